@@ -171,12 +171,13 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     EXPECT_NE(record.find("cwd=" + Utf8Of(folder) + "\n"), std::string::npos) << record;
     EXPECT_NE(record.find("inherited=0\n"), std::string::npos) << record;
     EXPECT_FALSE(probe.Signalled());
-    // Every request as the client sends it: the host without its port, and the agent.
+    // Every request as the client sends it: the host with its port (not 80),
+    // and the agent.
     const std::vector<std::string> heads = release.RequestHeads();
     EXPECT_EQ(heads.size(), release.Requests().size());
     EXPECT_GE(heads.size(), 6u);  // the four server files and the two that differ
-    const std::regex request("GET /e2e_space/[^ \r\n]+ HTTP/1\\.1\r\nHost: 127\\.0\\.0\\.1\r\n"
-                             "User-Agent: OrvoNetwork\r\n\r\n");
+    const std::regex request("GET /e2e_space/[^ \r\n]+ HTTP/1\\.1\r\nHost: 127\\.0\\.0\\.1:" +
+                             std::to_string(ServerPort()) + "\r\nUser-Agent: OrvoNetwork\r\n\r\n");
     for (const std::string& head : heads)
         EXPECT_TRUE(std::regex_match(head, request)) << head;
     EXPECT_TRUE(ReadWide(folder + L"\\data\\maps.pak") == std::string(1500000, 'm'));
