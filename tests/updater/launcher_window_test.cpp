@@ -269,6 +269,8 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     const std::wstring shownNotice = notice->GetWindowText().c_str();
     EXPECT_EQ(shownNotice.size(), longNotice.size());
     EXPECT_EQ(shownNotice.substr(shownNotice.size() - 2), L"aZ");
+    hosttest::Pump(200);
+    EXPECT_TRUE(SaveWindowPicture(w, L"launcher_long_notice.png"));
     ::SendMessageW(w, kMsgNotice, WPARAM(HeapText("Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.", 2048)), 0);
 
     hosttest::Pump(200);
@@ -497,6 +499,8 @@ TEST(LauncherRun, AFailedUpdateShowsItsErrorAndNeverStartsTheClient)
         const std::wstring status = TextOf(*run.dlg, L"server_status");
         if (c.whole) {
             EXPECT_EQ(status, c.status) << c.rule;
+            hosttest::Pump(200);
+            EXPECT_TRUE(SaveWindowPicture(run.dlg->m_hWnd, L"launcher_status_404.png"));
         } else {
             EXPECT_EQ(status.rfind(c.status, 0), 0u) << Utf8Of(status);
         }
