@@ -46,6 +46,7 @@ if [ ${#missing[@]} -gt 0 ] || ! has_deb_src; then
       [ "$keyring" = - ] || echo "Signed-By: $keyring"; } | sudo_ tee /etc/apt/sources.list.d/orvo-src.sources >/dev/null
   fi
   sudo_ env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  apt_updated=1
   if [ ${#missing[@]} -gt 0 ]; then
     sudo_ env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
@@ -86,6 +87,46 @@ if [ -e $binfmt/qemu-i386 ] || ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; t
       sudo_ tee $binfmt/register >/dev/null
   fi
   /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "bootstrap: 32-bit programs cannot run on this machine" >&2; exit 1; }
+fi
+
+# The web servers the launcher is tested against (Python's http.server comes
+# with python3 above). The tests start each one themselves on a free port of
+# 127.0.0.1; installing them must leave no service running or bound to port
+# 80, nor one that starts with the machine. apache2-bin is the server alone,
+# without the service around it.
+servers=(nginx lighttpd apache2-bin busybox)
+server_services=(nginx lighttpd apache2)
+missing=()
+for p in "${servers[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  # A policy that refuses every service start while the packages install,
+  # unless the machine has one already.
+  policy=/usr/sbin/policy-rc.d
+  made_policy=
+  if [ ! -e $policy ]; then
+    trap 'sudo_ rm -f $policy' EXIT
+    printf '#!/bin/sh\nexit 101\n' | sudo_ tee $policy >/dev/null
+    sudo_ chmod 755 $policy
+    made_policy=1
+  fi
+  [ -n "${apt_updated:-}" ] || sudo_ env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  status=0
+  sudo_ env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+  [ -z "$made_policy" ] || { sudo_ rm -f $policy; trap - EXIT; }
+  [ $status = 0 ] || exit $status
+  # Whatever started anyway (an init system that ignores the policy) is
+  # stopped through its own pid file, and none of them starts with the machine.
+  for s in "${server_services[@]}"; do
+    [ -e /etc/init.d/$s ] || [ -e /lib/systemd/system/$s.service ] || continue
+    if [ -d /run/systemd/system ]; then
+      sudo_ systemctl disable --now "$s" >/dev/null 2>&1 || true
+    else
+      sudo_ update-rc.d "$s" disable >/dev/null 2>&1 || true
+      [ ! -x /etc/init.d/$s ] || sudo_ /etc/init.d/$s stop >/dev/null 2>&1 || true
+    fi
+  done
 fi
 
 "$here/tools/fetch-sources.sh" "$build/deps/src"

@@ -207,14 +207,14 @@ void CMainDlg::OnNotice(const char* text)
 {
     WUI::SWindow* notice = FindChildByName(L"txt_notice");
     if (text && notice && notice->IsClass(L"richedit"))
-        notice->SetWindowText(FromSystem(text, 2048));
+        notice->SetWindowText(FromSystem(text, kNoticeMaxBytes + 1));
 }
 
 void CMainDlg::OnVersion(const char* text)
 {
     if (!text)
         return;
-    const VersionText version = ParseVersionText(std::string(text, strnlen(text, 2048)).c_str());
+    const VersionText version = ParseVersionText(std::string(text, strnlen(text, kVersionMaxBytes + 1)).c_str());
     if (!version.accepted) {
         // Cut to fit, the name could be another program's.
         m_clientName.clear();

@@ -88,6 +88,29 @@ long long GetContentLength(const char* head, int length, long long maxLength)
     return value <= maxLength ? value : -3;
 }
 
+BodyFraming GetBodyFraming(const char* head, int length)
+{
+    BodyFraming framing;
+    std::string coding;
+    if (FindHeaderValue(head, length, "Transfer-Encoding", coding)) {
+        // Any coding besides chunked (gzip, or chunked twice) cannot be undone here.
+        if (coding.size() == 7 && _strnicmp(coding.c_str(), "chunked", 7) == 0)
+            framing.kind = BodyFraming::kChunked;
+        return framing;
+    }
+    std::string text;
+    if (!FindHeaderValue(head, length, "Content-Length", text)) {
+        framing.kind = BodyFraming::kUntilClose;
+        return framing;
+    }
+    const long long announced = GetContentLength(head, length, LLONG_MAX);
+    if (announced >= 0) {
+        framing.kind = BodyFraming::kLength;
+        framing.length = announced;
+    }
+    return framing;
+}
+
 bool IsHttpOk(const char* text)
 {
     if (!text)

@@ -21,6 +21,23 @@ bool FindHeaderValue(const char* head, int length, const char* name, std::string
 // value is not a plain decimal number in 0..maxLength.
 long long GetContentLength(const char* head, int length, long long maxLength);
 
+// How a 200 response's body ends.
+struct BodyFraming
+{
+    enum Kind
+    {
+        kLength,      // after the length header's count of bytes
+        kChunked,     // with its last chunk; a length header is then ignored
+        kUntilClose,  // when the server closes the connection (neither header)
+        kUnusable,    // a transfer coding other than chunked, or a bad length
+    } kind = kUnusable;
+    long long length = -1;  // kLength only
+};
+
+// The framing the head announces. A length must be a plain decimal number;
+// "Transfer-Encoding" must name "chunked" alone (letter case ignored).
+BodyFraming GetBodyFraming(const char* head, int length);
+
 // True when text (NUL-terminated) starts with a well-formed status line of
 // status 200; a 200 elsewhere in the text (a length, a path) does not count.
 // False for a null text.

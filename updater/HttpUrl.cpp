@@ -31,6 +31,8 @@ std::string HttpUrl::ToString() const
     return "http://" + host + ":" + std::to_string(port) + "/" + path;
 }
 
+std::string HttpUrl::HostHeader() const { return port == 80 ? host : host + ":" + std::to_string(port); }
+
 bool ParseHttpUrl(const std::string& text, HttpUrl& out)
 {
     std::string rest = text;
@@ -66,21 +68,23 @@ bool ParseHttpUrl(const std::string& text, HttpUrl& out)
 
 bool ResolveRedirect(const HttpUrl& current, const std::string& location, HttpUrl& out)
 {
-    if (location.empty())
+    // The fragment is the client's own: it never goes to a server.
+    const std::string target = location.substr(0, location.find('#'));
+    if (target.empty())
         return false;
     // A scheme stands before any "/", "?" or "#"; a "://" later on is part of
     // a relative target's query.
-    size_t scheme = location.find("://");
-    if (scheme != std::string::npos && scheme < location.find_first_of("/?#"))
-        return ParseHttpUrl(location, out) && StartsWithNoCase(location, "http://");
-    if (location.compare(0, 2, "//") == 0)
-        return ParseHttpUrl("http:" + location, out);
+    size_t scheme = target.find("://");
+    if (scheme != std::string::npos && scheme < target.find_first_of("/?#"))
+        return ParseHttpUrl(target, out) && StartsWithNoCase(target, "http://");
+    if (target.compare(0, 2, "//") == 0)
+        return ParseHttpUrl("http:" + target, out);
     HttpUrl url = current;
-    if (location[0] == '/') {
-        url.path = location.substr(1);
+    if (target[0] == '/') {
+        url.path = target.substr(1);
     } else {
         size_t dir = current.path.rfind('/');
-        url.path = (dir == std::string::npos ? std::string() : current.path.substr(0, dir + 1)) + location;
+        url.path = (dir == std::string::npos ? std::string() : current.path.substr(0, dir + 1)) + target;
     }
     out = url;
     return true;
@@ -92,6 +96,25 @@ std::string EncodeUrlPath(const std::string& path)
     std::string out;
     for (unsigned char c : path) {
         if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string EncodeRequestTarget(const std::string& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = path[i];
+        const bool escape = c == '%' && i + 2 < path.size() && isxdigit((unsigned char)path[i + 1]) &&
+                            isxdigit((unsigned char)path[i + 2]);
+        if (c > ' ' && c < 0x7F && (c != '%' || escape)) {
             out += char(c);
         } else {
             out += '%';

@@ -21,7 +21,8 @@ const size_t kWriterBlocks = 16;
 const int kMaxRedirects = 5;
 const int kPathSize = 256;
 
-bool IsRedirect(int status) { return status >= 300 && status <= 305; }
+// 307 and 308 keep the method, which for a GET changes nothing.
+bool IsRedirect(int status) { return (status >= 300 && status <= 305) || status == 307 || status == 308; }
 
 bool FileExists(const char* path) { return FsAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -75,59 +76,82 @@ class CNBTCPClient::BodySink
 {
 public:
     virtual ~BodySink() = default;
-    // Called once the length is known: 0 to go on, or an HttpResult.
-    virtual int Begin(int length) = 0;
-    // Where the next receive of up to size bytes goes; size may shrink.
+    // Called once the head has come, with the body's length (-1: not told):
+    // 0 to go on, or an HttpResult.
+    virtual int Begin(long long length) = 0;
+    // Where the next receive of up to size bytes goes; size may shrink, never to 0.
     virtual char* Space(int& size) = 0;
-    // The first size bytes of the last Space arrived: false when they cannot be kept.
-    virtual bool Commit(int size) = 0;
+    // The first size bytes of the last Space arrived: 0, or an HttpResult
+    // when they cannot be kept.
+    virtual int Commit(int size) = 0;
+    // True once the sink takes nothing more: the rest of the body is not read.
+    virtual bool Full() const { return false; }
     // Called after the last byte: 0 or an HttpResult.
     virtual int End() = 0;
 
-    bool Write(const char* data, int length)
+    // Copies length bytes in (what comes once it is full is dropped): 0 or an HttpResult.
+    int Write(const char* data, int length)
     {
-        while (length > 0) {
+        while (length > 0 && !Full()) {
             int n = length;
-            memcpy(Space(n), data, n);
-            if (!Commit(n))
-                return false;
+            char* into = Space(n);  // may shrink n
+            memcpy(into, data, n);
+            if (int rc = Commit(n))
+                return rc;
             data += n;
             length -= n;
         }
-        return true;
+        return 0;
     }
 };
 
+// The body into the caller's buffer, one byte of which stays free for the
+// terminator. A whole body must fit; a head keeps what fits and stops there.
 class CNBTCPClient::MemorySink : public BodySink
 {
 public:
-    MemorySink(CNBTCPClient& client, char* buffer, int size) : m_client(client), m_buffer(buffer), m_size(size) {}
-    int Begin(int length) override
+    MemorySink(CNBTCPClient& client, char* buffer, int size, bool head)
+        : m_client(client), m_buffer(buffer), m_size(size), m_head(head)
     {
-        // One byte stays free for the terminator.
-        if (length >= m_size) {
-            m_client.LogError("body of %d bytes does not fit a buffer of %d", length, m_size);
+    }
+    int Begin(long long length) override
+    {
+        if (!m_head && length >= m_size) {
+            m_client.LogError("body of %lld bytes does not fit a buffer of %d", length, m_size);
             return kHttpTooLarge;
         }
         return 0;
     }
-    // The announced length fits, so bytes go straight into the caller's buffer.
-    char* Space(int&) override { return m_buffer + m_used; }
-    bool Commit(int size) override
+    char* Space(int& size) override
+    {
+        // A whole body not told in advance that turns out too large reaches
+        // into the terminator's byte, which tells.
+        const int room = (m_head ? m_size - 1 : m_size) - m_used;
+        if (size > room)
+            size = room;
+        return m_buffer + m_used;
+    }
+    int Commit(int size) override
     {
         m_used += size;
-        return true;
+        if (m_used < m_size)
+            return 0;
+        m_client.LogError("body of more than %d bytes does not fit a buffer of %d", m_used - 1, m_size);
+        return kHttpTooLarge;
     }
+    bool Full() const override { return m_head && m_used >= m_size - 1; }
     int End() override
     {
         m_buffer[m_used] = 0;
         return 0;
     }
+    int Kept() const { return m_used; }
 
 private:
     CNBTCPClient& m_client;
     char* m_buffer;
     int m_size;
+    bool m_head;
     int m_used = 0;
 };
 
@@ -142,7 +166,7 @@ public:
         if (m_block)
             m_writer.Release(m_block);
     }
-    int Begin(int) override
+    int Begin(long long) override
     {
         m_file = m_writer.Begin(m_temp);
         return 0;
@@ -156,12 +180,12 @@ public:
             size = room;
         return m_block + m_used;
     }
-    bool Commit(int size) override
+    int Commit(int size) override
     {
         m_used += size;
         if (size_t(m_used) == m_writer.BlockSize())
             Flush();
-        return !m_writer.Failed(m_file);
+        return m_writer.Failed(m_file) ? kHttpFileFail : 0;
     }
     int End() override
     {
@@ -490,7 +514,7 @@ int CNBTCPClient::OpenRequest(const HttpUrl& url)
         return kHttpNetFail;
     char request[4096];
     if (!FormatBounded(request, sizeof request, "GET /%s HTTP/1.1\r\nHost: %s\r\nUser-Agent: OrvoNetwork\r\n\r\n",
-                       url.path.c_str(), url.host.c_str())) {
+                       EncodeRequestTarget(url.path).c_str(), url.HostHeader().c_str())) {
         LogError("TCPC request too long for %s", url.host.c_str());
         return kHttpNetFail;
     }
@@ -551,7 +575,7 @@ bool CNBTCPClient::WaitReadable(const RequestDeadline& deadline)
     }
 }
 
-int CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
+long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
 {
     RequestDeadline deadline(m_timeout, m_rateWindowMs);
     char* block = m_block.data();
@@ -584,46 +608,133 @@ int CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
     }
     if (m_status != 200)
         return kHttpBadStatus;
-    std::string lengthText;
-    if (FindHeaderValue(block, headEnd, "Content-Length", lengthText))
-        LogError("get content length buf %.20s", lengthText.c_str());
-    long long announced = GetContentLength(block, headEnd, INT_MAX);
-    if (announced < 0) {
-        LogError(toFile ? "HTTPGetRecvFile Error get contentlength fail,contentlength is %d"
-                        : "get content length fail %d",
-                 int(announced));
+    const BodyFraming framing = ReadFraming(block, headEnd, toFile);
+    if (framing.kind == BodyFraming::kUnusable)
         return kHttpNoLength;
-    }
-    int length = int(announced);
+    const long long length = framing.kind == BodyFraming::kLength ? framing.length : -1;
     deadline.AllowBody(length);
     int rc = sink.Begin(length);
     if (rc != 0)
         return rc;
-    int received = have - headEnd < length ? have - headEnd : length;
-    if (received > 0 && !sink.Write(block + headEnd, received))
-        return kHttpFileFail;
+    // The bytes after the head are the body's first.
+    const long long received = framing.kind == BodyFraming::kChunked
+                                   ? ReceiveChunkedBody(sink, deadline, block + headEnd, have - headEnd, toFile)
+                                   : ReceivePlainBody(sink, deadline, block + headEnd, have - headEnd, length, toFile);
+    if (received < 0)
+        return received;
+    rc = sink.End();
+    return rc != 0 ? rc : received;
+}
+
+BodyFraming CNBTCPClient::ReadFraming(const char* head, int length, bool toFile)
+{
+    std::string lengthText;
+    if (FindHeaderValue(head, length, "Content-Length", lengthText))
+        LogError("get content length buf %.20s", lengthText.c_str());
+    const BodyFraming framing = GetBodyFraming(head, length);
+    if (framing.kind == BodyFraming::kUnusable)
+        LogError(toFile ? "HTTPGetRecvFile Error get contentlength fail,contentlength is %d"
+                        : "get content length fail %d",
+                 kHttpNoLength);
+    return framing;
+}
+
+long long CNBTCPClient::ReceivePlainBody(BodySink& sink, RequestDeadline& deadline, const char* early, int earlyCount,
+                                         long long length, bool toFile)
+{
+    const bool untilClose = length < 0;
+    // Bytes past the announced length are not the body's.
+    long long received = !untilClose && earlyCount > length ? length : earlyCount;
+    if (received > 0) {
+        if (int rc = sink.Write(early, int(received)))
+            return rc;
+    }
     deadline.BodyReceived(received);
     if (toFile)
         OnProgress(length, received);
-    while (received < length) {
-        int want = length - received < kBlockSize ? length - received : kBlockSize;
+    bool closed = false;
+    while ((untilClose || received < length) && !sink.Full()) {
+        int want = kBlockSize;
+        if (!untilClose && length - received < want)
+            want = int(length - received);
         char* into = sink.Space(want);
         int n = RecvWithin(deadline, into, want);
+        if (n == 0 && untilClose) {
+            closed = true;  // the server's close ends the body
+            break;
+        }
         if (n <= 0) {
             LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d", n < 0 ? m_lastError : 0);
             if (n == 0)
-                LogError("peer closed after %d of %d bytes", received, length);
+                LogError("peer closed after %lld of %lld bytes", received, length);
             return kHttpNetFail;
         }
-        if (!sink.Commit(n))
-            return kHttpFileFail;
+        if (int rc = sink.Commit(n))
+            return rc;
         received += n;
         deadline.BodyReceived(received);
         if (toFile)
             OnProgress(length, received);
     }
-    rc = sink.End();
-    return rc != 0 ? rc : length;
+    if (closed) {
+        // A cut body is told from a whole one only by its digest, where it has one.
+        Log("body of %lld bytes ended by the server's close", received);
+        if (toFile)
+            OnProgress(received, received);
+    }
+    return received;
+}
+
+long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& deadline, const char* early,
+                                           int earlyCount, bool toFile)
+{
+    ChunkedBody chunks;
+    const char* data = early;
+    int count = earlyCount;
+    long long wire = 0;  // the rate is the connection's, chunk framing included
+    for (;;) {
+        if (int rc = TakeChunks(chunks, sink, data, count))
+            return rc;
+        wire += count;
+        deadline.BodyReceived(wire);
+        if (chunks.Error()) {
+            LogError("chunked body malformed after %lld bytes: %s", chunks.DataLength(), chunks.Error());
+            return kHttpNetFail;
+        }
+        if (chunks.Done() || sink.Full())
+            break;
+        if (toFile)
+            OnProgress(-1, chunks.DataLength());
+        // What came with the head is taken: the block is free again.
+        count = RecvWithin(deadline, m_block.data(), kBlockSize);
+        if (count <= 0) {
+            LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d",
+                     count < 0 ? m_lastError : 0);
+            if (count == 0)
+                LogError("peer closed before the last chunk, after %lld bytes", chunks.DataLength());
+            return kHttpNetFail;
+        }
+        data = m_block.data();
+    }
+    if (toFile)
+        OnProgress(chunks.DataLength(), chunks.DataLength());
+    return chunks.DataLength();
+}
+
+int CNBTCPClient::TakeChunks(ChunkedBody& chunks, BodySink& sink, const char* data, int count)
+{
+    while (count > 0 && !chunks.Done() && !chunks.Error() && !sink.Full()) {
+        const char* run = nullptr;
+        size_t runLength = 0;
+        const size_t taken = chunks.Take(data, size_t(count), &run, &runLength);
+        if (runLength) {
+            if (int rc = sink.Write(run, int(runLength)))
+                return rc;
+        }
+        data += taken;
+        count -= int(taken);
+    }
+    return 0;
 }
 
 bool CNBTCPClient::NextHop(HttpUrl& url, int& hops)
@@ -643,7 +754,11 @@ bool CNBTCPClient::NextHop(HttpUrl& url, int& hops)
     return true;
 }
 
-int CNBTCPClient::HTTPGet(const char* url, char* buffer, int size)
+int CNBTCPClient::HTTPGet(const char* url, char* buffer, int size) { return GetIntoMemory(url, buffer, size, false); }
+
+int CNBTCPClient::HTTPGetHead(const char* url, char* buffer, int size) { return GetIntoMemory(url, buffer, size, true); }
+
+int CNBTCPClient::GetIntoMemory(const char* url, char* buffer, int size, bool head)
 {
     HttpUrl target;
     if (!url || !ParseHttpUrl(url, target) || !buffer || size <= 0) {
@@ -656,28 +771,29 @@ int CNBTCPClient::HTTPGet(const char* url, char* buffer, int size)
         int rc = OpenRequest(target);
         if (rc < 0)
             return rc;
-        rc = HTTPGetRecv(buffer, size);
+        rc = HTTPGetRecv(buffer, size, head);
         if (rc != kHttpBadStatus || !NextHop(target, hops))
             return rc;
     }
 }
 
-int CNBTCPClient::HTTPGetRecv(char* buffer, int size)
+int CNBTCPClient::HTTPGetRecv(char* buffer, int size, bool head)
 {
-    MemorySink sink(*this, buffer, size);
-    return ReceiveResponse(sink, false);
+    MemorySink sink(*this, buffer, size, head);
+    const long long rc = ReceiveResponse(sink, false);
+    return rc < 0 ? int(rc) : sink.Kept();
 }
 
-int CNBTCPClient::HTTPGetFile(const char* url, const char* folder, const char* name, const char* md5,
-                              int replaceMode)
+long long CNBTCPClient::HTTPGetFile(const char* url, const char* folder, const char* name, const char* md5,
+                                    int replaceMode)
 {
     FileDownload download;
-    int rc = FetchFile(url, folder, name, md5, download);
+    long long rc = FetchFile(url, folder, name, md5, download);
     return rc < 0 ? rc : FinishFile(download, replaceMode);
 }
 
-int CNBTCPClient::FetchFile(const char* url, const char* folder, const char* name, const char* md5,
-                            FileDownload& download)
+long long CNBTCPClient::FetchFile(const char* url, const char* folder, const char* name, const char* md5,
+                                  FileDownload& download)
 {
     HttpUrl target;
     if (!url || !ParseHttpUrl(url, target)) {
@@ -701,7 +817,7 @@ int CNBTCPClient::FetchFile(const char* url, const char* folder, const char* nam
     }
     int hops = 0;
     for (;;) {
-        int rc = OpenRequest(target);
+        long long rc = OpenRequest(target);
         if (rc < 0)
             return rc;
         rc = HTTPGetRecvFile(path, md5, download);
@@ -710,7 +826,7 @@ int CNBTCPClient::FetchFile(const char* url, const char* folder, const char* nam
     }
 }
 
-int CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileDownload& download)
+long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileDownload& download)
 {
     char temp[kPathSize];
     if (!FormatBounded(temp, sizeof temp, "%s_%s.orvobak", path, LocalTimeStamp().c_str())) {
@@ -720,7 +836,7 @@ int CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileDownloa
     if (!m_writer)
         m_writer = std::make_unique<CDownloadWriter>(kBlockSize, kWriterBlocks);
     FileSink sink(*m_writer, temp);
-    int rc = ReceiveResponse(sink, true);
+    long long rc = ReceiveResponse(sink, true);
     if (!sink.Started())
         return rc;
     FileDownload received{path, temp, md5 ? md5 : "", rc, sink.Hand()};
@@ -735,7 +851,7 @@ int CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileDownloa
     return rc;
 }
 
-int CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
+long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
 {
     CDownloadWriter::Outcome outcome = m_writer->Wait(download.file);
     download.file.reset();
@@ -822,7 +938,10 @@ bool CNBTCPClient::GetFileMD5(const char* path, char* out)
 
 void CNBTCPClient::OnFileName(const char* name) { printf("%s\n", name); }
 
-void CNBTCPClient::OnProgress(int total, int received) { printf("maxlen %d, recvlen %d\n", total, received); }
+void CNBTCPClient::OnProgress(long long total, long long received)
+{
+    printf("maxlen %lld, recvlen %lld\n", total, received);
+}
 
 void CNBTCPClient::Log(const char* format, ...)
 {

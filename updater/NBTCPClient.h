@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ChunkedBody.h"
 #include "DailyLog.h"
 #include "DownloadWriter.h"
+#include "HttpResponseHead.h"
 #include "HttpUrl.h"
 #include "PendingSwaps.h"
 #include "RequestDeadline.h"
@@ -22,7 +24,7 @@ enum HttpResult
 {
     kHttpNetFail = -1,    // connection, name, send or receive failure, early close, digest mismatch
     kHttpBadStatus = -2,  // neither 200 nor a followed redirect
-    kHttpNoLength = -3,   // 200 without a usable length header
+    kHttpNoLength = -3,   // 200 whose body cannot be read: a bad length, or a coding other than chunked
     kHttpTooLarge = -4,   // body does not fit the caller's buffer
     kHttpFileFail = -5,   // a local file could not be made, written or swapped
 };
@@ -67,16 +69,25 @@ public:
     void SetRateWindow(DWORD milliseconds) { m_rateWindowMs = milliseconds; }
 
     // GET url into buffer (the body plus a NUL must fit size): the body length
-    // or an HttpResult. Redirects are followed up to 5 hops. With a time-out,
-    // each response must arrive within it plus its length at 4 KiB a second,
-    // and its body at that rate within every rate window (kHttpNetFail,
-    // WSAETIMEDOUT stored, when it does not).
+    // or an HttpResult. The body comes with a length, in chunks, or until the
+    // server closes the connection (a body cut short by a close cannot be told
+    // from a whole one then). Redirects (300-305, 307, 308) are followed up to
+    // 5 hops. With a time-out, each response must arrive within it plus its
+    // length at 4 KiB a second (a length not told counts as it comes), and its
+    // body at that rate within every rate window (kHttpNetFail, WSAETIMEDOUT
+    // stored, when it does not).
     int HTTPGet(const char* url, char* buffer, int size);
+    // As HTTPGet, keeping only the body's first size - 1 bytes (and a NUL):
+    // their count; the rest is never read. For texts of which only a head counts.
+    int HTTPGetHead(const char* url, char* buffer, int size);
     // GET url into folder/name (name null: the URL's last path segment, else a
     // time stamp), checking the digest when md5 is given. replaceMode 0 records
     // a PendingReplace, otherwise the file is swapped in at once. The body
     // length or an HttpResult; nothing is left behind on failure.
-    int HTTPGetFile(const char* url, const char* folder, const char* name, const char* md5, int replaceMode);
+    long long HTTPGetFile(const char* url, const char* folder, const char* name, const char* md5, int replaceMode);
+    // The code to show for a request that failed with result: its HTTP
+    // status when the status failed it, else the stored socket error.
+    int FailureCode(long long result) const { return result == kHttpBadStatus ? m_status : m_lastError; }
     // 32 lowercase hex digits and a NUL into out; false (logged) when the file
     // cannot be read.
     bool GetFileMD5(const char* path, char* out);
@@ -94,7 +105,9 @@ public:
     virtual void Log(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
     virtual void LogError(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
     virtual void OnFileName(const char* name);
-    virtual void OnProgress(int total, int received);
+    // A file's body: total -1 while its length is not told (it is told with
+    // the last report then).
+    virtual void OnProgress(long long total, long long received);
     virtual void OnRecvError() {}
     virtual void OnRecvOk() {}
     virtual void OnConnected() {}
@@ -107,7 +120,7 @@ protected:
         std::string path;  // the target
         std::string temp;
         std::string md5;   // expected digest; empty: not checked
-        int length = 0;
+        long long length = 0;
         CDownloadWriter::Ticket file;
     };
 
@@ -115,11 +128,11 @@ protected:
     // The first part of HTTPGetFile: receives the body and hands it to the
     // writer thread without waiting for it. The body length, or an HttpResult
     // (then nothing is left behind and download is untouched).
-    int FetchFile(const char* url, const char* folder, const char* name, const char* md5, FileDownload& download);
+    long long FetchFile(const char* url, const char* folder, const char* name, const char* md5, FileDownload& download);
     // The rest: waits for the download to be on disk, checks its digest and
     // records it for the swap (replaceMode 0) or swaps it in. The length, or
     // an HttpResult with the temporary file removed.
-    int FinishFile(FileDownload& download, int replaceMode);
+    long long FinishFile(FileDownload& download, int replaceMode);
     // Waits for the download and removes its temporary file.
     void DiscardFile(FileDownload& download);
     // True once the download is on disk (or failed to get there); never waits.
@@ -149,14 +162,27 @@ private:
     // Waits until the socket has something to read: false (error set, not
     // stored) when the time-out or deadline passes or the client is aborted.
     bool WaitReadable(const RequestDeadline& deadline);
-    // The whole response, head and body, within a RequestDeadline.
-    int ReceiveResponse(BodySink& sink, bool toFile);
+    // The whole response, head and body, within a RequestDeadline: the body's
+    // length or an HttpResult.
+    long long ReceiveResponse(BodySink& sink, bool toFile);
+    // The framing of a 200 response's head, logged.
+    BodyFraming ReadFraming(const char* head, int length, bool toFile);
+    // A body of length bytes (-1: until the server closes the connection),
+    // whose first early bytes came with the head.
+    long long ReceivePlainBody(BodySink& sink, RequestDeadline& deadline, const char* early, int earlyCount,
+                               long long length, bool toFile);
+    long long ReceiveChunkedBody(BodySink& sink, RequestDeadline& deadline, const char* early, int earlyCount,
+                                 bool toFile);
+    // Hands the chunk data among count received bytes to sink: 0 or an HttpResult.
+    int TakeChunks(ChunkedBody& chunks, BodySink& sink, const char* data, int count);
     bool NextHop(HttpUrl& url, int& hops);
-    // The response to a sent request into buffer: as HTTPGet, without redirects.
-    int HTTPGetRecv(char* buffer, int size);
+    int GetIntoMemory(const char* url, char* buffer, int size, bool head);
+    // The response to a sent request into buffer: as HTTPGet (or HTTPGetHead),
+    // without redirects.
+    int HTTPGetRecv(char* buffer, int size, bool head);
     // The response to a sent request into a temporary file beside path: as
     // FetchFile, without redirects.
-    int HTTPGetRecvFile(const char* path, const char* md5, FileDownload& download);
+    long long HTTPGetRecvFile(const char* path, const char* md5, FileDownload& download);
     int SwapInNow(const char* path, const char* temp);
     int SendFileBlocks(const char* path, int blockSize, DWORD pauseMs);
     void WriteLog(DailyLog& log, const char* format, va_list args);

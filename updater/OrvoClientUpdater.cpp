@@ -17,6 +17,8 @@
 namespace {
 
 const int kAttempts = 3;
+// Of "updater.ini" only the first line counts: no more than this is read.
+const int kIniHeadBytes = 8 * 1024;
 // Downloads received in full whose writing may still go on.
 const size_t kMaxUnsettled = 8;
 const size_t kTempSuffix = sizeof "_YYYYMMDDhhmmss.orvobak" - 1;
@@ -228,16 +230,19 @@ std::wstring OrvoClientUpdater::GetInstallFolderW() const { return WideFromUtf8(
 bool OrvoClientUpdater::FetchBaseAddress()
 {
     memset(m_baseAddress, 0, sizeof m_baseAddress);
-    int rc = HTTPGet(m_updateUrl.c_str(), m_baseAddress, sizeof m_baseAddress);
-    m_baseAddress[strcspn(m_baseAddress, "\r\n")] = 0;
+    std::vector<char> head(kIniHeadBytes + 1);
+    const int rc = HTTPGetHead(m_updateUrl.c_str(), head.data(), int(head.size()));
     if (IsAborted())
         return false;
-    // Without a base address every later request would go nowhere.
-    if (rc < 0 || !m_baseAddress[0]) {
-        LogError("base address from %s failed: %d", m_updateUrl.c_str(), rc);
-        PostError("Updater Get updater.ini fail", GetLastErrorCode());
+    const size_t line = rc < 0 ? 0 : strcspn(head.data(), "\r\n");
+    // Without a base address every later request would go nowhere; one cut
+    // to fit would go somewhere else.
+    if (line == 0 || line >= sizeof m_baseAddress) {
+        LogError("base address from %s failed: %d, a first line of %u bytes", m_updateUrl.c_str(), rc, unsigned(line));
+        PostError("Updater Get updater.ini fail", rc < 0 ? FailureCode(rc) : 0);
         return false;
     }
+    memcpy(m_baseAddress, head.data(), line);
     return true;
 }
 
@@ -323,15 +328,18 @@ bool OrvoClientUpdater::UpdateFolder()
     if (!FetchBaseAddress())
         return false;
     std::string base = m_baseAddress;
-    if (HTTPGetFile((base + "/updater.txt").c_str(), m_installFolder, nullptr, nullptr, 1) < 0) {
+    const long long manifest = HTTPGetFile((base + "/updater.txt").c_str(), m_installFolder, nullptr, nullptr, 1);
+    if (manifest < 0) {
         if (!IsAborted())
-            PostError("Updater Get updater.txt fail", GetLastErrorCode());
+            PostError("Updater Get updater.txt fail", FailureCode(manifest));
         return false;
     }
-    const struct { const char* name; UINT message; } texts[] = {{"notice.txt", kMsgNotice}, {"version.txt", kMsgVersion}};
+    // Longer texts are shown cut.
+    const struct { const char* name; UINT message; int bytes; } texts[] = {
+        {"notice.txt", kMsgNotice, kNoticeMaxBytes}, {"version.txt", kMsgVersion, kVersionMaxBytes}};
     for (const auto& text : texts) {
-        char* body = new char[2048]();
-        if (HTTPGet((base + "/" + text.name).c_str(), body, 2048) < 0) {
+        char* body = new char[text.bytes + 1]();
+        if (HTTPGetHead((base + "/" + text.name).c_str(), body, text.bytes + 1) < 0) {
             delete[] body;
             continue;
         }
@@ -449,8 +457,12 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
         // A file an earlier line deletes is fetched again even when it matches.
         if (local.status == FileDigest::Ok && line.digest == local.hex && !m_pending.WillDelete(localPath.c_str()))
             return 1;
-        return Download(LineFetch{number, line.path, Utf8FromSystem(line.path.c_str()), line.digest,
-                                  urlPrefix + EncodeUrlPath(line.path)});
+        // Servers store names as UTF-8; some stored the code page's bytes.
+        const std::string localName = Utf8FromSystem(line.path.c_str());
+        const std::string url = urlPrefix + EncodeUrlPath(localName);
+        const std::string codePageUrl = urlPrefix + EncodeUrlPath(line.path);
+        return Download(LineFetch{number, line.path, localName, line.digest, url,
+                                  codePageUrl == url ? std::string() : codePageUrl});
     }
     // What follows would not happen had an earlier download failed; and the
     // earlier downloads are recorded first, so that of two lines for one file
@@ -471,10 +483,11 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
 int OrvoClientUpdater::Download(const LineFetch& line)
 {
     FileDownload download;
-    if (FetchFile(line.url.c_str(), m_installFolder, line.localName.c_str(), line.digest.c_str(), download) < 0) {
+    const long long rc = FetchLine(line, download);
+    if (rc < 0) {
         // Earlier lines first: had one of them failed, this one would not be fetched.
         int settled = SettleAll();
-        return settled < 0 ? settled : Retry(line, 1);
+        return settled < 0 ? settled : Retry(line, 1, rc);
     }
     m_unsettled.push_back(Unsettled{line, std::move(download)});
     // Files the writer has finished are settled at once; a few more may wait.
@@ -487,18 +500,30 @@ int OrvoClientUpdater::Download(const LineFetch& line)
     return 1;
 }
 
+long long OrvoClientUpdater::FetchLine(const LineFetch& line, FileDownload& download)
+{
+    const char* name = line.localName.c_str();
+    long long rc = FetchFile(line.url.c_str(), m_installFolder, name, line.digest.c_str(), download);
+    if (rc == kHttpBadStatus && GetStatusCode() == 404 && !line.codePageUrl.empty()) {
+        Log("%s not found by its UTF-8 name: asked by its code page's", line.path.c_str());
+        rc = FetchFile(line.codePageUrl.c_str(), m_installFolder, name, line.digest.c_str(), download);
+    }
+    return rc;
+}
+
 int OrvoClientUpdater::SettleFirst()
 {
     Unsettled first = std::move(m_unsettled.front());
     m_unsettled.pop_front();
-    if (FinishFile(first.download, 0) >= 0) {
+    const long long rc = FinishFile(first.download, 0);
+    if (rc >= 0) {
         Log("Update success %s %s", first.line.path.c_str(), first.line.digest.c_str());
         return 1;
     }
     // Found after later lines were shown: the retries are shown under its name.
     if (m_announced != first.line.number)
         Announce(first.line.number, first.line.path);
-    return Retry(first.line, 1);
+    return Retry(first.line, 1, rc);
 }
 
 int OrvoClientUpdater::SettleAll()
@@ -519,17 +544,21 @@ void OrvoClientUpdater::DiscardUnsettled()
     m_unsettled.clear();
 }
 
-int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade)
+int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade, long long failed)
 {
     for (int attempt = attemptsMade; attempt < kAttempts && !IsAborted(); ++attempt) {
-        if (HTTPGetFile(line.url.c_str(), m_installFolder, line.localName.c_str(), line.digest.c_str(), 0) >= 0) {
+        FileDownload download;
+        failed = FetchLine(line, download);
+        if (failed >= 0)
+            failed = FinishFile(download, 0);
+        if (failed >= 0) {
             Log("Update success %s %s", line.path.c_str(), line.digest.c_str());
             return 1;
         }
     }
     LogError("Download server file %s Error retry fail", line.path.c_str());
     if (!IsAborted())  // the window is closing: nobody reads it
-        PostError(line.path.c_str(), GetLastErrorCode());
+        PostError(line.path.c_str(), FailureCode(failed));
     return -1;
 }
 
@@ -643,7 +672,7 @@ void OrvoClientUpdater::RemoveUpdaterTxt(const char* folder)
 
 void OrvoClientUpdater::OnFileName(const char* name) { PostText(kMsgFileName, name, 256, 0); }
 
-void OrvoClientUpdater::OnProgress(int total, int received)
+void OrvoClientUpdater::OnProgress(long long total, long long received)
 {
     DWORD now = GetTickCount();
     if (total != received) {
@@ -651,5 +680,5 @@ void OrvoClientUpdater::OnProgress(int total, int received)
             return;
         m_lastProgressTick = now;
     }
-    Post(kMsgProgress, WPARAM(total / 1024), LPARAM(received / 1024));
+    Post(kMsgProgress, WPARAM(total < 0 ? 0 : total / 1024), LPARAM(received / 1024));
 }

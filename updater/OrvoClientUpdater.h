@@ -14,6 +14,11 @@
 
 struct ManifestLine;
 
+// The most of "notice.txt" and "version.txt" shown, in bytes: a longer text
+// is cut there. Their buffers hold one byte more, for the NUL.
+const int kNoticeMaxBytes = 64 * 1024;
+const int kVersionMaxBytes = 2047;
+
 // Messages posted to the dialog window. A text buffer travelling with one was
 // made with new[] and is the receiver's to delete[].
 enum UpdaterMessage : UINT
@@ -21,8 +26,8 @@ enum UpdaterMessage : UINT
     kMsgProgress = WM_USER + 100,  // wParam total KB, lParam received KB
     kMsgFileName = WM_USER + 101,  // wParam char[256]: manifest path
     kMsgCounter = WM_USER + 102,   // wParam line (1-based), lParam line count
-    kMsgNotice = WM_USER + 103,    // wParam char[2048]: notice text
-    kMsgVersion = WM_USER + 104,   // wParam char[2048]: version text
+    kMsgNotice = WM_USER + 103,    // wParam char[kNoticeMaxBytes + 1]: notice text
+    kMsgVersion = WM_USER + 104,   // wParam char[kVersionMaxBytes + 1]: version text
     kMsgError = WM_USER + 105,     // wParam char[1024]: error text, lParam error code
     kMsgDone = WM_USER + 106,      // the update finished
     kMsgWaiting = WM_USER + 107,   // wParam 1: another launcher has the folder, the run waits; 0: it goes on
@@ -93,7 +98,8 @@ public:
     const char* GetBaseAddress() const { return m_baseAddress; }
 
     void OnFileName(const char* name) override;
-    void OnProgress(int total, int received) override;
+    // Posts KB: a total not told goes as 0.
+    void OnProgress(long long total, long long received) override;
 
 private:
     // A manifest line whose file is to be fetched.
@@ -103,7 +109,8 @@ private:
         std::string path;       // as the manifest has it (system code page)
         std::string localName;  // the same in UTF-8, below the install folder
         std::string digest;
-        std::string url;
+        std::string url;          // the name in UTF-8, as servers store it
+        std::string codePageUrl;  // the name in the system code page; empty when the same
     };
     // A line's file received in full whose writing and check are still to
     // come: the loop goes on with the next lines meanwhile, and settles them
@@ -134,14 +141,18 @@ private:
     int UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                    const std::string& localPath, const std::string& urlPrefix, const char* manifestPath);
     int Download(const LineFetch& line);
+    // Receives the line's file by its UTF-8 name and, when the server has no
+    // file of that name, by its code page's: FetchFile's result.
+    long long FetchLine(const LineFetch& line, FileDownload& download);
     // Finishes the oldest unsettled download, retrying its line when it
     // failed: 1, or -1 once its line failed (posted).
     int SettleFirst();
     // Every unsettled download in turn: 1, or -1 with the rest discarded.
     int SettleAll();
     void DiscardUnsettled();
-    // The line's remaining attempts after attemptsMade failed ones: 1 or -1.
-    int Retry(const LineFetch& line, int attemptsMade);
+    // The line's remaining attempts after attemptsMade failed ones, the last
+    // with result failed: 1, or -1 with the last failure posted.
+    int Retry(const LineFetch& line, int attemptsMade, long long failed);
     // Posts the line's counter and name.
     void Announce(int number, const std::string& path);
     // Moves every download in and every file to delete aside, all or none.

@@ -10,6 +10,8 @@ void RequestDeadline::AllowBody(long long bytes)
 {
     if (!Limited())
         return;
+    m_growing = bytes < 0;
+    m_headEnd = m_end;
     if (bytes > 0)
         m_end += ULONGLONG(bytes) * 1000 / kMinBytesPerSecond;
     if (m_windowMs) {
@@ -23,6 +25,8 @@ void RequestDeadline::AllowBody(long long bytes)
 
 void RequestDeadline::BodyReceived(long long received)
 {
+    if (m_growing && received > 0)
+        m_end = m_headEnd + ULONGLONG(received) * 1000 / kMinBytesPerSecond;
     if (m_windowEnd && received - m_windowStart >= m_windowBytes) {
         m_windowStart = received;
         m_windowEnd = GetTickCount64() + m_windowMs;

@@ -163,3 +163,48 @@ std::string WaitForClientRecord(const std::wstring& folder, DWORD ms)
     } while (GetTickCount() - start < ms);
     return std::string();
 }
+
+Launcher::~Launcher()
+{
+    if (process.Valid() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
+        TerminateProcess(process.Get(), 1);
+}
+
+Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl)
+{
+    Launcher launcher;
+    const std::wstring exe = folder + L"\\OrvoMain.exe";
+    // A launcher already there may be running.
+    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
+        return launcher;
+    std::wstring commandLine = L"\"" + exe + L"\" --appPath \"" + folder + L"\" --updateUrl " + WideOf(updateUrl);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        return launcher;
+    CloseHandle(info.hThread);
+    launcher.process.Reset(info.hProcess);
+    launcher.id = info.dwProcessId;
+    return launcher;
+}
+
+DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms)
+{
+    if (WaitForSingleObject(launcher.process.Get(), ms) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(launcher.process.Get(), &code);
+    return code;
+}
+
+bool WaitGone(const std::wstring& path, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (ExistsWide(path)) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(100);
+    }
+    return true;
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LauncherMain.h"
+#include "syshelpers/WinHandles.h"
 
 class LauncherApp
 {
@@ -68,3 +69,27 @@ std::string StandInClientBytes();
 // What the stand-in client recorded in folder ("cwd=...\ninherited=N\n"),
 // waited for up to ms; empty when it never started.
 std::string WaitForClientRecord(const std::wstring& folder, DWORD ms);
+
+// A launcher process a test started; one still running when the test is
+// done is ended (a launcher left waiting would hold the test's output open).
+struct Launcher
+{
+    UniqueHandle process;
+    DWORD id = 0;
+
+    Launcher() = default;
+    Launcher(Launcher&&) = default;
+    Launcher& operator=(Launcher&&) = default;
+    ~Launcher();
+};
+
+// Copies the launcher executable into folder, as the setup installs it, and
+// starts it there with "--appPath" folder and "--updateUrl" url. It gets this
+// process's inheritable handles (an InheritProbe's), so that a client it
+// handed its own handles to would hold one the test knows. An invalid
+// process when it could not start.
+Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl);
+// The launcher's exit code once it ended within ms, else STILL_ACTIVE.
+DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms);
+// True once path is gone, waited for up to ms.
+bool WaitGone(const std::wstring& path, DWORD ms);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <fstream>
 #include <regex>
 #include <vector>
 
@@ -13,8 +14,8 @@ namespace {
 class QuietClient : public CNBTCPClient
 {
 public:
-    void OnProgress(int total, int received) override { last = {total, received}; }
-    std::pair<int, int> last{-1, -1};
+    void OnProgress(long long total, long long received) override { last = {total, received}; }
+    std::pair<long long, long long> last{-1, -1};
 };
 
 // Keeps the error log's lines for the test to read.
@@ -30,7 +31,7 @@ public:
         va_end(args);
         errors.push_back(line);
     }
-    void OnProgress(int, int) override {}
+    void OnProgress(long long, long long) override {}
     std::vector<std::string> errors;
 };
 
@@ -78,7 +79,7 @@ TEST(HttpClient, LengthHeaderIsLoggedAsReceived)
         {"plain.txt", 511, "get content length buf 511"},
         {"lower.txt", 511, "get content length buf 511"},
         {"bad.txt", kHttpNoLength, "get content length buf 12345678901234567890"},  // 20 characters at most
-        {"none.txt", kHttpNoLength, nullptr},
+        {"none.txt", 511, nullptr},  // read until the server closes
     };
     for (const Case& c : cases) {
         RecordingClient client;
@@ -100,7 +101,9 @@ TEST(HttpClient, LengthHeaderIsLoggedAsReceived)
 
 TEST(HttpClient, FileGetHandlesServerBehaviours)
 {
-    const std::string body(150000, 'b');
+    std::string body(150000, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = char(i * 13 + i / 255);
     struct Case { const char* rule; int result; bool fileLeft; };
     const Case cases[] = {
         {"", 150000, true},
@@ -109,9 +112,16 @@ TEST(HttpClient, FileGetHandlesServerBehaviours)
         {"f.bin mixed", 150000, true},
         {"f.bin longer 5000", 150000, true},
         {"f.bin zero", 0, true},
-        {"f.bin nolength", kHttpNoLength, false},
+        // Without a length the body is chunked, or ends with the connection.
+        {"f.bin nolength", 150000, true},
+        {"f.bin nolength10", 150000, true},
+        {"f.bin chunked 4096", 150000, true},
+        {"f.bin chunked 100000 ext trailer", 150000, true},
+        {"f.bin chunked 7 withlength", 150000, true},
         {"f.bin badlength -5", kHttpNoLength, false},
-        {"f.bin badlength 99999999999999", kHttpNoLength, false},
+        {"f.bin badlength 99999999999999999999", kHttpNoLength, false},
+        // A length far past what comes: the close cuts the body short.
+        {"f.bin badlength 99999999999999", kHttpNetFail, false},
         {"f.bin close 1000", kHttpNetFail, false},
         {"f.bin stall 4", kHttpNetFail, false},
         {"f.bin bighead", kHttpNetFail, false},
@@ -121,7 +131,8 @@ TEST(HttpClient, FileGetHandlesServerBehaviours)
         {"f.bin redirect 300 /beh/real.bin", 150000, true},
         {"f.bin redirect_lc 305 real.bin", 150000, true},
         {"f.bin redirect 306 /beh/real.bin", kHttpBadStatus, false},
-        {"f.bin redirect 307 /beh/real.bin", kHttpBadStatus, false},
+        {"f.bin redirect 307 /beh/real.bin", 150000, true},
+        {"f.bin redirect 308 http://127.0.0.1:{port2}/beh/real.bin", 150000, true},
         {"f.bin noloc 302", kHttpBadStatus, false},
         {"f.bin redirect 302 https://127.0.0.1/beh/real.bin", kHttpBadStatus, false},
         {"f.bin redirect 302 /beh/f.bin", kHttpBadStatus, false},
@@ -135,19 +146,116 @@ TEST(HttpClient, FileGetHandlesServerBehaviours)
         QuietClient client;
         ASSERT_EQ(client.Init(1), 1);
         DWORD start = GetTickCount();
-        int rc = client.HTTPGetFile(release.Url("f.bin").c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1);
+        long long rc = client.HTTPGetFile(release.Url("f.bin").c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1);
         EXPECT_EQ(rc, c.result) << c.rule;
         EXPECT_LT(GetTickCount() - start, 15000u) << c.rule;
         std::string installed = release.Installed("f.bin");
         EXPECT_EQ(PathExists(release.InstallDir() + "/f.bin"), c.fileLeft) << c.rule;
         if (c.result > 0) {
-            EXPECT_EQ(installed, body) << c.rule;
+            EXPECT_TRUE(installed == body) << c.rule;
         }
         if (c.result >= 0) {
-            EXPECT_EQ(client.last, std::make_pair(c.result, c.result)) << c.rule;
+            EXPECT_EQ(client.last, std::make_pair((long long)c.result, (long long)c.result)) << c.rule;
         }
         EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.rule;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/real.bin")) << c.rule;
+    }
+}
+
+// A body without a length must fit the buffer as one with a length does,
+// and a body cut short in its chunks is no body.
+TEST(HttpClient, BodiesWithoutALengthIntoMemory)
+{
+    const std::string body(3000, 'c');
+    struct Case { const char* rule; int size; int result; };
+    const Case cases[] = {
+        {"m.txt nolength", 3001, 3000},
+        {"m.txt nolength", 3000, kHttpTooLarge},
+        {"m.txt nolength10", 4096, 3000},
+        {"m.txt chunked 1000", 3001, 3000},
+        {"m.txt chunked 1000", 3000, kHttpTooLarge},
+        {"m.txt chunked 1 ext trailer", 4096, 3000},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("memnolen");
+        release.AddFile("m.txt", body);
+        release.AddBehaviour(c.rule);
+        QuietClient client;
+        ASSERT_EQ(client.Init(2), 1);
+        std::vector<char> buffer(c.size, 'X');
+        EXPECT_EQ(client.HTTPGet(release.Url("m.txt").c_str(), buffer.data(), c.size), c.result) << c.rule << " " << c.size;
+        if (c.result >= 0) {
+            EXPECT_EQ(std::string(buffer.data()), body) << c.rule;
+        }
+    }
+}
+
+// Responses sent as they stand: a chunked body that cannot be read fails the
+// request, into memory or into a file, and leaves nothing behind.
+TEST(HttpClient, MalformedChunkedBodiesFail)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    struct Case { const char* what; std::string response; int result; };
+    const Case cases[] = {
+        {"bad hex", head + "5z\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
+        {"no size", head + "\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
+        {"size line too long", head + "5;" + std::string(5000, 'e') + "\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
+        {"data not ended by CR LF", head + "5\r\nhelloX\r\n0\r\n\r\n", kHttpNetFail},
+        {"cut in a chunk", head + "5\r\nhel", kHttpNetFail},
+        {"cut before the last chunk", head + "5\r\nhello\r\n", kHttpNetFail},
+        {"cut in the trailers", head + "5\r\nhello\r\n0\r\nX-A: 1\r\n", kHttpNetFail},
+        {"size past 64 bits", head + "10000000000000000\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
+        {"a coding that cannot be undone", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         kHttpNoLength},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("badchunks");
+        release.AddFile("r.bin", c.response);
+        release.AddBehaviour("r.bin raw");
+        QuietClient client;
+        ASSERT_EQ(client.Init(2), 1);
+        char buffer[64];
+        EXPECT_EQ(client.HTTPGet(release.Url("r.bin").c_str(), buffer, sizeof buffer), c.result) << c.what;
+        EXPECT_EQ(client.HTTPGetFile(release.Url("r.bin").c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1),
+                  c.result) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/r.bin")) << c.what;
+        EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
+    }
+}
+
+// A redirect's target goes out as a request line can carry it; the request
+// names the host with its port, which servers build their redirects from.
+TEST(HttpClient, RequestsCarryEncodedTargetsAndTheHostsPort)
+{
+    TestRelease release("enc");
+    for (const char* name : {"new dir/with space.bin", "caf\xE9.bin", "already encoded.bin", "100%.bin", "frag.bin"})
+        release.AddFile(name, std::string("payload of ") + name);
+    struct Case { const char* location; const char* file; const char* requested; };
+    const Case cases[] = {
+        {"/enc/new%20dir/with%20space.bin", "new dir/with space.bin", "/enc/new%20dir/with%20space.bin"},
+        {"http://127.0.0.1:{port}/enc/caf%C3%A9.bin", "caf\xE9.bin", "/enc/caf%C3%A9.bin"},
+        {"/enc/already%2520encoded.bin", "already encoded.bin", "/enc/already%20encoded.bin"},
+        {"/enc/100%25.bin", "100%.bin", "/enc/100%25.bin"},
+        {"/enc/frag.bin%23part", "frag.bin", "/enc/frag.bin"},
+    };
+    for (const Case& c : cases) {
+        release.ClearRequests();
+        std::ofstream(release.ServedDir() + "/_behaviour.txt", std::ios::trunc)
+            << "moved.bin redirect_raw 301 " << c.location << "\n";
+        QuietClient client;
+        ASSERT_EQ(client.Init(2), 1);
+        char buffer[64];
+        const std::string expected = std::string("payload of ") + c.file;
+        EXPECT_EQ(client.HTTPGet(release.Url("moved.bin").c_str(), buffer, sizeof buffer), int(expected.size()))
+            << c.location;
+        EXPECT_EQ(std::string(buffer), expected) << c.location;
+        std::vector<std::string> lines = release.Requests();
+        ASSERT_EQ(lines.size(), 2u) << c.location;
+        EXPECT_EQ(lines[1], std::string("GET ") + c.requested + " HTTP/1.1") << c.location;
+        for (const std::string& head : release.RequestHeads()) {
+            EXPECT_NE(head.find("\r\nHost: 127.0.0.1:" + std::to_string(ServerPort()) + "\r\n"), std::string::npos)
+                << head;
+        }
     }
 }
 
@@ -159,8 +267,10 @@ TEST(HttpClient, TricklingServerFailsWithinTheDeadline)
     TestRelease release("trickle");
     release.AddFile("slow.txt", std::string(2048, 's'));
     release.AddFile("head.txt", std::string(10, 'h'));
+    release.AddFile("nolength.txt", std::string(2048, 'n'));
     release.AddBehaviour("slow.txt trickle_body");
     release.AddBehaviour("head.txt trickle");
+    release.AddBehaviour("nolength.txt trickle_nolength");
     QuietClient client;
     ASSERT_EQ(client.Init(2), 1);
     struct Case { const char* path; bool toFile; DWORD deadlineMs; };
@@ -169,6 +279,8 @@ TEST(HttpClient, TricklingServerFailsWithinTheDeadline)
         {"head.txt", true, 2000},
         {"slow.txt", false, 2500},
         {"slow.txt", true, 2500},
+        {"nolength.txt", false, 2500},
+        {"nolength.txt", true, 2500},
     };
     for (const Case& c : cases) {
         char buffer[4096];
@@ -183,6 +295,28 @@ TEST(HttpClient, TricklingServerFailsWithinTheDeadline)
     }
     EXPECT_FALSE(PathExists(release.InstallDir() + "/slow.txt"));
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
+}
+
+// A body whose length is not told earns its time as it comes: one slower
+// than the time-out but steady arrives whole, as one with a length does.
+TEST(HttpClient, SteadyBodiesLongerThanTheTimeOutArrive)
+{
+    TestRelease release("steady");
+    const std::string body(100000, 's');
+    release.AddFile("told.bin", body);
+    release.AddFile("untold.bin", body);
+    release.AddBehaviour("told.bin pace 40000");
+    release.AddBehaviour("untold.bin pace 40000 nolength");
+    for (const char* name : {"told.bin", "untold.bin"}) {
+        QuietClient client;
+        ASSERT_EQ(client.Init(1), 1);
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(client.HTTPGetFile(release.Url(name).c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1),
+                  (long long)body.size())
+            << name;
+        EXPECT_GT(GetTickCount() - start, 2000u) << name;  // twice the time-out at least
+        EXPECT_TRUE(release.Installed(name) == body) << name;
+    }
 }
 
 TEST(HttpClient, RedirectChainsAreBounded)

@@ -13,42 +13,10 @@
 
 namespace {
 
-struct Launcher
-{
-    UniqueHandle process;
-    DWORD id = 0;
-
-    Launcher() = default;
-    Launcher(Launcher&&) = default;
-    // A launcher a failed test left waiting would hold the test's output open.
-    ~Launcher()
-    {
-        if (process.Valid() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
-            TerminateProcess(process.Get(), 1);
-    }
-};
-
-// Copies OrvoMain.exe into folder, as the setup installs it, and starts it
-// there. It gets this process's inheritable handles (an InheritProbe's), so
-// that a client it handed its own handles to would hold one the test knows.
+// OrvoMain.exe in folder, sent to release.
 Launcher StartLauncher(const std::wstring& folder, const TestRelease& release)
 {
-    Launcher launcher;
-    const std::wstring exe = folder + L"\\OrvoMain.exe";
-    // A launcher already there may be running.
-    if (!CopyFileW(ORVO_MAIN_EXE, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
-        return launcher;
-    std::wstring commandLine =
-        L"\"" + exe + L"\" --appPath \"" + folder + L"\" --updateUrl " + WideOf(release.Url("updater.ini"));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
-        return launcher;
-    CloseHandle(info.hThread);
-    launcher.process.Reset(info.hProcess);
-    launcher.id = info.dwProcessId;
-    return launcher;
+    return StartLauncherIn(ORVO_MAIN_EXE, folder, release.Url("updater.ini"));
 }
 
 struct WindowSearch
@@ -81,26 +49,6 @@ HWND WaitForWindow(DWORD processId, DWORD ms)
         Sleep(100);
     } while (GetTickCount() - start < ms);
     return nullptr;
-}
-
-DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms)
-{
-    if (WaitForSingleObject(launcher.process.Get(), ms) != WAIT_OBJECT_0)
-        return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(launcher.process.Get(), &code);
-    return code;
-}
-
-bool WaitGone(const std::wstring& path, DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    while (ExistsWide(path)) {
-        if (GetTickCount() - start > ms)
-            return false;
-        Sleep(100);
-    }
-    return true;
 }
 
 // True once done says so, asked every 50 ms for up to ms (nothing of this
@@ -171,12 +119,13 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     EXPECT_NE(record.find("cwd=" + Utf8Of(folder) + "\n"), std::string::npos) << record;
     EXPECT_NE(record.find("inherited=0\n"), std::string::npos) << record;
     EXPECT_FALSE(probe.Signalled());
-    // Every request as the client sends it: the host without its port, and the agent.
+    // Every request as the client sends it: the host with its port (not 80),
+    // and the agent.
     const std::vector<std::string> heads = release.RequestHeads();
     EXPECT_EQ(heads.size(), release.Requests().size());
     EXPECT_GE(heads.size(), 6u);  // the four server files and the two that differ
-    const std::regex request("GET /e2e_space/[^ \r\n]+ HTTP/1\\.1\r\nHost: 127\\.0\\.0\\.1\r\n"
-                             "User-Agent: OrvoNetwork\r\n\r\n");
+    const std::regex request("GET /e2e_space/[^ \r\n]+ HTTP/1\\.1\r\nHost: 127\\.0\\.0\\.1:" +
+                             std::to_string(ServerPort()) + "\r\nUser-Agent: OrvoNetwork\r\n\r\n");
     for (const std::string& head : heads)
         EXPECT_TRUE(std::regex_match(head, request)) << head;
     EXPECT_TRUE(ReadWide(folder + L"\\data\\maps.pak") == std::string(1500000, 'm'));

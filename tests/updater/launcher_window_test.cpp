@@ -263,6 +263,15 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     ASSERT_NE(notice, nullptr);
     ASSERT_TRUE(notice->IsClass(L"richedit"));
     EXPECT_NE(std::wstring(notice->GetWindowText().c_str()).find(L"Season 3 opens"), std::wstring::npos);
+    // A long notice is shown whole, up to its bound.
+    const std::string longNotice = std::string(kNoticeMaxBytes - 1, 'a') + "Z";
+    ::SendMessageW(w, kMsgNotice, WPARAM(HeapText(longNotice, kNoticeMaxBytes + 1)), 0);
+    const std::wstring shownNotice = notice->GetWindowText().c_str();
+    EXPECT_EQ(shownNotice.size(), longNotice.size());
+    EXPECT_EQ(shownNotice.substr(shownNotice.size() - 2), L"aZ");
+    hosttest::Pump(200);
+    EXPECT_TRUE(SaveWindowPicture(w, L"launcher_long_notice.png"));
+    ::SendMessageW(w, kMsgNotice, WPARAM(HeapText("Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.", 2048)), 0);
 
     hosttest::Pump(200);
     EXPECT_TRUE(SaveWindowPicture(w, L"launcher_window.png"));
@@ -471,22 +480,35 @@ TEST(LauncherRun, AClientThatCannotStartLeavesTheErrorAndTheWindow)
 TEST(LauncherRun, AFailedUpdateShowsItsErrorAndNeverStartsTheClient)
 {
     LauncherApp app;
-    TestRelease release("launch_fail");
-    release.AddFile("Client.exe", StandInClientBytes());
-    release.AddFile("bad.bin", std::string(5000, 'b'));
-    release.AddFile("version.txt", "Client.exe:1.0");
-    release.SetManifest(release.ManifestFor({"Client.exe", "bad.bin"}));
-    release.AddBehaviour("bad.bin corrupt");
-    LauncherRun run(release);
-    ASSERT_TRUE(Open(*run.dlg, true));
-    run.Finish();
-    EXPECT_EQ(run.dlg->starts, 0);
-    EXPECT_EQ(TextOf(*run.dlg, L"server_status").rfind(L"更新失败:bad.bin_", 0), 0u)
-        << Utf8Of(TextOf(*run.dlg, L"server_status"));
-    EXPECT_FALSE(PathExists(release.InstallDir() + "/Client.exe"));  // nothing of the run swapped in
-    EXPECT_TRUE(IsWindow(run.dlg->m_hWnd));
-    hosttest::Pump(500);
-    EXPECT_FALSE(ExistsWide(run.folder + L"\\client_started.txt"));
+    // A status failure shows the status; a wrong body the socket's code.
+    const struct { const char* rule; const wchar_t* status; bool whole; } cases[] = {
+        {"bad.bin corrupt", L"更新失败:bad.bin_", false},
+        {"bad.bin status 404", L"更新失败:bad.bin_404", true},
+    };
+    for (const auto& c : cases) {
+        TestRelease release("launch_fail");
+        release.AddFile("Client.exe", StandInClientBytes());
+        release.AddFile("bad.bin", std::string(5000, 'b'));
+        release.AddFile("version.txt", "Client.exe:1.0");
+        release.SetManifest(release.ManifestFor({"Client.exe", "bad.bin"}));
+        release.AddBehaviour(c.rule);
+        LauncherRun run(release);
+        ASSERT_TRUE(Open(*run.dlg, true));
+        run.Finish();
+        EXPECT_EQ(run.dlg->starts, 0) << c.rule;
+        const std::wstring status = TextOf(*run.dlg, L"server_status");
+        if (c.whole) {
+            EXPECT_EQ(status, c.status) << c.rule;
+            hosttest::Pump(200);
+            EXPECT_TRUE(SaveWindowPicture(run.dlg->m_hWnd, L"launcher_status_404.png"));
+        } else {
+            EXPECT_EQ(status.rfind(c.status, 0), 0u) << Utf8Of(status);
+        }
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/Client.exe")) << c.rule;  // nothing of the run swapped in
+        EXPECT_TRUE(IsWindow(run.dlg->m_hWnd)) << c.rule;
+        hosttest::Pump(500);
+        EXPECT_FALSE(ExistsWide(run.folder + L"\\client_started.txt")) << c.rule;
+    }
 }
 
 TEST(LauncherRun, TheWindowPaintsBeforeAServerThatNeverAnswers)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ChunkedBody.h"
 #include "HttpResponseHead.h"
 #include "HttpUrl.h"
 #include "ManifestLine.h"
@@ -54,6 +55,9 @@ TEST(HttpUrl, ResolvesRedirectTargets)
         {"//host2/p", true, "http://host2:80/p"},
         {"/next?from=http://h/x", true, "http://127.0.0.1:8080/next?from=http://h/x"},
         {"again.txt?via=ftp://h", true, "http://127.0.0.1:8080/rel/dir/again.txt?via=ftp://h"},
+        {"/frag.txt#part", true, "http://127.0.0.1:8080/frag.txt"},
+        {"http://h2:81/a b#c", true, "http://h2:81/a b"},
+        {"#only", false, ""},
         {"https://secure/x", false, ""},
         {"mailto://x", false, ""},
         {"", false, ""},
@@ -73,6 +77,37 @@ TEST(HttpUrl, EncodesManifestPaths)
     EXPECT_EQ(EncodeUrlPath("x#1?y%"), "x%231%3Fy%25");
     EXPECT_EQ(EncodeUrlPath("\xd6\xd0.txt"), "%D6%D0.txt");
     EXPECT_EQ(EncodeUrlPath("Data-1_~.pak"), "Data-1_~.pak");
+}
+
+TEST(HttpUrl, RequestLinesCarryTheTargetEncodedAndTheHostsPort)
+{
+    struct Case { const char* path; const char* target; };
+    const Case cases[] = {
+        {"dir/file.txt", "dir/file.txt"},
+        {"with space/a b.txt", "with%20space/a%20b.txt"},
+        {"tab\there\x01\x7F", "tab%09here%01%7F"},
+        {"\xE4\xB8\xAD.txt", "%E4%B8%AD.txt"},
+        {"already%20encoded%2f", "already%20encoded%2f"},
+        {"100%.txt", "100%25.txt"},
+        {"end%4", "end%254"},
+        {"%zz", "%25zz"},
+        {"q?x=1&y=a b", "q?x=1&y=a%20b"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeRequestTarget(c.path), c.target) << c.path;
+
+    const struct { const char* url; const char* host; } hosts[] = {
+        {"http://10.0.0.5:8080/a", "10.0.0.5:8080"},
+        {"http://update.example/a", "update.example"},
+        {"http://update.example:80/a", "update.example"},
+        {"update.example:81", "update.example:81"},
+    };
+    for (const auto& h : hosts) {
+        HttpUrl url;
+        ASSERT_TRUE(ParseHttpUrl(h.url, url)) << h.url;
+        EXPECT_EQ(url.HostHeader(), h.host) << h.url;
+    }
 }
 
 TEST(HttpResponseHead, FindsStatusLengthAndLocation)
@@ -127,6 +162,113 @@ TEST(HttpResponseHead, RefusesMalformedHeads)
         EXPECT_EQ(GetContentLength(c.head, n, 2147483647LL), c.length) << c.head;
     }
     EXPECT_EQ(FindHeadEnd("HTTP/1.1 200 OK\r\n\r", 18), -1);
+}
+
+TEST(HttpResponseHead, TellsHowTheBodyEnds)
+{
+    struct Case { const char* head; BodyFraming::Kind kind; long long length; };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", BodyFraming::kLength, 12},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 4294967302\r\n\r\n", BodyFraming::kLength, 4294967302LL},
+        {"HTTP/1.1 200 OK\r\n\r\n", BodyFraming::kUntilClose, -1},
+        {"HTTP/1.0 200 OK\r\nServer: x\r\n\r\n", BodyFraming::kUntilClose, -1},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", BodyFraming::kChunked, -1},
+        {"HTTP/1.1 200 OK\r\ntransfer-encoding:  Chunked \r\n\r\n", BodyFraming::kChunked, -1},
+        // The chunks win over a length.
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", BodyFraming::kChunked, -1},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 5\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding:\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"HTTP/1.1 200 OK\r\nContent-Length:\r\n\r\n", BodyFraming::kUnusable, -1},
+    };
+    for (const Case& c : cases) {
+        const BodyFraming framing = GetBodyFraming(c.head, int(strlen(c.head)));
+        EXPECT_EQ(framing.kind, c.kind) << c.head;
+        EXPECT_EQ(framing.length, c.length) << c.head;
+    }
+}
+
+// Fed whole and byte by byte, a chunked body gives its data or its fault.
+TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
+{
+    struct Case { std::string body; const char* data; const char* error; size_t rest; };
+    const Case cases[] = {
+        {"5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", nullptr, 0},
+        {"A\r\n0123456789\r\n0\r\n\r\n", "0123456789", nullptr, 0},
+        {"000a\r\n0123456789\r\n000\r\n\r\n", "0123456789", nullptr, 0},
+        {"5;name=value;q=\"a;b\"\r\nhello\r\n0;last\r\n\r\n", "hello", nullptr, 0},
+        {"5  ;x\r\nhello\r\n0\t\r\n\r\n", "hello", nullptr, 0},
+        {"5\r\nhello\r\n0\r\nX-Sum: 1\r\nX-More: two words\r\n\r\n", "hello", nullptr, 0},
+        {"0\r\n\r\nafter the end", "", nullptr, 13},  // what follows is not the body's
+        {"5z\r\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
+        {"0x5\r\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
+        {"-5\r\nhello\r\n0\r\n\r\n", "", "chunk size missing", 0},
+        {"\r\nhello\r\n0\r\n\r\n", "", "chunk size missing", 0},
+        {";x\r\nhello\r\n0\r\n\r\n", "", "chunk size missing", 0},
+        {"5 5\r\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
+        {"5\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
+        {"5;x\nhello\r\n0\r\n\r\n", "", "chunk size line ends without CR", 0},
+        {"5\rhello\r\n0\r\n\r\n", "", "chunk size line ends without LF", 0},
+        {"5;" + std::string(ChunkedBody::kMaxSizeLine, 'e') + "\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long", 0},
+        {std::string(ChunkedBody::kMaxSizeLine, '0') + "5\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long", 0},
+        {"5\r\nhelloX\r\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
+        {"5\r\nhello\rX0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
+        {"5\r\nhello\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
+        {"8000000000000000\r\nhello\r\n0\r\n\r\n", "", "chunk size too large", 0},
+        {"10000000000000000\r\nhello\r\n0\r\n\r\n", "", "chunk size too large", 0},
+        {"5\r\nhello\r\n7fffffffffffffff\r\n", "hello", "body too large", 0},
+        {"0\r\nX-A: 1\nX-B: 2\r\n\r\n", "", "trailer line ends without CR", 0},
+        {"0\r\nX-A: 1\rX\r\n\r\n", "", "trailer line ends without LF", 0},
+        {"0\r\n\rX", "", "body ends without LF", 0},
+        {"0\r\nX-A: " + std::string(ChunkedBody::kMaxTrailers, 't') + "\r\n\r\n", "", "trailers too long", 0},
+    };
+    for (const Case& c : cases) {
+        for (size_t step : {c.body.size(), size_t(1), size_t(3)}) {
+            ChunkedBody chunks;
+            std::string data;
+            size_t at = 0;
+            while (at < c.body.size()) {
+                // A piece as it arrives, taken run by run.
+                const size_t end = at + std::min(step, c.body.size() - at);
+                size_t taken = 1;
+                while (at < end && taken) {
+                    const char* run = nullptr;
+                    size_t runLength = 0;
+                    taken = chunks.Take(c.body.data() + at, end - at, &run, &runLength);
+                    data.append(run ? run : "", runLength);
+                    at += taken;
+                }
+                if (at < end)
+                    break;  // ended, or malformed
+            }
+            const std::string what = c.body.substr(0, 30) + " in pieces of " + std::to_string(step);
+            EXPECT_EQ(data, c.data) << what;
+            EXPECT_EQ(chunks.DataLength(), (long long)data.size()) << what;
+            if (c.error) {
+                ASSERT_NE(chunks.Error(), nullptr) << what;
+                EXPECT_STREQ(chunks.Error(), c.error) << what;
+                EXPECT_FALSE(chunks.Done()) << what;
+            } else {
+                EXPECT_EQ(chunks.Error(), nullptr) << what;
+                EXPECT_TRUE(chunks.Done()) << what;
+                EXPECT_EQ(c.body.size() - at, c.rest) << what;
+            }
+        }
+    }
+    // Cut anywhere before its end, a body is neither whole nor malformed.
+    const std::string whole = "5\r\nhello\r\n0\r\nX-A: 1\r\n\r\n";
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        ChunkedBody chunks;
+        const char* run = nullptr;
+        size_t runLength = 0;
+        for (size_t at = 0; at < cut;)
+            at += chunks.Take(whole.data() + at, cut - at, &run, &runLength);
+        EXPECT_FALSE(chunks.Done()) << cut;
+        EXPECT_EQ(chunks.Error(), nullptr) << cut;
+    }
 }
 
 TEST(HttpResponseHead, OkOnlyForAStatusLineOf200)

@@ -10,7 +10,7 @@ namespace {
 class QuietClient : public CNBTCPClient
 {
 public:
-    void OnProgress(int, int) override {}
+    void OnProgress(long long, long long) override {}
 };
 
 } // namespace

@@ -17,6 +17,7 @@ still has uses wins; "{port}"/"{port2}" in args become the two ports):
   close N          full length announced, N body bytes, close
   stall S          head and a few body bytes, then silence for S seconds (at most 10)
   redirect CODE TARGET | redirect_lc CODE TARGET   (Content-Location comes first)
+  redirect_raw CODE TARGET   as redirect, TARGET percent-decoded into the raw bytes sent
   noloc CODE       a redirect status with only Content-Location
   status CODE      that status with a short body
   corrupt          the body with its first byte changed
@@ -25,14 +26,28 @@ still has uses wins; "{port}"/"{port2}" in args become the two ports):
   longer N         N extra bytes after the announced body
   trickle          the whole response one byte every 100 ms
   trickle_body     the head at once, then the body one byte every 100 ms
-  pace RATE        the head at once, then the body at RATE bytes a second
+  trickle_nolength as trickle_body, without a length header
+  pace RATE [nolength]   the head at once (without a length header: nolength), then the
+                   body at RATE bytes a second, the connection closed after it
   pace_joined RATE as pace, the head and the body's first bytes in one send
   pace_gate RATE GATE   as pace until ROOT/<case>/GATE exists, then the rest at once
   drip LENGTH SECS LIMIT   LENGTH announced (no file needed), then one byte every
                    SECS seconds until the client gives up or LIMIT seconds pass
+  chunked SIZE [ext] [trailer] [withlength]   the body in chunks of SIZE bytes, with
+                   extensions on every size line, trailers, or a wrong length header too
+  nolength10       as nolength, with an HTTP/1.0 status line
+  raw              the file's bytes are the whole response (head included)
+  generate SIZE    SIZE bytes made up as they are sent (no file needed): 1 MiB blocks,
+                   each starting with its number
+  generate_md5 SIZE   the MD5 of what generate SIZE sends, in hex (worked out once)
+A rule for the path "*" sets how the case's request paths turn into names:
+  * names ENCODING   percent-decoded bytes read in that encoding (default utf-8), as a
+                   server that stored its names in a code page
 """
+import hashlib
 import os
 import signal
+import struct
 import socket
 import socketserver
 import sys
@@ -97,9 +112,12 @@ class Handler(socketserver.BaseRequestHandler):
         line = head.split(b"\r\n", 1)[0].decode("latin-1")
         parts = line.split(" ")
         raw = parts[1] if len(parts) > 1 else "/"
-        decoded = urllib.parse.unquote(raw.lstrip("/"))
-        case, _, rel = decoded.partition("/")
+        case, _, rel = urllib.parse.unquote(raw.lstrip("/")).partition("/")
         case_dir = os.path.join(ROOT, case)
+        names = rule_for(case_dir, "*") if case else None
+        if names and names[0] == "names" and names[1]:
+            quoted = raw.lstrip("/").partition("/")[2]
+            rel = urllib.parse.unquote_to_bytes(quoted).decode(names[1][0], errors="replace")
         if case and os.path.isdir(case_dir):
             with lock:
                 with open(os.path.join(case_dir, "_requests.log"), "a", encoding="utf-8") as log:
@@ -115,9 +133,9 @@ class Handler(socketserver.BaseRequestHandler):
         rule = rule_for(case_dir, rel) if case else None
         self.answer(body, rule, case_dir)
 
-    def head(self, status, headers):
+    def head(self, status, headers, version="1.1"):
         reason = {200: "OK", 404: "Not Found", 500: "Internal Server Error"}.get(status, "Moved")
-        text = "HTTP/1.1 %d %s\r\n" % (status, reason)
+        text = "HTTP/%s %d %s\r\n" % (version, status, reason)
         text += "".join("%s: %s\r\n" % h for h in headers) + "Connection: close\r\n\r\n"
         return text.encode("latin-1")
 
@@ -125,7 +143,7 @@ class Handler(socketserver.BaseRequestHandler):
         mode, args = rule if rule else ("plain", [])
         if body is None and mode in ("plain", "split", "lower", "mixed", "nolength", "close", "stall", "corrupt",
                                      "bighead", "badlength", "longer", "trickle", "trickle_body", "pace", "pace_joined",
-                                     "pace_gate"):
+                                     "pace_gate", "chunked", "nolength10", "raw", "trickle_nolength"):
             self.send(self.head(404, [("Content-Length", "9")]) + b"not found")
             return
         length = [("Content-Length", str(len(body) if body is not None else 0))]
@@ -142,6 +160,17 @@ class Handler(socketserver.BaseRequestHandler):
             self.send(self.head(200, [(name, str(len(body)))]) + body)
         elif mode == "nolength":
             self.send(self.head(200, []) + body)
+        elif mode == "nolength10":
+            self.send(self.head(200, [], "1.0") + body)
+        elif mode == "raw":
+            self.send(body)
+        elif mode == "chunked":
+            self.send_chunked(body, int(args[0]), args[1:])
+        elif mode == "generate":
+            self.send_generated(int(args[0]))
+        elif mode == "generate_md5":
+            digest = generated_md5(int(args[0])).encode("ascii")
+            self.send(self.head(200, [("Content-Length", str(len(digest)))]) + digest)
         elif mode == "zero":
             self.send(self.head(200, [("Content-Length", "0")]))
         elif mode == "close":
@@ -149,9 +178,12 @@ class Handler(socketserver.BaseRequestHandler):
         elif mode == "stall":
             self.send(self.head(200, length) + body[:4])
             time.sleep(min(float(args[0]), 10))
-        elif mode in ("redirect", "redirect_lc"):
-            name = "Location" if mode == "redirect" else "location"
-            headers = [("Content-Location", "/nowhere/at/all"), (name, args[1]), ("Content-Length", "0")]
+        elif mode in ("redirect", "redirect_lc", "redirect_raw"):
+            name = "location" if mode == "redirect_lc" else "Location"
+            target = args[1]
+            if mode == "redirect_raw":
+                target = urllib.parse.unquote_to_bytes(target).decode("latin-1")
+            headers = [("Content-Location", "/nowhere/at/all"), (name, target), ("Content-Length", "0")]
             self.send(self.head(int(args[0]), headers))
         elif mode == "noloc":
             self.send(self.head(int(args[0]), [("Content-Location", "/nowhere"), ("Content-Length", "0")]))
@@ -173,7 +205,7 @@ class Handler(socketserver.BaseRequestHandler):
                 first = step
                 self.send(self.head(200, length) + body[:first])
             else:
-                self.send(self.head(200, length))
+                self.send(self.head(200, [] if "nolength" in args else length))
             try:
                 for i in range(first, len(body), step):
                     if i > 0:
@@ -203,10 +235,10 @@ class Handler(socketserver.BaseRequestHandler):
                     self.send(b"d")
             except OSError:
                 pass  # the client gave up
-        elif mode in ("trickle", "trickle_body"):
+        elif mode in ("trickle", "trickle_body", "trickle_nolength"):
             slow = self.head(200, length) + body
-            if mode == "trickle_body":
-                self.send(self.head(200, length))
+            if mode != "trickle":
+                self.send(self.head(200, length if mode == "trickle_body" else []))
                 slow = body
             try:
                 for i in range(len(slow)):
@@ -214,6 +246,57 @@ class Handler(socketserver.BaseRequestHandler):
                     time.sleep(0.1)
             except OSError:
                 pass  # the client gave up
+
+
+    def send_chunked(self, body, size, options):
+        headers = [("Transfer-Encoding", "chunked")]
+        if "withlength" in options:
+            headers.append(("Content-Length", str(len(body) // 2)))
+        ext = ';name=value;quoted="a;b"' if "ext" in options else ""
+        data = self.head(200, headers)
+        for i in range(0, len(body), size):
+            piece = body[i:i + size]
+            data += b"%x%s\r\n" % (len(piece), ext.encode("ascii")) + piece + b"\r\n"
+        data += b"0%s\r\n" % ext.encode("ascii")
+        if "trailer" in options:
+            data += b"X-Checksum: 1234\r\nX-Other: trailing value\r\n"
+        self.send(data + b"\r\n")
+
+    def send_generated(self, size):
+        self.send(self.head(200, [("Content-Length", str(size))]))
+        try:
+            for number, block in generated_blocks(size):
+                self.send(block)
+        except OSError:
+            pass  # the client gave up
+
+
+GENERATED_BLOCK = 1 << 20
+
+
+def generated_blocks(size):
+    """(number, bytes) of what generate SIZE sends, 1 MiB at a time."""
+    pattern = bytearray((i * 7 + i // 251) & 0xFF for i in range(GENERATED_BLOCK))
+    number = 0
+    for start in range(0, size, GENERATED_BLOCK):
+        struct.pack_into("<Q", pattern, 0, number)
+        yield number, memoryview(pattern)[:min(GENERATED_BLOCK, size - start)]
+        number += 1
+
+
+def generated_md5(size):
+    cache = os.path.join(ROOT, "_generated_%d.md5" % size)
+    if os.path.exists(cache):
+        with open(cache) as f:
+            return f.read()
+    md5 = hashlib.md5()
+    for _, block in generated_blocks(size):
+        md5.update(block)
+    with lock:
+        with open(cache + ".new", "w") as f:
+            f.write(md5.hexdigest())
+        os.replace(cache + ".new", cache)
+    return md5.hexdigest()
 
 
 class Server(socketserver.ThreadingTCPServer):

@@ -229,15 +229,19 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
 
 TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
 {
-    struct Case { const char* rule; UpdateOutcome outcome; int requests; };
+    // The error carries the HTTP status of a status failure, else the
+    // socket's error (code -1: not checked).
+    struct Case { const char* rule; UpdateOutcome outcome; int requests; int code; };
     const Case cases[] = {
-        {"f.bin status 404", UpdateOutcome::Error, 3},
-        {"f.bin status 500", UpdateOutcome::Error, 3},
-        {"f.bin nolength", UpdateOutcome::Error, 3},
-        {"f.bin close 10", UpdateOutcome::Error, 3},
-        {"f.bin stall 3", UpdateOutcome::Error, 3},
-        {"f.bin status 500 times=2", UpdateOutcome::Done, 3},
-        {"f.bin redirect 302 http://127.0.0.1:{port2}/retry/real.bin", UpdateOutcome::Done, 1},
+        {"f.bin status 404", UpdateOutcome::Error, 3, 404},
+        {"f.bin status 500", UpdateOutcome::Error, 3, 500},
+        {"f.bin badlength -5", UpdateOutcome::Error, 3, -1},
+        {"f.bin close 10", UpdateOutcome::Error, 3, -1},
+        {"f.bin stall 3", UpdateOutcome::Error, 3, WSAETIMEDOUT},
+        {"f.bin status 500 times=2", UpdateOutcome::Done, 3, -1},
+        {"f.bin redirect 302 http://127.0.0.1:{port2}/retry/real.bin", UpdateOutcome::Done, 1, -1},
+        {"f.bin nolength", UpdateOutcome::Done, 1, -1},
+        {"f.bin chunked 4", UpdateOutcome::Done, 1, -1},
     };
     for (const Case& c : cases) {
         TestRelease release("retry");
@@ -252,7 +256,11 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
         bool done = c.outcome == UpdateOutcome::Done;
         EXPECT_EQ(release.Installed("f.bin"), done ? "fresh bytes" : "stale") << c.rule;
         if (!done) {
-            EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"f.bin"}) << c.rule;
+            std::vector<PostedMessage> errors = driver.Of(kMsgError);
+            EXPECT_EQ(Texts(errors), std::vector<std::string>{"f.bin"}) << c.rule;
+            if (c.code >= 0 && errors.size() == 1) {
+                EXPECT_EQ(errors[0].lParam, c.code) << c.rule;
+            }
         }
         EXPECT_FALSE(PathExists(release.InstallDir() + "/real.bin")) << c.rule;
         EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.rule;
@@ -261,12 +269,13 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
 
 TEST(Update, ServerFileFailuresAreReported)
 {
-    struct Case { const char* rule; const char* error; };
+    struct Case { const char* rule; const char* error; int code; };
     const Case cases[] = {
-        {"updater.ini status 404", "Updater Get updater.ini fail"},
-        {"updater.ini zero", "Updater Get updater.ini fail"},
-        {"updater.txt status 500", "Updater Get updater.txt fail"},
-        {"updater.txt nolength", "Updater Get updater.txt fail"},
+        {"updater.ini status 404", "Updater Get updater.ini fail", 404},
+        {"updater.ini zero", "Updater Get updater.ini fail", 0},
+        {"updater.ini redirect 302 /srvfail/gone.ini", "Updater Get updater.ini fail", 404},
+        {"updater.txt status 500", "Updater Get updater.txt fail", 500},
+        {"updater.txt badlength x", "Updater Get updater.txt fail", 0},
     };
     for (const Case& c : cases) {
         TestRelease release("srvfail");
@@ -275,13 +284,54 @@ TEST(Update, ServerFileFailuresAreReported)
         release.AddBehaviour(c.rule);
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.rule;
-        EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{c.error}) << c.rule;
+        std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.rule;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].lParam, c.code) << c.rule;
+        }
         EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << c.rule;
     }
     UpdateDriver driver;
     OrvoClientUpdater updater;
     EXPECT_EQ(driver.Run(updater, "http://127.0.0.1:1/updater.ini", "inst"), UpdateOutcome::Error);
     EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater Get updater.ini fail"});
+}
+
+TEST(Update, ServerTextsOfAnyLength)
+{
+    // Only the first line of "updater.ini" counts, however long the rest; the
+    // notice and the version are shown up to their bounds.
+    const std::string notice(70000, 'n'), version = "Client.exe:1.0." + std::string(3000, '9');
+    struct Case { std::string ini; const char* rule; UpdateOutcome outcome; };
+    const Case cases[] = {
+        {"{base}\r\n# " + std::string(3000, 'c'), "", UpdateOutcome::Done},
+        {"{base}\n" + std::string(20000, '#'), "", UpdateOutcome::Done},
+        {"{base}", "updater.ini chunked 3", UpdateOutcome::Done},
+        {"{base}\r\n" + std::string(600, '#'), "updater.ini nolength", UpdateOutcome::Done},
+        {"{base}/" + std::string(600, 'p') + "\r\n", "", UpdateOutcome::Error},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("texts");
+        std::string ini = c.ini;
+        ini.replace(0, 6, release.Base());
+        release.AddFile("updater.ini", ini);
+        release.AddFile("notice.txt", notice);
+        release.AddFile("version.txt", version);
+        release.AddFile("a.txt", "alpha");
+        release.SetManifest(release.ManifestFor({"a.txt"}));
+        if (*c.rule)
+            release.AddBehaviour(c.rule);
+        UpdateDriver driver;
+        const std::string what = c.ini.substr(0, 12) + " " + c.rule;
+        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << what;
+        if (c.outcome == UpdateOutcome::Error) {
+            EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater Get updater.ini fail"}) << what;
+            continue;
+        }
+        EXPECT_EQ(release.Installed("a.txt"), "alpha") << what;
+        EXPECT_EQ(Texts(driver.Of(kMsgNotice)), std::vector<std::string>{notice.substr(0, kNoticeMaxBytes)}) << what;
+        EXPECT_EQ(Texts(driver.Of(kMsgVersion)), std::vector<std::string>{version.substr(0, kVersionMaxBytes)}) << what;
+    }
 }
 
 TEST(Update, RedirectedManifestKeepsItsName)
@@ -861,4 +911,42 @@ TEST(Update, AFinishedRunKeepsTheFolderUntilTheWindowLetsGo)
     EXPECT_TRUE(updater.WaitForWorker(5000));
     EXPECT_EQ(WaitForSingleObject(mutex.Get(), 0), DWORD(WAIT_OBJECT_0));
     ReleaseMutex(mutex.Get());
+}
+
+// Manifest paths are text of the system code page; these cases run where it
+// is Chinese (936), in an entry of their own, and fail elsewhere.
+TEST(UpdateCn, NamesGoOutAsUtf8AndInTheCodePageWhenThatIsMissing)
+{
+    ASSERT_EQ(GetACP(), 936u);
+    // "中文/名字 1.txt" in the code page, and as the request spells it in UTF-8
+    // and in the code page.
+    const std::string folder = "\xD6\xD0\xCE\xC4", name = folder + "/\xC3\xFB\xD7\xD6 1.txt";
+    const std::string utf8 = "%E4%B8%AD%E6%96%87/%E5%90%8D%E5%AD%97%201.txt";
+    const std::string codePage = "%D6%D0%CE%C4/%C3%FB%D7%D6%201.txt";
+    struct Case { const char* names; bool served; UpdateOutcome outcome; int utf8Requests; int codePageRequests; };
+    const Case cases[] = {
+        {"utf-8", true, UpdateOutcome::Done, 1, 0},
+        // A server that stored the code page's bytes.
+        {"gbk", true, UpdateOutcome::Done, 1, 1},
+        {"gbk", false, UpdateOutcome::Error, 3, 3},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("names_cn");
+        release.AddFile(name, "named in Chinese");
+        release.SetManifest(folder + "|0\r\n" + release.ManifestFor({name}));
+        if (!c.served)
+            DeleteFileA((release.ServedDir() + "/" + name).c_str());
+        release.AddBehaviour(std::string("* names ") + c.names);
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.names;
+        EXPECT_EQ(release.CountRequests(utf8), c.utf8Requests) << c.names;
+        EXPECT_EQ(release.CountRequests(codePage), c.codePageRequests) << c.names;
+        if (c.outcome == UpdateOutcome::Done) {
+            EXPECT_EQ(release.Installed(name), "named in Chinese") << c.names;
+        } else {
+            std::vector<PostedMessage> errors = driver.Of(kMsgError);
+            ASSERT_EQ(Texts(errors), std::vector<std::string>{name}) << c.names;
+            EXPECT_EQ(errors[0].lParam, 404) << c.names;
+        }
+    }
 }
