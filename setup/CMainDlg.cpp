@@ -225,6 +225,7 @@ void CMainDlg::OnInstallDone(WPARAM result)
         return;
     }
     worker_.reset();
+    installed_ = true;
     ShowPage(L"page_installing", L"page_end");
 }
 

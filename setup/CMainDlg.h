@@ -25,6 +25,9 @@ public:
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
+    // Whether the install was finished and registered (the finish page was reached).
+    bool Installed() const { return installed_; }
+
     // How long closing waits for a worker asked to stop.
     static const DWORD kStopWaitMs = 5000;
     // Carousel timers: a picture stays, then slides out.
@@ -80,4 +83,5 @@ private:
     bool availableKnown_ = false;
     std::wstring folder_;
     bool folderMade_ = false;  // folder_ was made by this run
+    bool installed_ = false;
 };

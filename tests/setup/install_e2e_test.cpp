@@ -296,7 +296,9 @@ protected:
         HWND q = p.WaitHost(L"queryWindow", 30000);
         ASSERT_TRUE(q) << "closing did not ask";
         ASSERT_TRUE(p.Click(q, L"#1"));
-        ASSERT_TRUE(p.WaitExit(30000)) << "the wizard did not end";
+        DWORD code = 0;
+        ASSERT_TRUE(p.WaitExit(30000, &code)) << "the wizard did not end";
+        EXPECT_NE(0u, code) << "a setup left before its end reports success";
     }
 
     // What an install into folder leaves: the files, the registration as read
@@ -365,12 +367,16 @@ protected:
         if (closeOnFinishPage) {
             // Closing the finish page ends the wizard at once, without a question.
             ASSERT_TRUE(p.Click(w, L"btn_close"));
-            ASSERT_TRUE(p.WaitExit(30000)) << "closing the finish page asked or hung";
+            DWORD code = 99;
+            ASSERT_TRUE(p.WaitExit(30000, &code)) << "closing the finish page asked or hung";
+            EXPECT_EQ(0u, code) << "a finished install ends with a failure code";
             return;
         }
         // Finish with run-now checked starts the launcher in its folder.
         ASSERT_TRUE(p.Click(w, L"btn_finish"));
-        ASSERT_TRUE(p.WaitExit(30000));
+        DWORD code = 99;
+        ASSERT_TRUE(p.WaitExit(30000, &code));
+        EXPECT_EQ(0u, code) << "a finished install ends with a failure code";
         ASSERT_TRUE(ProgramDriver::WaitFor([&] { return Exists(folder + L"\\launched.txt"); }, 60000))
             << "the launcher was not started";
         const std::string cwd = ReadBytes(folder + L"\\launched.txt");
@@ -518,7 +524,9 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
     EXPECT_FALSE(cancel.visible) << "a failure has OK alone";
     EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(L"install_en_query_failed")));
     ASSERT_TRUE(p.Click(q, L"#1"));
-    ASSERT_TRUE(p.WaitExit(30000));
+    DWORD code = 0;
+    ASSERT_TRUE(p.WaitExit(30000, &code));
+    EXPECT_NE(0u, code) << "a failed install reports success";
     EXPECT_FALSE(Exists(folder)) << "the files of a failed install are left";
     EXPECT_EQ(L"", RunValue());
     EXPECT_FALSE(Exists(Special(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + kEnglish.name + L".lnk"));

@@ -312,7 +312,9 @@ TEST_F(UninstallE2E, RemovesTheInstallInEnglish)
 
     // Finish by real input: the program ends and its folder goes after it.
     ASSERT_TRUE(p.ClickReal(w, L"btn_finish"));
-    ASSERT_TRUE(p.WaitExit(30000));
+    DWORD code = 99;
+    ASSERT_TRUE(p.WaitExit(30000, &code));
+    EXPECT_EQ(0u, code);
     EXPECT_TRUE(ProgramDriver::WaitFor([&] { return !Exists(folder); }, 60000)) << "install folder left behind";
     EXPECT_EQ("canary", ReadBytes(neighbour + L"\\keep.txt"));
     EXPECT_EQ("canary", ReadBytes(Special(CSIDL_PROGRAM_FILES) + L"\\keep.txt"));
@@ -419,7 +421,9 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
             ++shot;
         }
         ASSERT_TRUE(p.Click(q, L"#1"));
-        ASSERT_TRUE(p.WaitExit(30000));
+        DWORD code = 0;
+        ASSERT_TRUE(p.WaitExit(30000, &code));
+        EXPECT_NE(0u, code) << "a refused uninstall reports success";
         Sleep(3000);  // time for a removal batch, were one started
         for (const std::wstring& canary : canaries) EXPECT_EQ("canary", ReadBytes(canary)) << "lost " << std::string(canary.begin(), canary.end());
         EXPECT_TRUE(Exists(exe));
