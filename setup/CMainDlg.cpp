@@ -5,6 +5,7 @@
 #include "InstallSpace.h"
 #include "engine/InstallWorker.h"
 #include "engine/WorkerMessages.h"
+#include "syshelpers/FolderRights.h"
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/Shortcuts.h"
 
@@ -279,6 +280,9 @@ void CMainDlg::StartInstallThread()
 
 bool CMainDlg::RegisterInstall()
 {
+    // The launcher runs with the player's rights and must update the folder
+    // in place: an install it could not update is not finished.
+    if (!GrantUsersModify(folder_)) return false;
     if (WriteUninstallInfo() != ERROR_SUCCESS) return false;
     const std::wstring launcher = Launcher(folder_);
     const WUI::SStringW name = TranslateText(L"Orvoesports");

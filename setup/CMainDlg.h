@@ -52,9 +52,10 @@ private:
     // Makes and checks the folder and the space; asks the user about what is wrong.
     bool ValidateInstallDir();
     void StartInstallThread();
-    // The finish actions: the uninstall registration, then the links (those
-    // of earlier installs removed) and the start at logon. False, with
-    // nothing else done, when the registration cannot be written.
+    // The finish actions: the local users' right to change the folder, the
+    // uninstall registration, then the links (those of earlier installs
+    // removed) and the start at logon. False, with nothing else done, when
+    // the right cannot be granted or the registration cannot be written.
     bool RegisterInstall();
     LSTATUS WriteUninstallInfo();
     void RunClientIfChecked();
