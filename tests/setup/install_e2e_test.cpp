@@ -19,6 +19,9 @@
 #include <sddl.h>
 #include <shlobj.h>
 
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -581,6 +584,80 @@ TEST_F(InstallCn, EnglishChosenAndATypedFolderWithSpacesAndChineseCharacters)
     ASSERT_TRUE(p.WaitExit(30000));
     Sleep(3000);
     EXPECT_FALSE(Exists(folder + L"\\launched.txt")) << "the launcher started with its box unchecked";
+}
+
+// ---- traced: runs only in the CTest entry install_flush_trace ----
+
+// The trace of the file system calls strace made of this run (its Wine
+// server included), named by ORVO_SYSCALL_TRACE; empty when there is none.
+std::string SyscallTrace()
+{
+    wchar_t name[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"ORVO_SYSCALL_TRACE", name, MAX_PATH)) return "";
+    return ReadBytes(Cwd() + L"\\" + name);
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// For each rename in trace whose new name is one of names: whether its file
+// was flushed (fsync or fdatasync of it) after its last rename and before
+// this one. A name renamed to more than once keeps its last answer.
+std::map<std::string, bool> FlushedBeforeRename(const std::string& trace, const std::set<std::string>& names)
+{
+    const std::regex flush(R"re((?:fsync|fdatasync)\(\d+<([^>]*)>)re");
+    const std::regex rename(R"re(rename(?:at2?)?\((?:[^,"]*, )?"([^"]*)", (?:[^,"]*, )?"([^"]*)")re");
+    std::set<std::string> flushed;  // base names of files flushed and not renamed since
+    std::map<std::string, bool> result;
+    size_t start = 0;
+    while (start < trace.size()) {
+        size_t end = trace.find('\n', start);
+        if (end == std::string::npos) end = trace.size();
+        const std::string line = trace.substr(start, end - start);
+        start = end + 1;
+        std::smatch m;
+        if (std::regex_search(line, m, flush)) {
+            flushed.insert(BaseName(m[1]));
+        } else if (std::regex_search(line, m, rename)) {
+            const std::string from = BaseName(m[1]), to = BaseName(m[2]);
+            if (names.count(to)) result[to] = flushed.count(from) != 0;
+            flushed.erase(from);
+        }
+    }
+    return result;
+}
+
+using InstallTraced = InstallTest;
+
+// A power cut after a rename may leave the renamed file empty or zeroed on
+// disk unless its bytes were flushed first: the launcher and the
+// uninstaller would then be lost, and nothing repairs them.
+TEST_F(InstallTraced, EachFileReachesTheDiskBeforeItTakesItsName)
+{
+    ASSERT_NE(0u, GetEnvironmentVariableW(L"ORVO_SYSCALL_TRACE", nullptr, 0))
+        << "runs only under strace (CTest entry install_flush_trace)";
+    const std::wstring folder = DefaultFolder();
+    RemoveTree(folder);
+    DeleteUninstallKey();
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(p.Click(w, L"btn_to_install"));
+    ASSERT_TRUE(p.WaitVisible(w, L"page_end", kLong));
+    ASSERT_TRUE(p.Click(w, L"btn_close"));
+    ASSERT_TRUE(p.WaitExit(30000));
+
+    const std::set<std::string> names = {"OrvoMain.exe", "OrvoUninstall.exe"};
+    std::map<std::string, bool> flushed;
+    // strace writes each call as it ends; the server's last one may come a moment later.
+    ProgramDriver::WaitFor([&] { return (flushed = FlushedBeforeRename(SyscallTrace(), names)).size() == names.size(); },
+                           10000);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(flushed.count(name)) << "no rename to " << name << " in the trace";
+        EXPECT_TRUE(flushed[name]) << name << " took its name before its bytes were flushed";
+    }
+    RemoveTree(folder);
+    DeleteUninstallKey();
 }
 
 }  // namespace
