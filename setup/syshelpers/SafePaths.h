@@ -15,7 +15,10 @@ std::wstring NormalizeFolder(const std::wstring& path);
 // True for a path that must never be removed as a whole: an empty or
 // relative path, a drive or share root, and any folder that is or holds one
 // of the system's special folders (Windows, Program Files, the users'
-// profiles, desktops, documents, start menus, application data).
+// profiles, desktops, documents, start menus, application data) or of the
+// shell's known folders of the user's and the public files (Downloads, Saved
+// Games, Music, Pictures, Videos, OneDrive...). A folder reached through a
+// link is judged by where it leads as well.
 bool IsProtectedFolder(const std::wstring& path);
 
 // True for a single file or folder name: not empty, not "." or "..", and

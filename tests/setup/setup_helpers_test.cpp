@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -77,6 +78,71 @@ TEST(SafePaths, ProtectedFoldersAreRecognised)
         {Cwd() + L"\\fixtures\\link-to-root\\not-there\\Orvo", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.protectedFolder, IsProtectedFolder(c.path)) << Narrow(c.path);
+}
+
+// The shell's known folders of the user's and the public files; empty when
+// the system does not define it.
+std::wstring Known(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// A folder of the user's files typed as the install folder would be
+// emptied by the uninstaller: each is protected like Documents, while a
+// folder of its own inside any of them is not.
+TEST(SafePaths, TheShellsKnownFoldersAreProtected)
+{
+    const struct {
+        const char* name;
+        const KNOWNFOLDERID* id;
+        bool definedHere;  // Wine defines it; Windows defines some more only once used
+    } folders[] = {
+        {"Downloads", &FOLDERID_Downloads, true},
+        {"Saved Games", &FOLDERID_SavedGames, true},
+        {"Music", &FOLDERID_Music, true},
+        {"Pictures", &FOLDERID_Pictures, true},
+        {"Videos", &FOLDERID_Videos, true},
+        {"Favorites", &FOLDERID_Favorites, true},
+        {"Links", &FOLDERID_Links, true},
+        {"Contacts", &FOLDERID_Contacts, true},
+        {"Searches", &FOLDERID_SavedSearches, true},
+        {"Public", &FOLDERID_Public, true},
+        {"Public Downloads", &FOLDERID_PublicDownloads, true},
+        {"Public Music", &FOLDERID_PublicMusic, true},
+        {"Public Pictures", &FOLDERID_PublicPictures, true},
+        {"Public Videos", &FOLDERID_PublicVideos, true},
+        {"Users", &FOLDERID_UserProfiles, true},
+        {"ProgramData", &FOLDERID_ProgramData, true},
+        {"LocalLow", &FOLDERID_LocalAppDataLow, true},
+        {"OneDrive", &FOLDERID_SkyDrive, false},
+        {"Camera Roll", &FOLDERID_CameraRoll, false},
+        {"Screenshots", &FOLDERID_Screenshots, false},
+        {"3D Objects", &FOLDERID_Objects3D, false},
+    };
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.name);
+        const std::wstring path = Known(*f.id);
+        if (path.empty()) {
+            EXPECT_FALSE(f.definedHere && RunningUnderWine()) << "the system no longer defines it";
+            continue;
+        }
+        EXPECT_TRUE(IsProtectedFolder(path)) << Narrow(path);
+        EXPECT_TRUE(IsProtectedFolder(path + L"\\")) << Narrow(path);
+        EXPECT_FALSE(IsProtectedFolder(path + L"\\Orvoesports")) << Narrow(path);
+    }
+    // OneDrive's folder, where the system names it only in the environment.
+    const std::wstring oneDrive = FreshFolder(L"OneDrive");
+    EXPECT_FALSE(IsProtectedFolder(oneDrive));
+    for (const wchar_t* variable : {L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial"}) {
+        ASSERT_TRUE(SetEnvironmentVariableW(variable, oneDrive.c_str()));
+        EXPECT_TRUE(IsProtectedFolder(oneDrive)) << Narrow(variable);
+        EXPECT_FALSE(IsProtectedFolder(oneDrive + L"\\Orvoesports")) << Narrow(variable);
+        SetEnvironmentVariableW(variable, nullptr);
+    }
 }
 
 // A 32-bit program on 64-bit Windows is told the 32-bit Program Files for
