@@ -250,9 +250,10 @@ bool CMainDlg::ValidateInstallDir()
     TakeTypedFolder();
     bool created = false;
     std::wstring full;
-    switch (PrepareInstallFolder(folder_, &created, &full)) {
+    switch (PrepareInstallFolder(folder_, ReadClientItemNames(archiveModule_), &created, &full)) {
     case FolderCheck::kCannotCreate: Ask(L"DestinationFolderDoesNotExist", true); return false;
     case FolderCheck::kHoldsOtherFiles: Ask(L"FolderHoldsOtherFiles", true); return false;
+    case FolderCheck::kProtected: Ask(L"FolderIsProtected", true); return false;
     case FolderCheck::kReady: break;
     }
     // The folder exists now, so its own volume is read.

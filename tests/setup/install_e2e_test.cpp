@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <objbase.h>
 #include <sddl.h>
 #include <shlobj.h>
@@ -42,6 +43,15 @@ std::wstring Special(int csidl)
 }
 
 std::wstring DefaultFolder() { return Special(CSIDL_PROGRAM_FILES) + L"\\Orvoesports"; }
+
+std::wstring Known(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
 
 std::wstring Shot(const std::wstring& name) { return Cwd() + L"\\" + name + L".png"; }
 
@@ -458,6 +468,37 @@ TEST_F(InstallEn, RefusesAFolderHoldingOtherFiles)
     RemoveTree(folder);
 }
 
+// A folder of the user's files that happens to hold a file of the
+// launcher's name is no earlier install: the uninstaller would empty it.
+// The Downloads folder itself is never the client's, whatever it holds.
+TEST_F(InstallEn, RefusesAUserFolderWithALauncherLookAlikeAndTheDownloadsFolder)
+{
+    const std::wstring downloads = Known(FOLDERID_Downloads);
+    ASSERT_FALSE(downloads.empty());
+    const std::wstring mine = downloads + L"\\From my phone";
+    RemoveTree(mine);
+    MakeFolders(mine);
+    ASSERT_TRUE(WriteBytes(mine + L"\\holiday.jpg", "photo"));
+    ASSERT_TRUE(WriteBytes(mine + L"\\tax 2024.pdf", "document"));
+    ASSERT_TRUE(WriteBytes(mine + L"\\OrvoMain.exe", "MZ!!"));
+    ASSERT_TRUE(WriteBytes(downloads + L"\\setup notes.txt", "canary"));
+    DeleteUninstallKey();
+    const std::map<std::wstring, std::string> before = ReadTree(downloads);
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", mine));
+    ExpectRefusal(p, w, L"install_en_query_look_alike");
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", downloads));
+    ExpectRefusal(p, w, L"install_en_query_protected");
+    CloseAndConfirm(p, w);
+    EXPECT_EQ(before, ReadTree(downloads)) << "something in Downloads changed";
+    EXPECT_FALSE(UninstallKeyExists());
+    RemoveTree(mine);
+    DeleteFileW((downloads + L"\\setup notes.txt").c_str());
+}
+
 TEST_F(InstallEn, RefusesTooLittleSpace)
 {
     const std::wstring folder = DefaultFolder();
@@ -477,19 +518,20 @@ TEST_F(InstallEn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L
 
 TEST_F(InstallEn, InstallsIntoTheDefaultFolder)
 {
-    // An earlier install's folder is taken, and its other files stay; what
-    // it left elsewhere goes: its start at logon (unticked now) and its
-    // start-menu folder in the other language.
-    MakeFolders(DefaultFolder());
+    // An earlier install's folder, its registration lost, is taken: it holds
+    // nothing but the client's files (the launcher's logs among them), which
+    // stay; what it left elsewhere goes: its start at logon (unticked now)
+    // and its start-menu folder in the other language.
+    MakeFolders(DefaultFolder() + L"\\log");
     ASSERT_TRUE(WriteBytes(DefaultFolder() + L"\\OrvoMain.exe", "old launcher"));
-    ASSERT_TRUE(WriteBytes(DefaultFolder() + L"\\settings.ini", "kept"));
+    ASSERT_TRUE(WriteBytes(DefaultFolder() + L"\\log\\UpdateLog2025-01-02.txt", "kept"));
     ASSERT_TRUE(SetAutoRun(DefaultFolder() + L"\\OrvoMain.exe"));
     ASSERT_TRUE(CreateStartMenuShortcuts(DefaultFolder() + L"\\OrvoMain.exe", kChinese.name,
                                          DefaultFolder() + L"\\OrvoUninstall.exe", kChinese.uninstallLink));
     const std::wstring earlierMenu = Special(CSIDL_COMMON_PROGRAMS) + L"\\" + kChinese.name;
     ASSERT_TRUE(Exists(earlierMenu));
     InstallIntoDefaultFolder(kEnglish, false, false);
-    EXPECT_EQ("kept", ReadBytes(DefaultFolder() + L"\\settings.ini"));
+    EXPECT_EQ("kept", ReadBytes(DefaultFolder() + L"\\log\\UpdateLog2025-01-02.txt"));
     EXPECT_FALSE(Exists(earlierMenu)) << "the earlier install's start-menu folder stays";
 }
 
@@ -541,6 +583,21 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
 // ---- Chinese: the system's language is Chinese ----
 
 TEST_F(InstallCn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L"cn"); }
+
+TEST_F(InstallCn, RefusesTheSavedGamesFolder)
+{
+    const std::wstring savedGames = Known(FOLDERID_SavedGames);
+    ASSERT_FALSE(savedGames.empty());
+    MakeFolders(savedGames);
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", savedGames));
+    ExpectRefusal(p, w, L"install_cn_query_protected");
+    CloseAndConfirm(p, w);
+    EXPECT_TRUE(ReadTree(savedGames).empty()) << "something was written into Saved Games";
+}
 
 TEST_F(InstallCn, InstallsIntoTheDefaultFolderWithAutoRun)
 {

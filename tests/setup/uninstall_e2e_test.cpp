@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -29,6 +30,15 @@ std::wstring Special(int csidl)
     wchar_t buf[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buf);
     return buf;
+}
+
+std::wstring Known(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
 }
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name)
@@ -375,15 +385,19 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
     } cases[] = {
         {L"drive root", L"C:\\", L"C:\\", 1},
         {L"desktop", Special(CSIDL_DESKTOPDIRECTORY), Special(CSIDL_DESKTOPDIRECTORY), 0},
+        {L"downloads", Known(FOLDERID_Downloads), Known(FOLDERID_Downloads), 1},
+        {L"saved games", Known(FOLDERID_SavedGames), Known(FOLDERID_SavedGames), 0},
         {L"parent holding other files", L"C:\\Shared\\Orvoesports", L"C:\\Shared", 0},
         {L"folder of other files, registered elsewhere", L"C:\\Shared", L"C:\\Shared\\Orvoesports", 1},
         {L"no registration", L"C:\\Shared\\Orvoesports", L"", 1},
     };
-    // Wine links the desktop to the Unix home folder unless the prefix has its
-    // own: the files of this test must stay in the prefix.
-    const DWORD desktop = GetFileAttributesW(Special(CSIDL_DESKTOPDIRECTORY).c_str());
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, desktop);
-    ASSERT_FALSE(desktop & FILE_ATTRIBUTE_REPARSE_POINT) << "the desktop lies outside the prefix";
+    // Wine links the desktop and the downloads to the Unix home folder unless
+    // the prefix has its own: the files of this test must stay in the prefix.
+    for (const std::wstring& user : {Special(CSIDL_DESKTOPDIRECTORY), Known(FOLDERID_Downloads)}) {
+        const DWORD attributes = GetFileAttributesW(user.c_str());
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+        ASSERT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT) << "a folder of the user lies outside the prefix";
+    }
     int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what, c.what + wcslen(c.what)));
