@@ -107,7 +107,8 @@ bool HoldsOnlyClientEntries(const std::wstring& folder, const std::wstring& rela
         const std::wstring path = relative.empty() ? folded : relative + L"\\" + folded;
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (relative.empty() && path == L"log" && !names.folders.count(path)) return HoldsOnlyLogs(folder + L"\\" + name);
+            if (relative.empty() && path == L"log" && !names.folders.count(path))
+                return HoldsOnlyLogs(folder + L"\\" + name);
             return names.folders.count(path) != 0 && HoldsOnlyClientEntries(folder + L"\\" + name, path, names, found);
         }
         if (names.items.count(path)) {

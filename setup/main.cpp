@@ -1,5 +1,6 @@
 // Entry point of the setup program and of the uninstaller, which is the same
 // program built without the client archive.
+#include "CQueryDlg.h"
 #include "CSelLangDlg.h"
 #include "CUnMainDlg.h"
 #include "SetupNamedIds.h"
@@ -19,6 +20,9 @@
 #include <ole2.h>
 
 namespace {
+
+// How long the mutex of a client just stopped may take to go.
+const DWORD kClientStopWaitMs = 2000;
 
 // Creates the program's first window from its layout, centred and shown, and
 // runs the application's loop until it is destroyed. The loop's exit code
@@ -86,7 +90,12 @@ int RunUserInterface(HINSTANCE instance)
 
         // 0 only for a finished install; a finished removal ends the process
         // with 0 as it hands its folder over, so any return here is a failure.
-        if (installing) {
+        if (ClientStillRuns(kClientStopWaitMs)) {
+            // A client the user let stop but that still runs would hold files
+            // the install replaces or the removal deletes.
+            CQueryDlg::Ask(L"ClientStillRuns", true);
+            result = 1;
+        } else if (installing) {
             CSelLangDlg dialog;
             result = RunFirstDialog(app, dialog);
             if (dialog.Installed()) result = 0;

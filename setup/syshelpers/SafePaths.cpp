@@ -51,15 +51,6 @@ bool EqualNoCase(const wchar_t* a, int na, const wchar_t* b, int nb)
     return CompareStringOrdinal(a, na, b, nb, TRUE) == CSTR_EQUAL;
 }
 
-// True when folder equals inner or is one of its ancestors.
-bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& inner)
-{
-    if (folder.size() > inner.size()) return false;
-    if (!EqualNoCase(folder.data(), static_cast<int>(folder.size()), inner.data(), static_cast<int>(folder.size())))
-        return false;
-    return folder.size() == inner.size() || inner[folder.size()] == L'\\' || folder.back() == L'\\';
-}
-
 const int kSpecialFolders[] = {
     CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILES_COMMON,
     CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_PROFILE, CSIDL_DESKTOPDIRECTORY,
@@ -202,6 +193,14 @@ bool IsProtectedFolder(const std::wstring& path)
     }
     // A link (or a junction) is judged by where it leads as well.
     return IsProtectedSpelling(folder, specials) || IsProtectedSpelling(ResolveLinks(folder), specials);
+}
+
+bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& inner)
+{
+    if (folder.empty() || folder.size() > inner.size()) return false;
+    if (!EqualNoCase(folder.data(), static_cast<int>(folder.size()), inner.data(), static_cast<int>(folder.size())))
+        return false;
+    return folder.size() == inner.size() || inner[folder.size()] == L'\\' || folder.back() == L'\\';
 }
 
 bool IsPlainName(const std::wstring& name)

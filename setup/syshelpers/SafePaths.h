@@ -21,6 +21,11 @@ std::wstring NormalizeFolder(const std::wstring& path);
 // link is judged by where it leads as well.
 bool IsProtectedFolder(const std::wstring& path);
 
+// True when folder equals inner or is one of its ancestors, both in their
+// full form ("C:\\Games" holds "c:\\games\\Orvo", not "C:\\Games2"), letter case
+// ignored. False for an empty folder.
+bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& inner);
+
 // True for a single file or folder name: not empty, not "." or "..", and
 // without "\", "/", ":", control characters or the wildcards and other
 // characters a file name cannot hold ("*?\"<>|").

@@ -707,8 +707,8 @@ TEST_F(InstallTraced, EachFileReachesTheDiskBeforeItTakesItsName)
     const std::set<std::string> names = {"OrvoMain.exe", "OrvoUninstall.exe"};
     std::map<std::string, bool> flushed;
     // strace writes each call as it ends; the server's last one may come a moment later.
-    ProgramDriver::WaitFor([&] { return (flushed = FlushedBeforeRename(SyscallTrace(), names)).size() == names.size(); },
-                           10000);
+    ProgramDriver::WaitFor(
+        [&] { return (flushed = FlushedBeforeRename(SyscallTrace(), names)).size() == names.size(); }, 10000);
     for (const std::string& name : names) {
         ASSERT_TRUE(flushed.count(name)) << "no rename to " << name << " in the trace";
         EXPECT_TRUE(flushed[name]) << name << " took its name before its bytes were flushed";

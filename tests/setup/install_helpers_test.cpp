@@ -223,7 +223,8 @@ TEST(InstallFolder, OnlyNewEmptyOrEarlierInstallFoldersAreTaken)
     EXPECT_FALSE(Exists(root + L"\\missing")) << "a missing parent was made";
     EXPECT_EQ("MZ!!", ReadBytes(root + L"\\others\\photo.jpg"));
     EXPECT_TRUE(IsEarlierInstall(root + L"\\earlier", kClientItems));
-    EXPECT_FALSE(IsEarlierInstall(root + L"\\earlier", {})) << "without the archive's names only the registration counts";
+    EXPECT_FALSE(IsEarlierInstall(root + L"\\earlier", {}))
+        << "without the archive's names only the registration counts";
     EXPECT_FALSE(IsEarlierInstall(root + L"\\look-alike", kClientItems));
     EXPECT_FALSE(IsEarlierInstall(root + L"\\empty", kClientItems));
     EXPECT_EQ(ERROR_SUCCESS, DeleteUninstallKey());

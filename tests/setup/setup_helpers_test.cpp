@@ -18,6 +18,7 @@
 #include <shobjidl.h>
 #include <tlhelp32.h>
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -548,6 +549,56 @@ TEST(Processes, KillsOnlyTheFirstMatchAndNeverItself)
     for (Child* c : {&a, &b}) {
         CloseHandle(c->pi.hProcess);
         CloseHandle(c->pi.hThread);
+    }
+}
+
+// The client's executable is named by the server, so the setup stops what
+// runs from the install folder: every process there, also below it, and
+// nothing beside it, whatever its name; never the program that asks.
+TEST(Processes, StopsEveryProcessOfTheFolderButItself)
+{
+    const std::wstring work = FreshFolder(L"stop");
+    const std::wstring folder = work + L"\\Orvoesports";
+    const std::wstring beside = work + L"\\Orvoesports2";  // a name that begins like the folder's
+    for (const std::wstring& f : {folder, folder + L"\\bin", beside}) CreateDirectoryW(f.c_str(), nullptr);
+    const std::wstring exes[] = {folder + L"\\Fraymark.exe", folder + L"\\bin\\helper.exe",
+                                 beside + L"\\Fraymark.exe"};
+    std::vector<Child> children;
+    for (const std::wstring& exe : exes) {
+        ASSERT_TRUE(CopyFileW(L"orvo_dummy_process.exe", exe.c_str(), FALSE));
+        children.push_back(StartDummy(exe));
+        ASSERT_TRUE(children.back().pi.hProcess);
+    }
+    // Another spelling of the folder: other letters, "/" and a trailing separator.
+    std::wstring spelled = folder + L"/";
+    for (wchar_t& c : spelled) c = static_cast<wchar_t>(towupper(c));
+    EXPECT_EQ(2u, StopProcessesInFolder(spelled, 30000));
+    EXPECT_FALSE(children[0].Alive());
+    EXPECT_FALSE(children[1].Alive());
+    EXPECT_TRUE(children[2].Alive()) << "a process beside the folder was stopped";
+
+    // Asked from inside the folder, the asking program stays and ends on its own.
+    const std::wstring asking = beside + L"\\asking.exe";
+    ASSERT_TRUE(CopyFileW(L"orvo_dummy_process.exe", asking.c_str(), FALSE));
+    Child self;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + asking + L"\" --stop-own-folder";
+    ASSERT_TRUE(CreateProcessW(asking.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &self.pi));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(self.pi.hProcess, 60000));
+    DWORD code = 0;
+    GetExitCodeProcess(self.pi.hProcess, &code);
+    EXPECT_EQ(101u, code) << "100 and the one other process of its folder";
+    EXPECT_FALSE(children[2].Alive());
+
+    // No folder, a relative one and the system's own are never taken for the client's.
+    for (const wchar_t* refused : {L"", L"relative", L"C:\\", L"C:\\windows"})
+        EXPECT_EQ(0u, StopProcessesInFolder(refused, 0)) << Narrow(refused);
+    children.push_back(self);
+    for (Child& c : children) {
+        if (c.Alive()) TerminateProcess(c.pi.hProcess, 1);
+        CloseHandle(c.pi.hProcess);
+        CloseHandle(c.pi.hThread);
     }
 }
 
