@@ -14,7 +14,7 @@ const wchar_t kClientRuns[] = L"当前正在运行Orvo客户端，是否继续�
 namespace {
 
 const wchar_t kMutexErrorTitle[] = L"Orvo安装程序";
-// How long a stopped setup or uninstaller may take to end.
+// How long a stopped setup, uninstaller or client may take to end.
 const DWORD kTakeOverWaitMs = 10000;
 
 bool MutexExists(const wchar_t* name, UniqueHandle* opened)
