@@ -5,6 +5,7 @@
 #include "InstallSpace.h"
 #include "engine/InstallWorker.h"
 #include "engine/WorkerMessages.h"
+#include "syshelpers/FolderRights.h"
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/Shortcuts.h"
 
@@ -225,6 +226,7 @@ void CMainDlg::OnInstallDone(WPARAM result)
         return;
     }
     worker_.reset();
+    installed_ = true;
     ShowPage(L"page_installing", L"page_end");
 }
 
@@ -248,9 +250,10 @@ bool CMainDlg::ValidateInstallDir()
     TakeTypedFolder();
     bool created = false;
     std::wstring full;
-    switch (PrepareInstallFolder(folder_, &created, &full)) {
+    switch (PrepareInstallFolder(folder_, ReadClientItemNames(archiveModule_), &created, &full)) {
     case FolderCheck::kCannotCreate: Ask(L"DestinationFolderDoesNotExist", true); return false;
     case FolderCheck::kHoldsOtherFiles: Ask(L"FolderHoldsOtherFiles", true); return false;
+    case FolderCheck::kProtected: Ask(L"FolderIsProtected", true); return false;
     case FolderCheck::kReady: break;
     }
     // The folder exists now, so its own volume is read.
@@ -278,6 +281,9 @@ void CMainDlg::StartInstallThread()
 
 bool CMainDlg::RegisterInstall()
 {
+    // The launcher runs with the player's rights and must update the folder
+    // in place: an install it could not update is not finished.
+    if (!GrantUsersModify(folder_)) return false;
     if (WriteUninstallInfo() != ERROR_SUCCESS) return false;
     const std::wstring launcher = Launcher(folder_);
     const WUI::SStringW name = TranslateText(L"Orvoesports");

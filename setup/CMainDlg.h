@@ -25,6 +25,9 @@ public:
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
+    // Whether the install was finished and registered (the finish page was reached).
+    bool Installed() const { return installed_; }
+
     // How long closing waits for a worker asked to stop.
     static const DWORD kStopWaitMs = 5000;
     // Carousel timers: a picture stays, then slides out.
@@ -49,9 +52,10 @@ private:
     // Makes and checks the folder and the space; asks the user about what is wrong.
     bool ValidateInstallDir();
     void StartInstallThread();
-    // The finish actions: the uninstall registration, then the links (those
-    // of earlier installs removed) and the start at logon. False, with
-    // nothing else done, when the registration cannot be written.
+    // The finish actions: the local users' right to change the folder, the
+    // uninstall registration, then the links (those of earlier installs
+    // removed) and the start at logon. False, with nothing else done, when
+    // the right cannot be granted or the registration cannot be written.
     bool RegisterInstall();
     LSTATUS WriteUninstallInfo();
     void RunClientIfChecked();
@@ -80,4 +84,5 @@ private:
     bool availableKnown_ = false;
     std::wstring folder_;
     bool folderMade_ = false;  // folder_ was made by this run
+    bool installed_ = false;
 };

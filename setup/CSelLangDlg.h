@@ -19,6 +19,8 @@ public:
 
     // 0 Chinese (simplified), 1 English.
     int LanguageIndex() const { return languageIndex_; }
+    // Whether the wizard it opened has finished an install.
+    bool Installed() const { return mainDlg_.Installed(); }
 
 private:
     void OnInitDialog();

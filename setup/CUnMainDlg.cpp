@@ -11,6 +11,18 @@
 #include "controls/SProgress.h"
 #include "core/EventArgs.h"
 
+namespace {
+
+// A path as one line of a message: its end, where the file's name is, when
+// it is too long for the line.
+std::wstring ShownPath(const std::wstring& path)
+{
+    const size_t kMaxChars = 40;
+    return path.size() <= kMaxChars ? path : L"..." + path.substr(path.size() - (kMaxChars - 3));
+}
+
+}  // namespace
+
 CUnMainDlg::CUnMainDlg() : CWizardWnd(L"LAYOUT:XML_UNMAINWND") {}
 
 CUnMainDlg::~CUnMainDlg() { StopWorker(); }
@@ -24,7 +36,7 @@ BOOL CUnMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM
         case WM_INITDIALOG: OnInitDialog(); return TRUE;
         case WM_CLOSE: OnClose(); return TRUE;
         case kMsgUninstallProgress: OnProgress(wParam, lParam); return TRUE;
-        case kMsgUninstallDone: OnUninstallDone(wParam); return TRUE;
+        case kMsgUninstallDone: OnUninstallDone(wParam, lParam); return TRUE;
         case WM_DESTROY: StopWorker(); break;  // then the host's own teardown
         default: break;
         }
@@ -68,7 +80,7 @@ void CUnMainDlg::StartUninstall()
     worker_.reset(new CUninstallWorker(folder_, m_hWnd));
     if (!worker_->Start()) {
         worker_.reset();
-        OnUninstallDone(kUninstallRefused);
+        OnUninstallDone(kUninstallRefused, 0);
     }
 }
 
@@ -80,12 +92,21 @@ void CUnMainDlg::OnProgress(WPARAM total, LPARAM done)
     }
 }
 
-void CUnMainDlg::OnUninstallDone(WPARAM result)
+void CUnMainDlg::OnUninstallDone(WPARAM result, LPARAM filesLeft)
 {
     // The worker has posted its last message and is ending.
+    std::wstring firstLeft;
     if (worker_) {
-        worker_->Wait(kStopWaitMs);
+        if (worker_->Wait(kStopWaitMs)) firstLeft = worker_->FirstFileLeft();
         worker_.reset();
+    }
+    // Files another program holds stay, and so does the registration, so
+    // that the uninstaller, run again once that program has let them go,
+    // removes the rest.
+    if (result == kUninstallIncomplete) {
+        CQueryDlg::Ask(L"FilesInUse", true, m_hWnd, {std::to_wstring(filesLeft), ShownPath(firstLeft)});
+        DestroyWindow();
+        return;
     }
     if (result != kUninstallOk) {
         CQueryDlg::Ask(L"FailedToUninstall", true, m_hWnd);

@@ -28,7 +28,8 @@ private:
     bool OnCancelButton(WUI::EventArgs& args);
     void OnClose() override;
     void OnProgress(WPARAM total, LPARAM done);
-    void OnUninstallDone(WPARAM result);
+    // result: an UninstallResult; filesLeft: how many files stay (kUninstallIncomplete).
+    void OnUninstallDone(WPARAM result, LPARAM filesLeft);
     void StartUninstall();
     // Deletes the shortcuts, the Run value and the uninstall key.
     void RemoveInstallRegistration();

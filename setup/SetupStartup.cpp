@@ -14,7 +14,7 @@ const wchar_t kClientRuns[] = L"当前正在运行Orvo客户端，是否继续�
 namespace {
 
 const wchar_t kMutexErrorTitle[] = L"Orvo安装程序";
-// How long a stopped setup or uninstaller may take to end.
+// How long a stopped setup, uninstaller or client may take to end.
 const DWORD kTakeOverWaitMs = 10000;
 
 bool MutexExists(const wchar_t* name, UniqueHandle* opened)
@@ -64,7 +64,9 @@ bool StopRunningClient()
 {
     if (!MutexExists(kClientMutexName, nullptr)) return true;
     if (MessageBoxW(nullptr, kClientRuns, kStartupTitle, MB_OKCANCEL) != IDOK) return false;
-    KillProcessesByName(L"OrvoMain.exe");
+    // No registration, or one naming a system folder: nothing is stopped.
+    std::wstring registered;
+    if (ReadInstallDir(registered)) StopProcessesInFolder(registered, kTakeOverWaitMs);
     return true;
 }
 
@@ -85,6 +87,16 @@ UniqueHandle RunStartupChecks()
     // Made by another start since the check: ours only once that one ends.
     if (error == ERROR_ALREADY_EXISTS && !Own(mutex.Get(), 0)) return UniqueHandle();
     return mutex;
+}
+
+bool ClientStillRuns(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (MutexExists(kClientMutexName, nullptr)) {
+        if (GetTickCount() - start >= ms) return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 bool HasClientArchive(HMODULE module)

@@ -16,11 +16,18 @@ extern const wchar_t kClientRuns[];
 
 // The single-instance and client checks, asking the user with a message box
 // where another setup or uninstaller or the client runs (OK stops it, Cancel
-// ends the program). The setup's mutex, owned by the calling thread, on
-// success; none when the program must end: the user cancelled, or the
-// mutex could not be made or is still owned by another setup or
-// uninstaller that could not be stopped (both reported).
+// ends the program). The client is stopped by where it lies, not by its
+// name, which the update server chooses: every process of the folder the
+// uninstall registration names, this program excepted. The setup's mutex,
+// owned by the calling thread, on success; none when the program must end:
+// the user cancelled, or the mutex could not be made or is still owned by
+// another setup or uninstaller that could not be stopped (both reported).
+// Whether the client did stop is for ClientStillRuns to tell.
 UniqueHandle RunStartupChecks();
+
+// True when the client still runs (its mutex exists) after up to ms of
+// waiting for a stopped one's mutex to go.
+bool ClientStillRuns(DWORD ms);
 
 // True when module carries the client archive (the install road); false
 // for the uninstaller, which is the same program built without it.

@@ -1,5 +1,6 @@
 // Entry point of the setup program and of the uninstaller, which is the same
 // program built without the client archive.
+#include "CQueryDlg.h"
 #include "CSelLangDlg.h"
 #include "CUnMainDlg.h"
 #include "SetupNamedIds.h"
@@ -20,14 +21,16 @@
 
 namespace {
 
+// How long the mutex of a client just stopped may take to go.
+const DWORD kClientStopWaitMs = 2000;
+
 // Creates the program's first window from its layout, centred and shown, and
-// runs the application's loop until it is destroyed. The loop's exit code;
-// 0 when the window cannot be made.
+// runs the application's loop until it is destroyed. The loop's exit code
+// (1 once a main window is destroyed); 1 when the window cannot be made.
 template <class Dialog>
-int RunFirstDialog(WUI::SApplication& app)
+int RunFirstDialog(WUI::SApplication& app, Dialog& dialog)
 {
-    Dialog dialog;
-    if (!dialog.Create(GetActiveWindow(), 0, 0, 0, 0)) return 0;
+    if (!dialog.Create(GetActiveWindow(), 0, 0, 0, 0)) return 1;
     dialog.SendMessage(WM_INITDIALOG, 0, 0);
     dialog.CenterWindow(dialog.m_hWnd);
     dialog.ShowWindow(SW_SHOWNORMAL);
@@ -85,7 +88,21 @@ int RunUserInterface(HINSTANCE instance)
             InstallTranslation(TranslationFor(language));
         }
 
-        result = installing ? RunFirstDialog<CSelLangDlg>(app) : RunFirstDialog<CUnMainDlg>(app);
+        // 0 only for a finished install; a finished removal ends the process
+        // with 0 as it hands its folder over, so any return here is a failure.
+        if (ClientStillRuns(kClientStopWaitMs)) {
+            // A client the user let stop but that still runs would hold files
+            // the install replaces or the removal deletes.
+            CQueryDlg::Ask(L"ClientStillRuns", true);
+            result = 1;
+        } else if (installing) {
+            CSelLangDlg dialog;
+            result = RunFirstDialog(app, dialog);
+            if (dialog.Installed()) result = 0;
+        } else {
+            CUnMainDlg dialog;
+            result = RunFirstDialog(app, dialog);
+        }
     }
     WUI::ReleaseGlobalMsgBoxTemplate();
     return result;

@@ -862,9 +862,11 @@ long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
         break;
     case CDownloadWriter::Outcome::kCreateFailed:
         LogError("HTTPGetRecvFile fail to fopen %lu %s", outcome.error, temp);
+        m_lastError = int(outcome.error);  // shown with the failure, as a socket's error is
         return kHttpFileFail;
     default:
         LogError("HTTPGetRecvFile fail to write %s: %lu", temp, outcome.error);
+        m_lastError = int(outcome.error);
         return kHttpFileFail;
     }
     if (!download.md5.empty() && download.md5 != outcome.digest) {

@@ -55,6 +55,8 @@ public:
     bool IsConnected() const { return m_connected != INVALID_SOCKET; }
     SOCKET GetConnectedSocket() const { return m_connected; }
     int GetStatusCode() const { return m_status; }
+    // The error of the last failed socket call, or the system's error of a
+    // download's file that could not be made or written.
     int GetLastErrorCode() const { return m_lastError; }
 
     // Makes the requests of any thread fail (-1, WSAEINTR) from now on: a

@@ -53,7 +53,10 @@ bool WriteWholeFile(const std::wstring& path, const void* data, uint64_t size)
     UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
     if (!file.Valid()) return false;
-    bool written = WriteAllBytes(file.Get(), static_cast<const unsigned char*>(data), size);
+    // On the disk before the file takes the entry's name: after a power cut a
+    // renamed file whose bytes were still cached may come back empty or zeroed.
+    bool written = WriteAllBytes(file.Get(), static_cast<const unsigned char*>(data), size) &&
+                   FlushFileBuffers(file.Get());
     // Errors held back by the file system show up at the close.
     return CloseHandle(file.Release()) && written;
 }

@@ -77,6 +77,27 @@ bool SzArchive::OpenFromFileA(const char* path)
     return wide && OpenFromFileW(wide.get());
 }
 
+bool SzArchive::ReadItemNames(const void* buffer, size_t size, std::vector<std::wstring>* names)
+{
+    if (!buffer || !names) return false;
+    try {
+        SzCappedAlloc alloc(SzCappedAlloc::CapFor(size, kMaxUnpackedTotal));
+        MemInStream stream;
+        stream.buffer.Attach(buffer, size);
+        SzHeaderRead read(&stream.vt, alloc, kLookAheadSize);
+        if (!read.Open() || read.db.NumFiles > kMaxItems) return false;
+        std::vector<std::wstring> found;
+        for (UInt32 i = 0; i < read.db.NumFiles; ++i) {
+            found.push_back(NameOf(read.db, i));
+            if (found.back().empty()) return false;
+        }
+        *names = std::move(found);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool SzArchive::Decode(ISeekInStreamPtr input, uint64_t size)
 {
     bool ok = false;

@@ -41,6 +41,13 @@ public:
     // path or one that code page does not define.
     bool OpenFromFileA(const char* path);
 
+    // The names of every item of the archive in buffer, files and folders,
+    // as stored ("/" between folders), read from its header alone: nothing
+    // is decoded. False, with names untouched, for a damaged or truncated
+    // archive, one over the item limit or with an item without a name, or
+    // lack of memory.
+    static bool ReadItemNames(const void* buffer, size_t size, std::vector<std::wstring>* names);
+
     size_t GetCount() const { return entries_.size(); }
     // The entry at position i (0 .. GetCount() - 1), in archive order; null past the end.
     const SzArchiveEntry* GetEntry(size_t i) const { return i < entries_.size() ? &entries_[i] : nullptr; }

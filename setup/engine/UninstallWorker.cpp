@@ -38,15 +38,30 @@ bool ForEachChild(const std::wstring& folder, const std::function<bool(const std
 }
 
 // Removes a file or a link (to a file or a folder) without following it.
-void RemoveEntry(const std::wstring& path, DWORD attributes)
+// False when it stays.
+bool RemoveEntry(const std::wstring& path, DWORD attributes)
 {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (RemoveDirectoryW(path.c_str())) return;
+        if (RemoveDirectoryW(path.c_str())) return true;
     }
-    if (DeleteFileW(path.c_str())) return;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) && GetLastError() == ERROR_ACCESS_DENIED &&
-        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-        DeleteFileW(path.c_str());
+    if (DeleteFileW(path.c_str())) return true;
+    return (attributes & FILE_ATTRIBUTE_READONLY) && GetLastError() == ERROR_ACCESS_DENIED &&
+           SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && DeleteFileW(path.c_str());
+}
+
+// The full path of this program's executable, in the form the walk below
+// builds paths (long names); empty when it cannot be read.
+std::wstring OwnExecutable()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return n == 0 || n >= MAX_PATH ? std::wstring() : NormalizeFolder(path);
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return !a.empty() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -62,7 +77,7 @@ size_t CountFilesRecursive(const std::wstring& folder)
 }
 
 CUninstallWorker::CUninstallWorker(std::wstring folder, HWND notify, DWORD pauseMs)
-    : folder_(std::move(folder)), notify_(notify), pauseMs_(pauseMs)
+    : folder_(std::move(folder)), notify_(notify), pauseMs_(pauseMs), self_(OwnExecutable())
 {
 }
 
@@ -83,8 +98,9 @@ void CUninstallWorker::Run()
     }
     const std::wstring folder = NormalizeFolder(folder_);
     size_t counter = 0;
-    if (DeleteTreeWithProgress(folder, CountFilesRecursive(folder), counter))
-        PostMessageW(notify_, kMsgUninstallDone, kUninstallOk, 0);
+    if (!DeleteTreeWithProgress(folder, CountFilesRecursive(folder), counter)) return;
+    if (left_ == 0) PostMessageW(notify_, kMsgUninstallDone, kUninstallOk, 0);
+    else PostMessageW(notify_, kMsgUninstallDone, kUninstallIncomplete, static_cast<LPARAM>(left_));
 }
 
 bool CUninstallWorker::DeleteTreeWithProgress(const std::wstring& folder, size_t total, size_t& counter)
@@ -100,7 +116,14 @@ bool CUninstallWorker::DeleteTreeWithProgress(const std::wstring& folder, size_t
 
 bool CUninstallWorker::DeleteOne(const std::wstring& path, DWORD attributes, size_t total, size_t& counter)
 {
-    RemoveEntry(path, attributes);
+    // The running uninstaller cannot be deleted: its removal batch does that.
+    if (!SamePath(path, self_) && !RemoveEntry(path, attributes)) {
+        if (left_ == 0) {
+            const std::wstring folder = NormalizeFolder(folder_);
+            firstLeft_ = path.size() > folder.size() ? path.substr(folder.size() + 1) : path;
+        }
+        ++left_;
+    }
     ++counter;
     bool go_on = thread_.Pause(pauseMs_);
     PostMessageW(notify_, kMsgUninstallProgress, total, counter);

@@ -10,7 +10,8 @@
 
 enum UninstallResult {
     kUninstallOk = 0,
-    kUninstallRefused = 1,  // an empty path, a drive root or a special folder
+    kUninstallRefused = 1,    // an empty path, a drive root or a special folder
+    kUninstallIncomplete = 2, // files that could not be removed stay (lParam: how many)
 };
 
 // Files under folder that the removal will handle: names starting with "."
@@ -29,13 +30,20 @@ public:
     // Starts the thread: refuses a protected folder (kMsgUninstallDone with
     // kUninstallRefused), else deletes what CountFilesRecursive counts with a
     // kMsgUninstallProgress per file, removes the emptied folders and posts
-    // kMsgUninstallDone (kUninstallOk). False when the thread cannot start.
+    // kMsgUninstallDone: kUninstallOk, or kUninstallIncomplete with the
+    // number of files that could not be removed (held open by another
+    // program). The running program's own file is left for the removal
+    // batch and counts as removed. False when the thread cannot start.
     bool Start();
     // Stops between files and waits; a stopped worker posts no kMsgUninstallDone.
     void Stop();
     // Asks the worker to stop after the file in hand, without waiting.
     void RequestStop() { thread_.RequestStop(); }
     bool Wait(DWORD ms) const { return thread_.Wait(ms); }
+    // Once the thread has ended (Wait gave true): the first file that could
+    // not be removed, as a path inside the folder ("data\maps.pak"); empty
+    // when every file went.
+    const std::wstring& FirstFileLeft() const { return firstLeft_; }
 
 private:
     void Run();
@@ -46,6 +54,9 @@ private:
     const std::wstring folder_;
     const HWND notify_;
     const DWORD pauseMs_;
+    const std::wstring self_;  // this program's file, left for the removal batch
+    size_t left_ = 0;          // files that could not be removed
+    std::wstring firstLeft_;
     // Last, so the thread is stopped before the members it reads go away.
     CWorkerThread thread_;
 };

@@ -1,8 +1,11 @@
 #include "syshelpers/Processes.h"
 
+#include "syshelpers/SafePaths.h"
 #include "syshelpers/WinHandles.h"
 
 #include <tlhelp32.h>
+
+#include <vector>
 
 bool KillProcessesByName(const std::wstring& text)
 {
@@ -20,6 +23,52 @@ bool KillProcessesByName(const std::wstring& text)
         return true;
     }
     return false;
+}
+
+namespace {
+
+// The full path of the process's executable; empty when it cannot be read.
+std::wstring ImagePath(HANDLE process)
+{
+    std::vector<wchar_t> buf(MAX_PATH);
+    for (int tries = 0; tries < 4; ++tries) {
+        DWORD size = static_cast<DWORD>(buf.size());
+        if (QueryFullProcessImageNameW(process, 0, buf.data(), &size)) return std::wstring(buf.data(), size);
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+        buf.resize(buf.size() * 4);
+    }
+    return std::wstring();
+}
+
+}  // namespace
+
+size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs)
+{
+    const std::wstring root = NormalizeFolder(folder);
+    if (root.empty() || IsProtectedFolder(root)) return 0;
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.Valid()) return 0;
+    const DWORD self = GetCurrentProcessId();
+    std::vector<UniqueHandle> stopped;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
+        UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                                         entry.th32ProcessID));
+        if (!process.Valid()) continue;
+        const std::wstring image = ImagePath(process.Get());
+        const size_t slash = image.find_last_of(L"\\/");
+        if (slash == std::wstring::npos || !IsSameOrAncestor(root, NormalizeFolder(image.substr(0, slash)))) continue;
+        TerminateProcess(process.Get(), 0);
+        stopped.push_back(std::move(process));
+    }
+    const DWORD start = GetTickCount();
+    for (const UniqueHandle& process : stopped) {
+        const DWORD spent = GetTickCount() - start;
+        WaitForSingleObject(process.Get(), spent < waitMs ? waitMs - spent : 0);
+    }
+    return stopped.size();
 }
 
 bool KillProcessById(DWORD processId)

@@ -2,9 +2,11 @@
 
 #include "syshelpers/WinHandles.h"
 
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <cwchar>
+#include <set>
 #include <vector>
 
 namespace {
@@ -49,15 +51,6 @@ bool EqualNoCase(const wchar_t* a, int na, const wchar_t* b, int nb)
     return CompareStringOrdinal(a, na, b, nb, TRUE) == CSTR_EQUAL;
 }
 
-// True when folder equals inner or is one of its ancestors.
-bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& inner)
-{
-    if (folder.size() > inner.size()) return false;
-    if (!EqualNoCase(folder.data(), static_cast<int>(folder.size()), inner.data(), static_cast<int>(folder.size())))
-        return false;
-    return folder.size() == inner.size() || inner[folder.size()] == L'\\' || folder.back() == L'\\';
-}
-
 const int kSpecialFolders[] = {
     CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILES_COMMON,
     CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_PROFILE, CSIDL_DESKTOPDIRECTORY,
@@ -66,6 +59,23 @@ const int kSpecialFolders[] = {
     CSIDL_COMMON_STARTMENU, CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_STARTUP, CSIDL_COMMON_STARTUP,
     CSIDL_FONTS, CSIDL_TEMPLATES,
 };
+
+// The shell's known folders of the user's and the public files, which the
+// ids above do not name (Downloads, Saved Games, OneDrive...).
+const KNOWNFOLDERID* const kKnownFolders[] = {
+    &FOLDERID_Downloads, &FOLDERID_SavedGames, &FOLDERID_Music, &FOLDERID_Pictures, &FOLDERID_Videos,
+    &FOLDERID_Favorites, &FOLDERID_Links, &FOLDERID_Contacts, &FOLDERID_SavedSearches, &FOLDERID_Profile,
+    &FOLDERID_Documents, &FOLDERID_Desktop, &FOLDERID_Public, &FOLDERID_PublicDesktop, &FOLDERID_PublicDocuments,
+    &FOLDERID_PublicDownloads, &FOLDERID_PublicMusic, &FOLDERID_PublicPictures, &FOLDERID_PublicVideos,
+    &FOLDERID_PublicLibraries, &FOLDERID_UserProfiles, &FOLDERID_ProgramData, &FOLDERID_RoamingAppData,
+    &FOLDERID_LocalAppData, &FOLDERID_LocalAppDataLow, &FOLDERID_UserProgramFiles, &FOLDERID_Recent,
+    &FOLDERID_SendTo, &FOLDERID_SkyDrive, &FOLDERID_SkyDriveDocuments, &FOLDERID_SkyDrivePictures,
+    &FOLDERID_SkyDriveMusic, &FOLDERID_SkyDriveCameraRoll, &FOLDERID_CameraRoll, &FOLDERID_SavedPictures,
+    &FOLDERID_Screenshots, &FOLDERID_Objects3D, &FOLDERID_Playlists,
+};
+
+// OneDrive's folders, which the system may name in the environment alone.
+const wchar_t* const kUserFolderVariables[] = {L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial"};
 
 // A 32-bit program on 64-bit Windows is told the 32-bit Program Files for
 // both Program Files ids: the native ones are named by the environment and
@@ -82,10 +92,19 @@ std::vector<std::wstring> SystemFolders()
         wchar_t buf[MAX_PATH] = {};
         if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buf) == S_OK) folders.push_back(buf);
     }
+    for (const KNOWNFOLDERID* id : kKnownFolders) {
+        // Named even where it was never made: the setup would make it.
+        PWSTR path = nullptr;
+        if (SUCCEEDED(SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folders.push_back(path);
+        CoTaskMemFree(path);
+    }
     folders.push_back(GrowingCall([](wchar_t* buf, DWORD cap) { return GetSystemDirectoryW(buf, cap); }));
     folders.push_back(GrowingCall([](wchar_t* buf, DWORD cap) { return GetSystemWow64DirectoryW(buf, cap); }));
-    for (const wchar_t* name : kNativeFolderVariables)
-        folders.push_back(GrowingCall([&](wchar_t* buf, DWORD cap) { return GetEnvironmentVariableW(name, buf, cap); }));
+    const auto variable = [](const wchar_t* name) {
+        return GrowingCall([&](wchar_t* buf, DWORD cap) { return GetEnvironmentVariableW(name, buf, cap); });
+    };
+    for (const wchar_t* name : kNativeFolderVariables) folders.push_back(variable(name));
+    for (const wchar_t* name : kUserFolderVariables) folders.push_back(variable(name));
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", 0,
                       KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
@@ -165,12 +184,23 @@ bool IsProtectedFolder(const std::wstring& path)
     const std::wstring folder = NormalizeFolder(path);
     if (folder.empty()) return true;
     std::vector<std::wstring> specials;
+    std::set<std::wstring> seen;
     for (const std::wstring& system : SystemFolders()) {
+        // Many ids name one folder; each full form costs calls to the system.
+        if (system.empty() || !seen.insert(system).second) continue;
         std::wstring special = NormalizeFolder(system);
         if (!special.empty()) specials.push_back(std::move(special));
     }
     // A link (or a junction) is judged by where it leads as well.
     return IsProtectedSpelling(folder, specials) || IsProtectedSpelling(ResolveLinks(folder), specials);
+}
+
+bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& inner)
+{
+    if (folder.empty() || folder.size() > inner.size()) return false;
+    if (!EqualNoCase(folder.data(), static_cast<int>(folder.size()), inner.data(), static_cast<int>(folder.size())))
+        return false;
+    return folder.size() == inner.size() || inner[folder.size()] == L'\\' || folder.back() == L'\\';
 }
 
 bool IsPlainName(const std::wstring& name)

@@ -15,8 +15,16 @@ std::wstring NormalizeFolder(const std::wstring& path);
 // True for a path that must never be removed as a whole: an empty or
 // relative path, a drive or share root, and any folder that is or holds one
 // of the system's special folders (Windows, Program Files, the users'
-// profiles, desktops, documents, start menus, application data).
+// profiles, desktops, documents, start menus, application data) or of the
+// shell's known folders of the user's and the public files (Downloads, Saved
+// Games, Music, Pictures, Videos, OneDrive...). A folder reached through a
+// link is judged by where it leads as well.
 bool IsProtectedFolder(const std::wstring& path);
+
+// True when folder equals inner or is one of its ancestors, both in their
+// full form ("C:\\Games" holds "c:\\games\\Orvo", not "C:\\Games2"), letter case
+// ignored. False for an empty folder.
+bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& inner);
 
 // True for a single file or folder name: not empty, not "." or "..", and
 // without "\", "/", ":", control characters or the wildcards and other

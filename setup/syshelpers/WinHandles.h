@@ -118,3 +118,38 @@ public:
 private:
     T* p_ = nullptr;
 };
+
+// Memory the system handed out with LocalAlloc (an access list, a security
+// descriptor), freed with LocalFree.
+template <class T>
+class LocalMemory {
+public:
+    LocalMemory() = default;
+    ~LocalMemory()
+    {
+        if (p_) LocalFree(p_);
+    }
+    LocalMemory(LocalMemory&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    LocalMemory& operator=(LocalMemory&& o) noexcept
+    {
+        if (this != &o) {
+            if (p_) LocalFree(p_);
+            p_ = std::exchange(o.p_, nullptr);
+        }
+        return *this;
+    }
+    LocalMemory(const LocalMemory&) = delete;
+    LocalMemory& operator=(const LocalMemory&) = delete;
+
+    T* Get() const { return p_; }
+    // For a call that hands out the memory through a pointer to pointer.
+    T** Receive()
+    {
+        if (p_) LocalFree(p_);
+        p_ = nullptr;
+        return &p_;
+    }
+
+private:
+    T* p_ = nullptr;
+};

@@ -15,10 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <objbase.h>
 #include <sddl.h>
 #include <shlobj.h>
 
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,15 @@ std::wstring Special(int csidl)
 }
 
 std::wstring DefaultFolder() { return Special(CSIDL_PROGRAM_FILES) + L"\\Orvoesports"; }
+
+std::wstring Known(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
 
 std::wstring Shot(const std::wstring& name) { return Cwd() + L"\\" + name + L".png"; }
 
@@ -296,7 +309,9 @@ protected:
         HWND q = p.WaitHost(L"queryWindow", 30000);
         ASSERT_TRUE(q) << "closing did not ask";
         ASSERT_TRUE(p.Click(q, L"#1"));
-        ASSERT_TRUE(p.WaitExit(30000)) << "the wizard did not end";
+        DWORD code = 0;
+        ASSERT_TRUE(p.WaitExit(30000, &code)) << "the wizard did not end";
+        EXPECT_NE(0u, code) << "a setup left before its end reports success";
     }
 
     // What an install into folder leaves: the files, the registration as read
@@ -365,12 +380,16 @@ protected:
         if (closeOnFinishPage) {
             // Closing the finish page ends the wizard at once, without a question.
             ASSERT_TRUE(p.Click(w, L"btn_close"));
-            ASSERT_TRUE(p.WaitExit(30000)) << "closing the finish page asked or hung";
+            DWORD code = 99;
+            ASSERT_TRUE(p.WaitExit(30000, &code)) << "closing the finish page asked or hung";
+            EXPECT_EQ(0u, code) << "a finished install ends with a failure code";
             return;
         }
         // Finish with run-now checked starts the launcher in its folder.
         ASSERT_TRUE(p.Click(w, L"btn_finish"));
-        ASSERT_TRUE(p.WaitExit(30000));
+        DWORD code = 99;
+        ASSERT_TRUE(p.WaitExit(30000, &code));
+        EXPECT_EQ(0u, code) << "a finished install ends with a failure code";
         ASSERT_TRUE(ProgramDriver::WaitFor([&] { return Exists(folder + L"\\launched.txt"); }, 60000))
             << "the launcher was not started";
         const std::string cwd = ReadBytes(folder + L"\\launched.txt");
@@ -449,6 +468,37 @@ TEST_F(InstallEn, RefusesAFolderHoldingOtherFiles)
     RemoveTree(folder);
 }
 
+// A folder of the user's files that happens to hold a file of the
+// launcher's name is no earlier install: the uninstaller would empty it.
+// The Downloads folder itself is never the client's, whatever it holds.
+TEST_F(InstallEn, RefusesAUserFolderWithALauncherLookAlikeAndTheDownloadsFolder)
+{
+    const std::wstring downloads = Known(FOLDERID_Downloads);
+    ASSERT_FALSE(downloads.empty());
+    const std::wstring mine = downloads + L"\\From my phone";
+    RemoveTree(mine);
+    MakeFolders(mine);
+    ASSERT_TRUE(WriteBytes(mine + L"\\holiday.jpg", "photo"));
+    ASSERT_TRUE(WriteBytes(mine + L"\\tax 2024.pdf", "document"));
+    ASSERT_TRUE(WriteBytes(mine + L"\\OrvoMain.exe", "MZ!!"));
+    ASSERT_TRUE(WriteBytes(downloads + L"\\setup notes.txt", "canary"));
+    DeleteUninstallKey();
+    const std::map<std::wstring, std::string> before = ReadTree(downloads);
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", mine));
+    ExpectRefusal(p, w, L"install_en_query_look_alike");
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", downloads));
+    ExpectRefusal(p, w, L"install_en_query_protected");
+    CloseAndConfirm(p, w);
+    EXPECT_EQ(before, ReadTree(downloads)) << "something in Downloads changed";
+    EXPECT_FALSE(UninstallKeyExists());
+    RemoveTree(mine);
+    DeleteFileW((downloads + L"\\setup notes.txt").c_str());
+}
+
 TEST_F(InstallEn, RefusesTooLittleSpace)
 {
     const std::wstring folder = DefaultFolder();
@@ -468,19 +518,20 @@ TEST_F(InstallEn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L
 
 TEST_F(InstallEn, InstallsIntoTheDefaultFolder)
 {
-    // An earlier install's folder is taken, and its other files stay; what
-    // it left elsewhere goes: its start at logon (unticked now) and its
-    // start-menu folder in the other language.
-    MakeFolders(DefaultFolder());
+    // An earlier install's folder, its registration lost, is taken: it holds
+    // nothing but the client's files (the launcher's logs among them), which
+    // stay; what it left elsewhere goes: its start at logon (unticked now)
+    // and its start-menu folder in the other language.
+    MakeFolders(DefaultFolder() + L"\\log");
     ASSERT_TRUE(WriteBytes(DefaultFolder() + L"\\OrvoMain.exe", "old launcher"));
-    ASSERT_TRUE(WriteBytes(DefaultFolder() + L"\\settings.ini", "kept"));
+    ASSERT_TRUE(WriteBytes(DefaultFolder() + L"\\log\\UpdateLog2025-01-02.txt", "kept"));
     ASSERT_TRUE(SetAutoRun(DefaultFolder() + L"\\OrvoMain.exe"));
     ASSERT_TRUE(CreateStartMenuShortcuts(DefaultFolder() + L"\\OrvoMain.exe", kChinese.name,
                                          DefaultFolder() + L"\\OrvoUninstall.exe", kChinese.uninstallLink));
     const std::wstring earlierMenu = Special(CSIDL_COMMON_PROGRAMS) + L"\\" + kChinese.name;
     ASSERT_TRUE(Exists(earlierMenu));
     InstallIntoDefaultFolder(kEnglish, false, false);
-    EXPECT_EQ("kept", ReadBytes(DefaultFolder() + L"\\settings.ini"));
+    EXPECT_EQ("kept", ReadBytes(DefaultFolder() + L"\\log\\UpdateLog2025-01-02.txt"));
     EXPECT_FALSE(Exists(earlierMenu)) << "the earlier install's start-menu folder stays";
 }
 
@@ -518,7 +569,9 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
     EXPECT_FALSE(cancel.visible) << "a failure has OK alone";
     EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(L"install_en_query_failed")));
     ASSERT_TRUE(p.Click(q, L"#1"));
-    ASSERT_TRUE(p.WaitExit(30000));
+    DWORD code = 0;
+    ASSERT_TRUE(p.WaitExit(30000, &code));
+    EXPECT_NE(0u, code) << "a failed install reports success";
     EXPECT_FALSE(Exists(folder)) << "the files of a failed install are left";
     EXPECT_EQ(L"", RunValue());
     EXPECT_FALSE(Exists(Special(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + kEnglish.name + L".lnk"));
@@ -530,6 +583,21 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
 // ---- Chinese: the system's language is Chinese ----
 
 TEST_F(InstallCn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L"cn"); }
+
+TEST_F(InstallCn, RefusesTheSavedGamesFolder)
+{
+    const std::wstring savedGames = Known(FOLDERID_SavedGames);
+    ASSERT_FALSE(savedGames.empty());
+    MakeFolders(savedGames);
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", savedGames));
+    ExpectRefusal(p, w, L"install_cn_query_protected");
+    CloseAndConfirm(p, w);
+    EXPECT_TRUE(ReadTree(savedGames).empty()) << "something was written into Saved Games";
+}
 
 TEST_F(InstallCn, InstallsIntoTheDefaultFolderWithAutoRun)
 {
@@ -573,6 +641,80 @@ TEST_F(InstallCn, EnglishChosenAndATypedFolderWithSpacesAndChineseCharacters)
     ASSERT_TRUE(p.WaitExit(30000));
     Sleep(3000);
     EXPECT_FALSE(Exists(folder + L"\\launched.txt")) << "the launcher started with its box unchecked";
+}
+
+// ---- traced: runs only in the CTest entry install_flush_trace ----
+
+// The trace of the file system calls strace made of this run (its Wine
+// server included), named by ORVO_SYSCALL_TRACE; empty when there is none.
+std::string SyscallTrace()
+{
+    wchar_t name[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"ORVO_SYSCALL_TRACE", name, MAX_PATH)) return "";
+    return ReadBytes(Cwd() + L"\\" + name);
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// For each rename in trace whose new name is one of names: whether its file
+// was flushed (fsync or fdatasync of it) after its last rename and before
+// this one. A name renamed to more than once keeps its last answer.
+std::map<std::string, bool> FlushedBeforeRename(const std::string& trace, const std::set<std::string>& names)
+{
+    const std::regex flush(R"re((?:fsync|fdatasync)\(\d+<([^>]*)>)re");
+    const std::regex rename(R"re(rename(?:at2?)?\((?:[^,"]*, )?"([^"]*)", (?:[^,"]*, )?"([^"]*)")re");
+    std::set<std::string> flushed;  // base names of files flushed and not renamed since
+    std::map<std::string, bool> result;
+    size_t start = 0;
+    while (start < trace.size()) {
+        size_t end = trace.find('\n', start);
+        if (end == std::string::npos) end = trace.size();
+        const std::string line = trace.substr(start, end - start);
+        start = end + 1;
+        std::smatch m;
+        if (std::regex_search(line, m, flush)) {
+            flushed.insert(BaseName(m[1]));
+        } else if (std::regex_search(line, m, rename)) {
+            const std::string from = BaseName(m[1]), to = BaseName(m[2]);
+            if (names.count(to)) result[to] = flushed.count(from) != 0;
+            flushed.erase(from);
+        }
+    }
+    return result;
+}
+
+using InstallTraced = InstallTest;
+
+// A power cut after a rename may leave the renamed file empty or zeroed on
+// disk unless its bytes were flushed first: the launcher and the
+// uninstaller would then be lost, and nothing repairs them.
+TEST_F(InstallTraced, EachFileReachesTheDiskBeforeItTakesItsName)
+{
+    ASSERT_NE(0u, GetEnvironmentVariableW(L"ORVO_SYSCALL_TRACE", nullptr, 0))
+        << "runs only under strace (CTest entry install_flush_trace)";
+    const std::wstring folder = DefaultFolder();
+    RemoveTree(folder);
+    DeleteUninstallKey();
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(p.Click(w, L"btn_to_install"));
+    ASSERT_TRUE(p.WaitVisible(w, L"page_end", kLong));
+    ASSERT_TRUE(p.Click(w, L"btn_close"));
+    ASSERT_TRUE(p.WaitExit(30000));
+
+    const std::set<std::string> names = {"OrvoMain.exe", "OrvoUninstall.exe"};
+    std::map<std::string, bool> flushed;
+    // strace writes each call as it ends; the server's last one may come a moment later.
+    ProgramDriver::WaitFor(
+        [&] { return (flushed = FlushedBeforeRename(SyscallTrace(), names)).size() == names.size(); }, 10000);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(flushed.count(name)) << "no rename to " << name << " in the trace";
+        EXPECT_TRUE(flushed[name]) << name << " took its name before its bytes were flushed";
+    }
+    RemoveTree(folder);
+    DeleteUninstallKey();
 }
 
 }  // namespace

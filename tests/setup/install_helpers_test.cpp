@@ -5,6 +5,7 @@
 #include "InstallSpace.h"
 #include "TestFiles.h"
 
+#include "engine/SzArchive.h"
 #include "syshelpers/RegistryEntries.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,34 @@ TEST(InstallSpace, ArchiveSizesComeFromTheHeader)
     EXPECT_EQ((1ull << 30) + 2, RequiredMiB(1ull << 50));
 }
 
+TEST(InstallFolder, ClientItemNamesComeFromTheHeader)
+{
+    struct Case {
+        const wchar_t* archive;
+        bool opens;
+        std::set<std::wstring> names;
+    } cases[] = {
+        {L"sizes.7z", true, {L"a.txt", L"sub", L"sub/b.bin", L"sub/empty.dat", L"void"}},
+        {L"huge.7z", true, {L"OrvoMain.exe"}},  // 1 PiB claimed: never decoded
+        {L"sizes-truncated.7z", false, {}},
+        {L"garbage.7z", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.archive, c.archive + wcslen(c.archive)));
+        const std::string bytes = ReadBytes(Fixture(c.archive));
+        ASSERT_FALSE(bytes.empty());
+        std::vector<std::wstring> names = {L"untouched"};
+        EXPECT_EQ(c.opens, SzArchive::ReadItemNames(bytes.data(), bytes.size(), &names));
+        if (c.opens) {
+            EXPECT_EQ(c.names, std::set<std::wstring>(names.begin(), names.end()));
+            EXPECT_EQ(c.names.size(), names.size());
+        } else {
+            EXPECT_EQ(std::vector<std::wstring>{L"untouched"}, names);
+        }
+    }
+    EXPECT_TRUE(ReadClientItemNames(GetModuleHandleW(nullptr)).empty()) << "this test carries no archive";
+}
+
 TEST(InstallSpace, AvailableSpaceIsTheFolderVolumes)
 {
     ULARGE_INTEGER cFree, shmFree;
@@ -92,23 +123,48 @@ TEST(InstallFolder, DefaultAndChosenFolders)
     EXPECT_EQ(L"D:\\Orvoesports", InstallFolderUnder(L"D:\\"));
 }
 
+// The items of the client archive the checks below are given.
+const std::vector<std::wstring> kClientItems = {L"OrvoMain.exe", L"OrvoUninstall.exe", L"data/maps/harbour.pak"};
+
 TEST(InstallFolder, OnlyNewEmptyOrEarlierInstallFoldersAreTaken)
 {
     const std::wstring root = FreshFolder(L"install-folders");
-    CreateDirectoryW((root + L"\\empty").c_str(), nullptr);
-    CreateDirectoryW((root + L"\\others").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(root + L"\\others\\photo.jpg", "canary"));
-    CreateDirectoryW((root + L"\\earlier").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(root + L"\\earlier\\OrvoMain.exe", "MZ"));
-    ASSERT_TRUE(WriteBytes(root + L"\\earlier\\config.ini", "x"));
-    CreateDirectoryW((root + L"\\registered").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(root + L"\\registered\\data.bin", "x"));
+    const struct {
+        const wchar_t* folder;
+        std::vector<std::wstring> files;  // "\" between folders; a name ending in "\" is an empty folder
+    } trees[] = {
+        {L"empty", {}},
+        {L"others", {L"photo.jpg"}},
+        // What an install and the launcher leave, in other letters.
+        {L"earlier",
+         {L"orvomain.exe", L"OrvoUninstall.exe", L"Data\\Maps\\harbour.pak", L"data\\maps\\harbour.pak.orvobak",
+          L"log\\UpdateLog2025-01-02.txt", L"log\\UpdateLogError2025-01-02.txt", L"updater.txt", L"del.bat",
+          L"OrvoMain.exe_20250102101500.orvobak", L"orv3F2A.tmp", L"data\\orv1.tmp"}},
+        {L"launcher-only", {L"OrvoMain.exe"}},
+        // A folder of the user's files with a file of the launcher's name (the data loss this guards against).
+        {L"look-alike", {L"OrvoMain.exe", L"holiday.jpg", L"tax 2024.pdf"}},
+        {L"other-file-deeper", {L"OrvoMain.exe", L"data\\maps\\my map.pak"}},
+        {L"other-folder", {L"OrvoMain.exe", L"Photos\\"}},
+        {L"other-log", {L"OrvoMain.exe", L"log\\diary.txt"}},
+        {L"launcher-files-only", {L"updater.txt", L"del.bat", L"log\\UpdateLog2025-01-02.txt"}},
+        {L"updater-file-deeper", {L"OrvoMain.exe", L"data\\updater.txt"}},
+        {L"registered", {L"data.bin"}},
+        // What an install cut in its first file leaves, and a user's look-alike.
+        {L"cut", {L"orv1A2F.tmp"}},
+        {L"look-alike-tmp", {L"orvnotes.tmp"}},
+    };
+    for (const auto& tree : trees) {
+        const std::wstring folder = root + L"\\" + tree.folder;
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (const std::wstring& file : tree.files) {
+            for (size_t at = file.find(L'\\'); at != std::wstring::npos; at = file.find(L'\\', at + 1))
+                CreateDirectoryW((folder + L"\\" + file.substr(0, at)).c_str(), nullptr);
+            if (file.back() != L'\\') {
+                ASSERT_TRUE(WriteBytes(folder + L"\\" + file, "MZ!!"));
+            }
+        }
+    }
     ASSERT_TRUE(WriteBytes(root + L"\\a-file", "x"));
-    // What an install cut in its first file leaves, and a user's look-alike.
-    CreateDirectoryW((root + L"\\cut").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(root + L"\\cut\\orv1A2F.tmp", "half"));
-    CreateDirectoryW((root + L"\\look-alike").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(root + L"\\look-alike\\orvnotes.tmp", "mine"));
     UninstallInfo info;
     info.uninstallerPath = root + L"/registered/OrvoUninstall.exe";
     ASSERT_EQ(ERROR_SUCCESS, WriteUninstallKey(info));
@@ -121,22 +177,29 @@ TEST(InstallFolder, OnlyNewEmptyOrEarlierInstallFoldersAreTaken)
         {root + L"\\new", FolderCheck::kReady, true},
         {root + L"\\empty", FolderCheck::kReady, false},
         {root + L"\\earlier", FolderCheck::kReady, false},
+        {root + L"\\launcher-only", FolderCheck::kReady, false},
         {root + L"\\REGISTERED\\", FolderCheck::kReady, false},  // named as registered, in other letters
         {root + L"\\others", FolderCheck::kHoldsOtherFiles, false},
-        {root + L"\\cut", FolderCheck::kReady, false},
         {root + L"\\look-alike", FolderCheck::kHoldsOtherFiles, false},
+        {root + L"\\other-file-deeper", FolderCheck::kHoldsOtherFiles, false},
+        {root + L"\\other-folder", FolderCheck::kHoldsOtherFiles, false},
+        {root + L"\\other-log", FolderCheck::kHoldsOtherFiles, false},
+        {root + L"\\launcher-files-only", FolderCheck::kHoldsOtherFiles, false},
+        {root + L"\\updater-file-deeper", FolderCheck::kHoldsOtherFiles, false},
+        {root + L"\\cut", FolderCheck::kReady, false},
+        {root + L"\\look-alike-tmp", FolderCheck::kHoldsOtherFiles, false},
         {root + L"\\missing\\Orvoesports", FolderCheck::kCannotCreate, false},
         {root + L"\\a-file", FolderCheck::kCannotCreate, false},
         {L"relative\\Orvoesports", FolderCheck::kCannotCreate, false},
         {L"", FolderCheck::kCannotCreate, false},
-        {L"C:\\", FolderCheck::kHoldsOtherFiles, false},
-        {L"C:\\windows", FolderCheck::kHoldsOtherFiles, false},
+        {L"C:\\", FolderCheck::kProtected, false},
+        {L"C:\\windows", FolderCheck::kProtected, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder.begin(), c.folder.end()));
         bool created = !c.created;
         std::wstring full = L"unchanged";
-        EXPECT_EQ(c.result, PrepareInstallFolder(c.folder, &created, &full));
+        EXPECT_EQ(c.result, PrepareInstallFolder(c.folder, kClientItems, &created, &full));
         EXPECT_EQ(c.created, created);
         if (c.result == FolderCheck::kReady) {
             EXPECT_EQ(GetFileAttributesW(full.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
@@ -152,16 +215,20 @@ TEST(InstallFolder, OnlyNewEmptyOrEarlierInstallFoldersAreTaken)
     ASSERT_NE(root, shortRoot);
     bool created = false;
     std::wstring full;
-    EXPECT_EQ(FolderCheck::kReady, PrepareInstallFolder(std::wstring(shortRoot) + L"\\by-short-name", &created, &full));
+    EXPECT_EQ(FolderCheck::kReady,
+              PrepareInstallFolder(std::wstring(shortRoot) + L"\\by-short-name", kClientItems, &created, &full));
     EXPECT_TRUE(created);
     EXPECT_EQ(root + L"\\by-short-name", full);
 
     EXPECT_FALSE(Exists(root + L"\\missing")) << "a missing parent was made";
-    EXPECT_EQ("canary", ReadBytes(root + L"\\others\\photo.jpg"));
-    EXPECT_TRUE(IsEarlierInstall(root + L"\\earlier"));
-    EXPECT_FALSE(IsEarlierInstall(root + L"\\others"));
+    EXPECT_EQ("MZ!!", ReadBytes(root + L"\\others\\photo.jpg"));
+    EXPECT_TRUE(IsEarlierInstall(root + L"\\earlier", kClientItems));
+    EXPECT_FALSE(IsEarlierInstall(root + L"\\earlier", {}))
+        << "without the archive's names only the registration counts";
+    EXPECT_FALSE(IsEarlierInstall(root + L"\\look-alike", kClientItems));
+    EXPECT_FALSE(IsEarlierInstall(root + L"\\empty", kClientItems));
     EXPECT_EQ(ERROR_SUCCESS, DeleteUninstallKey());
-    EXPECT_FALSE(IsEarlierInstall(root + L"\\registered"));
+    EXPECT_FALSE(IsEarlierInstall(root + L"\\registered", kClientItems));
 }
 
 }  // namespace

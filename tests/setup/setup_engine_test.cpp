@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -805,11 +806,39 @@ TEST(UninstallWorker, LeavesHeldFilesAndNeverFollowsALink)
     EXPECT_EQ(3u, window.Count(kMsgUninstallProgress));
     EXPECT_EQ("keep me", ReadBytes(outside + L"\\precious.txt"));
     // Windows removes the link itself; Wine 8 cannot remove a host link at all.
+    const std::set<std::wstring> left =
+        RunningUnderWine() ? std::set<std::wstring>{L"held.dll", L"link"} : std::set<std::wstring>{L"held.dll"};
     if (!RunningUnderWine()) {
         EXPECT_FALSE(Exists(root + L"\\link"));
     }
     EXPECT_FALSE(Exists(root + L"\\plain.txt"));
     EXPECT_TRUE(Exists(root + L"\\held.dll"));
+    // What stays is reported: the removal is not done.
+    const std::vector<PostedMessage> messages = window.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ((PostedMessage{kMsgUninstallDone, kUninstallIncomplete, static_cast<LPARAM>(left.size())}),
+              messages.back());
+    EXPECT_TRUE(left.count(worker.FirstFileLeft())) << Narrow(worker.FirstFileLeft());
+}
+
+TEST(UninstallWorker, NamesAFileInASubFolderThatAnotherProgramHolds)
+{
+    std::wstring root = MakeInstalledTree(L"remove-held");
+    // Held without sharing its deletion, as a virus scanner may hold it.
+    HANDLE held = CreateFileW((root + L"\\sub\\b.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    TestWindow window;
+    CUninstallWorker worker(root, window.Handle(), 0);
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(window.PumpUntil(kMsgUninstallDone, kTimeout, Ended(worker)));
+    CloseHandle(held);
+    std::vector<PostedMessage> expected;
+    for (LPARAM i = 1; i <= 5; ++i) expected.push_back({kMsgUninstallProgress, 5, i});
+    expected.push_back({kMsgUninstallDone, kUninstallIncomplete, 1});
+    EXPECT_EQ(expected, window.Messages());
+    EXPECT_EQ(L"sub\\b.dat", worker.FirstFileLeft());
+    EXPECT_TRUE(Exists(root + L"\\sub\\b.dat"));
+    EXPECT_FALSE(Exists(root + L"\\sub\\a.dat"));
 }
 
 TEST(UninstallWorker, SkipsPathsBeyondTheLimitInsteadOfCuttingThem)

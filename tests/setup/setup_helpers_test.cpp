@@ -1,6 +1,7 @@
 // System helpers against the Wine prefix: registry values read back, shell
 // links read back, real processes and real batch files run by cmd.
 #include "syshelpers/BatchFiles.h"
+#include "syshelpers/FolderRights.h"
 #include "syshelpers/Processes.h"
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/SafePaths.h"
@@ -11,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <tlhelp32.h>
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,71 @@ TEST(SafePaths, ProtectedFoldersAreRecognised)
         {Cwd() + L"\\fixtures\\link-to-root\\not-there\\Orvo", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.protectedFolder, IsProtectedFolder(c.path)) << Narrow(c.path);
+}
+
+// The shell's known folders of the user's and the public files; empty when
+// the system does not define it.
+std::wstring Known(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// A folder of the user's files typed as the install folder would be
+// emptied by the uninstaller: each is protected like Documents, while a
+// folder of its own inside any of them is not.
+TEST(SafePaths, TheShellsKnownFoldersAreProtected)
+{
+    const struct {
+        const char* name;
+        const KNOWNFOLDERID* id;
+        bool definedHere;  // Wine defines it; Windows defines some more only once used
+    } folders[] = {
+        {"Downloads", &FOLDERID_Downloads, true},
+        {"Saved Games", &FOLDERID_SavedGames, true},
+        {"Music", &FOLDERID_Music, true},
+        {"Pictures", &FOLDERID_Pictures, true},
+        {"Videos", &FOLDERID_Videos, true},
+        {"Favorites", &FOLDERID_Favorites, true},
+        {"Links", &FOLDERID_Links, true},
+        {"Contacts", &FOLDERID_Contacts, true},
+        {"Searches", &FOLDERID_SavedSearches, true},
+        {"Public", &FOLDERID_Public, true},
+        {"Public Downloads", &FOLDERID_PublicDownloads, true},
+        {"Public Music", &FOLDERID_PublicMusic, true},
+        {"Public Pictures", &FOLDERID_PublicPictures, true},
+        {"Public Videos", &FOLDERID_PublicVideos, true},
+        {"Users", &FOLDERID_UserProfiles, true},
+        {"ProgramData", &FOLDERID_ProgramData, true},
+        {"LocalLow", &FOLDERID_LocalAppDataLow, true},
+        {"OneDrive", &FOLDERID_SkyDrive, false},
+        {"Camera Roll", &FOLDERID_CameraRoll, false},
+        {"Screenshots", &FOLDERID_Screenshots, false},
+        {"3D Objects", &FOLDERID_Objects3D, false},
+    };
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.name);
+        const std::wstring path = Known(*f.id);
+        if (path.empty()) {
+            EXPECT_FALSE(f.definedHere && RunningUnderWine()) << "the system no longer defines it";
+            continue;
+        }
+        EXPECT_TRUE(IsProtectedFolder(path)) << Narrow(path);
+        EXPECT_TRUE(IsProtectedFolder(path + L"\\")) << Narrow(path);
+        EXPECT_FALSE(IsProtectedFolder(path + L"\\Orvoesports")) << Narrow(path);
+    }
+    // OneDrive's folder, where the system names it only in the environment.
+    const std::wstring oneDrive = FreshFolder(L"OneDrive");
+    EXPECT_FALSE(IsProtectedFolder(oneDrive));
+    for (const wchar_t* variable : {L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial"}) {
+        ASSERT_TRUE(SetEnvironmentVariableW(variable, oneDrive.c_str()));
+        EXPECT_TRUE(IsProtectedFolder(oneDrive)) << Narrow(variable);
+        EXPECT_FALSE(IsProtectedFolder(oneDrive + L"\\Orvoesports")) << Narrow(variable);
+        SetEnvironmentVariableW(variable, nullptr);
+    }
 }
 
 // A 32-bit program on 64-bit Windows is told the 32-bit Program Files for
@@ -145,6 +214,112 @@ TEST(SafePaths, FileNamePartIsTheTextAfterTheLastSeparator)
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(c.name), GetFileNamePart(c.path)) << (c.path ? Narrow(c.path) : "(null)");
+}
+
+// ---- folder rights ----
+
+// One entry of an access list as the system's walk over it gives it.
+struct AceView {
+    BYTE type;
+    BYTE flags;
+    ACCESS_MASK mask;
+    std::wstring sid;
+    bool operator==(const AceView& o) const
+    {
+        return type == o.type && flags == o.flags && mask == o.mask && sid == o.sid;
+    }
+};
+
+std::vector<AceView> Entries(PACL acl)
+{
+    std::vector<AceView> entries;
+    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
+        void* raw = nullptr;
+        if (!GetAce(acl, i, &raw)) break;
+        const ACE_HEADER* header = static_cast<const ACE_HEADER*>(raw);
+        AceView view = {header->AceType, header->AceFlags, 0, L"?"};
+        // Allowed and denied entries share one layout.
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE || header->AceType == ACCESS_DENIED_ACE_TYPE) {
+            const ACCESS_ALLOWED_ACE* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);
+            view.mask = ace->Mask;
+            wchar_t* text = nullptr;
+            if (ConvertSidToStringSidW(const_cast<DWORD*>(&ace->SidStart), &text)) {
+                view.sid = text;
+                LocalFree(text);
+            }
+        }
+        entries.push_back(view);
+    }
+    return entries;
+}
+
+// The access list of a descriptor written in the system's text form; the
+// descriptor, which holds the list, stays with the caller.
+PACL AclOf(const wchar_t* sddl, LocalMemory<void>* descriptor)
+{
+    PACL acl = nullptr;
+    BOOL present = FALSE, defaulted = FALSE;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor->Receive(), nullptr) ||
+        !GetSecurityDescriptorDacl(descriptor->Get(), &present, &acl, &defaulted) || !present)
+        return nullptr;
+    return acl;
+}
+
+const wchar_t kUsersSid[] = L"S-1-5-32-545";  // BUILTIN\Users, whatever the system's language calls it
+const ACCESS_MASK kModify = 0x1301BF;         // "Modify" of the security page: read, write, run, delete
+
+TEST(FolderRights, UsersGetModifyRightsInheritedByTheFolderContents)
+{
+    const struct Case {
+        const char* what;
+        const wchar_t* sddl;
+    } cases[] = {
+        {"no entry at all", L"D:"},
+        {"a folder under Program Files", L"D:(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)"},
+        {"users may read already", L"D:(A;OICI;FR;;;BU)(A;;FA;;;S-1-5-21-1-2-3-1001)"},
+        {"a denied entry first", L"D:(D;OICI;WD;;;WD)(A;OICIID;FA;;;BA)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalMemory<void> descriptor;
+        PACL before = AclOf(c.sddl, &descriptor);
+        ASSERT_NE(nullptr, before);
+        LocalMemory<ACL> after = WithUsersModify(before);
+        ASSERT_NE(nullptr, after.Get());
+        ASSERT_TRUE(IsValidAcl(after.Get()));
+        const std::vector<AceView> entries = Entries(after.Get());
+        ASSERT_EQ(after.Get()->AceCount, entries.size());
+        // An entry of the group's own for the folder and all it holds (Windows
+        // merges it with one the group had; Wine adds it beside that one).
+        int granted = 0;
+        for (const AceView& e : entries) {
+            if (e.sid != kUsersSid || (e.flags & INHERITED_ACE)) continue;
+            ASSERT_EQ(ACCESS_ALLOWED_ACE_TYPE, e.type);
+            EXPECT_EQ(0u, e.mask & (WRITE_DAC | WRITE_OWNER | GENERIC_ALL | FILE_DELETE_CHILD))
+                << "users may change the permissions: " << std::hex << e.mask;
+            const BYTE inheritance = e.flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERIT_ONLY_ACE);
+            if ((e.mask & kModify) == kModify && inheritance == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE))
+                ++granted;
+        }
+        EXPECT_EQ(1, granted);
+        // What stood there stays (an entry of the group's own may take in the new rights).
+        for (const AceView& e : Entries(before)) {
+            if (e.sid == kUsersSid && !(e.flags & INHERITED_ACE)) continue;
+            bool kept = false;
+            for (const AceView& a : entries) kept = kept || a == e;
+            EXPECT_TRUE(kept) << Narrow(e.sid) << " " << std::hex << e.mask;
+        }
+    }
+    // No list: everyone may do anything already, and nothing is built.
+    EXPECT_EQ(nullptr, WithUsersModify(nullptr).Get());
+}
+
+TEST(FolderRights, GrantingReportsWhetherTheListWasWritten)
+{
+    const std::wstring folder = FreshFolder(L"rights");
+    ASSERT_TRUE(WriteBytes(folder + L"\\OrvoMain.exe", "MZ"));
+    EXPECT_TRUE(GrantUsersModify(folder));
+    EXPECT_FALSE(GrantUsersModify(folder + L"\\not-there"));
 }
 
 // ---- registry ----
@@ -374,6 +549,56 @@ TEST(Processes, KillsOnlyTheFirstMatchAndNeverItself)
     for (Child* c : {&a, &b}) {
         CloseHandle(c->pi.hProcess);
         CloseHandle(c->pi.hThread);
+    }
+}
+
+// The client's executable is named by the server, so the setup stops what
+// runs from the install folder: every process there, also below it, and
+// nothing beside it, whatever its name; never the program that asks.
+TEST(Processes, StopsEveryProcessOfTheFolderButItself)
+{
+    const std::wstring work = FreshFolder(L"stop");
+    const std::wstring folder = work + L"\\Orvoesports";
+    const std::wstring beside = work + L"\\Orvoesports2";  // a name that begins like the folder's
+    for (const std::wstring& f : {folder, folder + L"\\bin", beside}) CreateDirectoryW(f.c_str(), nullptr);
+    const std::wstring exes[] = {folder + L"\\Fraymark.exe", folder + L"\\bin\\helper.exe",
+                                 beside + L"\\Fraymark.exe"};
+    std::vector<Child> children;
+    for (const std::wstring& exe : exes) {
+        ASSERT_TRUE(CopyFileW(L"orvo_dummy_process.exe", exe.c_str(), FALSE));
+        children.push_back(StartDummy(exe));
+        ASSERT_TRUE(children.back().pi.hProcess);
+    }
+    // Another spelling of the folder: other letters, "/" and a trailing separator.
+    std::wstring spelled = folder + L"/";
+    for (wchar_t& c : spelled) c = static_cast<wchar_t>(towupper(c));
+    EXPECT_EQ(2u, StopProcessesInFolder(spelled, 30000));
+    EXPECT_FALSE(children[0].Alive());
+    EXPECT_FALSE(children[1].Alive());
+    EXPECT_TRUE(children[2].Alive()) << "a process beside the folder was stopped";
+
+    // Asked from inside the folder, the asking program stays and ends on its own.
+    const std::wstring asking = beside + L"\\asking.exe";
+    ASSERT_TRUE(CopyFileW(L"orvo_dummy_process.exe", asking.c_str(), FALSE));
+    Child self;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + asking + L"\" --stop-own-folder";
+    ASSERT_TRUE(CreateProcessW(asking.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &self.pi));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(self.pi.hProcess, 60000));
+    DWORD code = 0;
+    GetExitCodeProcess(self.pi.hProcess, &code);
+    EXPECT_EQ(101u, code) << "100 and the one other process of its folder";
+    EXPECT_FALSE(children[2].Alive());
+
+    // No folder, a relative one and the system's own are never taken for the client's.
+    for (const wchar_t* refused : {L"", L"relative", L"C:\\", L"C:\\windows"})
+        EXPECT_EQ(0u, StopProcessesInFolder(refused, 0)) << Narrow(refused);
+    children.push_back(self);
+    for (Child& c : children) {
+        if (c.Alive()) TerminateProcess(c.pi.hProcess, 1);
+        CloseHandle(c.pi.hProcess);
+        CloseHandle(c.pi.hThread);
     }
 }
 

@@ -1,5 +1,6 @@
 // The start-up's decisions without windows: the language and translation it
 // starts with, and which folder an uninstall may empty.
+#include "CQueryDlg.h"
 #include "SetupNamedIds.h"
 #include "SetupStartup.h"
 #include "UninstallFolder.h"
@@ -12,6 +13,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,25 @@ TEST(SetupStartup, NamedIdsAreSortedAndUnique)
         EXPECT_EQ(kNamedIdTable[i].name, kElementNames[i]);
         for (int j = 0; j < i; ++j) EXPECT_NE(kNamedIdTable[i].value, kNamedIdTable[j].value);
     }
+}
+
+TEST(QueryDialog, ArgumentsFillTheTranslatedMessage)
+{
+    const std::vector<std::wstring> two = {L"3", L"data\\maps.pak"};
+    const struct {
+        const wchar_t* message;
+        std::vector<std::wstring> arguments;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"%1 file(s), e.g. \"%2\".", two, L"3 file(s), e.g. \"data\\maps.pak\"."},
+        {L"%2%1%2", two, L"data\\maps.pak3data\\maps.pak"},
+        {L"有 %1 个文件", two, L"有 3 个文件"},
+        {L"%3 and %0 have no argument", two, L"%3 and %0 have no argument"},
+        {L"100% done, %", two, L"100% done, %"},
+        {L"%1 is %1", {L"%2"}, L"%2 is %2"},  // an argument is not read again
+        {L"no arguments: %1", {}, L"no arguments: %1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, CQueryDlg::Fill(c.message, c.arguments)) << Narrow(c.message);
 }
 
 TEST(UninstallFolder, OnlyItsOwnRegisteredFolder)

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <objbase.h>
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 using e2e::Element;
 using e2e::ProgramDriver;
@@ -31,10 +33,21 @@ std::wstring Special(int csidl)
     return buf;
 }
 
+std::wstring Known(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
 std::wstring Join(const std::wstring& folder, const std::wstring& name)
 {
     return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 std::wstring Shot(const std::wstring& name) { return Cwd() + L"\\" + name + L".png"; }
 
@@ -156,26 +169,7 @@ TEST_F(UninstallE2E, StartupChecksAskBeforeAnythingRuns)
         ASSERT_TRUE(p.WaitExit(30000, &code));
         EXPECT_EQ(0u, code);
         EXPECT_FALSE(p.WaitHost(L"unmainWindow", 0));
-
-        // OK stops the client's launcher first, then the wizard opens.
-        MakeFolders(root + L"\\client");
-        ASSERT_TRUE(CopyFileW(ORVO_DUMMY_EXE, (root + L"\\client\\OrvoMain.exe").c_str(), FALSE));
-        ProgramDriver launcher;
-        ASSERT_TRUE(launcher.Start(root + L"\\client\\OrvoMain.exe"));
-        ProgramDriver q;
-        ASSERT_TRUE(q.Start(root + L"\\second\\OrvoUninstall.exe"));
-        box = q.WaitMessageBox(kLong);
-        ASSERT_TRUE(box);
-        ASSERT_TRUE(ProgramDriver::PressMessageBoxButton(box, IDOK));
-        EXPECT_TRUE(launcher.WaitExit(30000)) << "the launcher still runs";
-        HWND w = q.WaitHost(L"unmainWindow", kLong);
-        ASSERT_TRUE(w);
         CloseHandle(client);
-        ASSERT_TRUE(q.Click(w, L"btn_to_cancel"));
-        HWND question = q.WaitHost(L"queryWindow", 30000);
-        ASSERT_TRUE(question);
-        ASSERT_TRUE(q.Click(question, L"#1"));
-        ASSERT_TRUE(q.WaitExit(30000));
     }
 
     ProgramDriver first;  // a setup already running, by the name the check stops
@@ -312,7 +306,9 @@ TEST_F(UninstallE2E, RemovesTheInstallInEnglish)
 
     // Finish by real input: the program ends and its folder goes after it.
     ASSERT_TRUE(p.ClickReal(w, L"btn_finish"));
-    ASSERT_TRUE(p.WaitExit(30000));
+    DWORD code = 99;
+    ASSERT_TRUE(p.WaitExit(30000, &code));
+    EXPECT_EQ(0u, code);
     EXPECT_TRUE(ProgramDriver::WaitFor([&] { return !Exists(folder); }, 60000)) << "install folder left behind";
     EXPECT_EQ("canary", ReadBytes(neighbour + L"\\keep.txt"));
     EXPECT_EQ("canary", ReadBytes(Special(CSIDL_PROGRAM_FILES) + L"\\keep.txt"));
@@ -361,6 +357,162 @@ TEST_F(UninstallE2E, ClosingWhileRemovingStopsTheWorkerInChinese)
     EXPECT_TRUE(Exists(L"C:\\Games"));
 }
 
+// ---- a client that runs, files another program holds ----
+
+// Whether another process holds path open without sharing it.
+bool HeldByAnother(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool ClientMutexExists()
+{
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Fraymark");
+    if (mutex) CloseHandle(mutex);
+    return mutex != nullptr;
+}
+
+// Starts a copy of the stand-in program at exe with args ("--client FILE":
+// the client's mutex and FILE held; "--hold FILE": FILE held) and waits
+// until it holds them.
+void StartStandIn(ProgramDriver& process, const std::wstring& exe, const std::wstring& mode, const std::wstring& file)
+{
+    MakeFolders(exe.substr(0, exe.rfind(L'\\')));
+    ASSERT_TRUE(CopyFileW(ORVO_DUMMY_EXE, exe.c_str(), FALSE));
+    if (!Exists(file)) {
+        ASSERT_TRUE(WriteBytes(file, "held"));
+    }
+    ASSERT_TRUE(process.Start(exe, mode + L" \"" + file + L"\""));
+    ASSERT_TRUE(ProgramDriver::WaitFor(
+        [&] { return HeldByAnother(file) && (mode != L"--client" || ClientMutexExists()); }, 60000))
+        << "the stand-in does not hold its file";
+}
+
+// Answers the start-up's question about the running client with OK.
+void AllowStoppingTheClient(ProgramDriver& p)
+{
+    HWND box = p.WaitMessageBox(kLong);
+    ASSERT_TRUE(box) << "no question about the running client";
+    EXPECT_EQ(L"当前正在运行Orvo客户端，是否继续安装？", ProgramDriver::MessageBoxText(box));
+    ASSERT_TRUE(ProgramDriver::PressMessageBoxButton(box, IDOK));
+}
+
+// The client's name comes from the update server: OK stops what runs from
+// the install folder (the client, a helper below it), whatever its name,
+// and the removal then goes through.
+TEST_F(UninstallE2E, OkStopsTheClientRunningFromTheInstallFolder)
+{
+    const std::wstring folder = L"C:\\Games\\Orvo running";
+    InstallFixture(folder, 1, 6);
+    ProgramDriver client, helper;
+    ASSERT_NO_FATAL_FAILURE(
+        StartStandIn(client, folder + L"\\Fraymark.exe", L"--client", folder + L"\\data\\file1.bin"));
+    ASSERT_NO_FATAL_FAILURE(StartStandIn(helper, folder + L"\\bin\\crash reporter.exe", L"--hold",
+                                         folder + L"\\data\\maps\\file2.bin"));
+
+    ProgramDriver p;
+    ASSERT_TRUE(p.Start(folder + L"\\OrvoUninstall.exe"));
+    ASSERT_NO_FATAL_FAILURE(AllowStoppingTheClient(p));
+    EXPECT_TRUE(client.WaitExit(30000)) << "the client still runs";
+    EXPECT_TRUE(helper.WaitExit(30000)) << "a program of the install folder still runs";
+    HWND w = nullptr;
+    RemoveUpToDonePage(p, &w, L"en_client_stopped");
+    EXPECT_FALSE(UninstallKeyExists());
+    EXPECT_EQ(std::vector<std::wstring>{L"OrvoUninstall.exe"}, [&] {
+        std::vector<std::wstring> left;
+        for (const auto& entry : ReadTree(folder)) left.push_back(entry.first);
+        return left;
+    }()) << "files of the stopped client were left";
+    ASSERT_TRUE(p.Click(w, L"btn_finish"));
+    DWORD code = 99;
+    ASSERT_TRUE(p.WaitExit(30000, &code));
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(ProgramDriver::WaitFor([&] { return !Exists(folder); }, 60000)) << "install folder left behind";
+}
+
+// A client that does not stop (it runs from elsewhere, or cannot be ended)
+// is named in a refusal, and nothing is removed; a file another program
+// holds (a virus scanner) is reported, the registration and the links stay,
+// and a later run, once the file is free, finishes the removal.
+TEST_F(UninstallE2E, AClientThatRunsOnOrAFileHeldIsReportedAndTheRegistrationStays)
+{
+    const struct {
+        const wchar_t* tag;
+        DWORD languageIndex;
+    } languages[] = {{L"en", 1}, {L"cn", 0}};
+    for (const auto& lang : languages) {
+        SCOPED_TRACE(Narrow(lang.tag));
+        const std::wstring folder = std::wstring(L"C:\\Games\\Orvo held ") + lang.tag;
+        InstallFixture(folder, lang.languageIndex, 6);
+        const size_t installed = ReadTree(folder).size();
+        {  // the client runs from another folder: OK stops nothing there
+            ProgramDriver client;
+            ASSERT_NO_FATAL_FAILURE(
+                StartStandIn(client, L"C:\\Elsewhere\\Fraymark.exe", L"--client", L"C:\\Elsewhere\\settings.ini"));
+            ProgramDriver p;
+            ASSERT_TRUE(p.Start(folder + L"\\OrvoUninstall.exe"));
+            ASSERT_NO_FATAL_FAILURE(AllowStoppingTheClient(p));
+            HWND q = p.WaitHost(L"queryWindow", kLong);
+            ASSERT_TRUE(q) << "no refusal while the client runs";
+            Element cancel;
+            ASSERT_TRUE(p.Find(q, L"#2", &cancel));
+            EXPECT_FALSE(cancel.visible) << "a refusal has OK alone";
+            EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(std::wstring(L"query_client_runs_") + lang.tag)));
+            ASSERT_TRUE(p.Click(q, L"#1"));
+            DWORD code = 0;
+            ASSERT_TRUE(p.WaitExit(30000, &code));
+            EXPECT_NE(0u, code);
+            EXPECT_FALSE(p.WaitHost(L"unmainWindow", 0)) << "the wizard opened beside the client";
+            EXPECT_TRUE(client.Running()) << "a program outside the install folder was stopped";
+            EXPECT_EQ(installed, ReadTree(folder).size());
+            EXPECT_TRUE(UninstallKeyExists());
+        }
+        {  // a file held open: reported, the registration and the links stay
+            ProgramDriver scanner;
+            // A long name, as the report shows it, cut to its end.
+            const std::wstring held = folder + L"\\data\\maps\\harbour at night, textures of the highest detail.pak";
+            ASSERT_NO_FATAL_FAILURE(StartStandIn(scanner, L"C:\\Elsewhere\\Scanner.exe", L"--hold", held));
+            ProgramDriver p;
+            ASSERT_TRUE(p.Start(folder + L"\\OrvoUninstall.exe"));
+            HWND w = p.WaitHost(L"unmainWindow", kLong);
+            ASSERT_TRUE(w);
+            ASSERT_TRUE(p.Click(w, L"btn_to_uninstall"));
+            HWND q = p.WaitHost(L"queryWindow", kLong);
+            ASSERT_TRUE(q) << "no report of the file left";
+            Element done, cancel;
+            ASSERT_TRUE(p.Find(w, L"page_unend", &done));
+            EXPECT_FALSE(done.visible) << "the done page claims success";
+            ASSERT_TRUE(p.Find(q, L"#2", &cancel));
+            EXPECT_FALSE(cancel.visible);
+            EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(std::wstring(L"query_files_left_") + lang.tag)));
+            ASSERT_TRUE(p.Click(q, L"#1"));
+            DWORD code = 0;
+            ASSERT_TRUE(p.WaitExit(30000, &code));
+            EXPECT_NE(0u, code);
+            Sleep(3000);  // time for a removal batch, were one started
+            EXPECT_TRUE(Exists(held));
+            EXPECT_FALSE(Exists(folder + L"\\data\\file1.bin"));
+            EXPECT_TRUE(Exists(folder + L"\\OrvoUninstall.exe"));
+            EXPECT_TRUE(UninstallKeyExists());
+            EXPECT_TRUE(RunValueExists());
+            EXPECT_TRUE(Exists(DesktopLink(lang.languageIndex)));
+        }
+        // Once the file is free, running the uninstaller again finishes.
+        ProgramDriver p;
+        ASSERT_TRUE(p.Start(folder + L"\\OrvoUninstall.exe"));
+        HWND w = nullptr;
+        RemoveUpToDonePage(p, &w, std::wstring(lang.tag) + L"_after_held");
+        EXPECT_FALSE(UninstallKeyExists());
+        EXPECT_FALSE(Exists(DesktopLink(lang.languageIndex)));
+        ASSERT_TRUE(p.Click(w, L"btn_finish"));
+        ASSERT_TRUE(p.WaitExit(30000));
+        EXPECT_TRUE(ProgramDriver::WaitFor([&] { return !Exists(folder); }, 60000)) << "install folder left behind";
+    }
+}
+
 // ---- folders it must never empty ----
 
 TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
@@ -373,15 +525,19 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
     } cases[] = {
         {L"drive root", L"C:\\", L"C:\\", 1},
         {L"desktop", Special(CSIDL_DESKTOPDIRECTORY), Special(CSIDL_DESKTOPDIRECTORY), 0},
+        {L"downloads", Known(FOLDERID_Downloads), Known(FOLDERID_Downloads), 1},
+        {L"saved games", Known(FOLDERID_SavedGames), Known(FOLDERID_SavedGames), 0},
         {L"parent holding other files", L"C:\\Shared\\Orvoesports", L"C:\\Shared", 0},
         {L"folder of other files, registered elsewhere", L"C:\\Shared", L"C:\\Shared\\Orvoesports", 1},
         {L"no registration", L"C:\\Shared\\Orvoesports", L"", 1},
     };
-    // Wine links the desktop to the Unix home folder unless the prefix has its
-    // own: the files of this test must stay in the prefix.
-    const DWORD desktop = GetFileAttributesW(Special(CSIDL_DESKTOPDIRECTORY).c_str());
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, desktop);
-    ASSERT_FALSE(desktop & FILE_ATTRIBUTE_REPARSE_POINT) << "the desktop lies outside the prefix";
+    // Wine links the desktop and the downloads to the Unix home folder unless
+    // the prefix has its own: the files of this test must stay in the prefix.
+    for (const std::wstring& user : {Special(CSIDL_DESKTOPDIRECTORY), Known(FOLDERID_Downloads)}) {
+        const DWORD attributes = GetFileAttributesW(user.c_str());
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+        ASSERT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT) << "a folder of the user lies outside the prefix";
+    }
     int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what, c.what + wcslen(c.what)));
@@ -419,7 +575,9 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
             ++shot;
         }
         ASSERT_TRUE(p.Click(q, L"#1"));
-        ASSERT_TRUE(p.WaitExit(30000));
+        DWORD code = 0;
+        ASSERT_TRUE(p.WaitExit(30000, &code));
+        EXPECT_NE(0u, code) << "a refused uninstall reports success";
         Sleep(3000);  // time for a removal batch, were one started
         for (const std::wstring& canary : canaries) EXPECT_EQ("canary", ReadBytes(canary)) << "lost " << std::string(canary.begin(), canary.end());
         EXPECT_TRUE(Exists(exe));

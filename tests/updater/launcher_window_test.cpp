@@ -545,6 +545,35 @@ TEST(LauncherRun, TheWindowPaintsBeforeAServerThatNeverAnswers)
     WSACleanup();
 }
 
+TEST(LauncherRun, AWriteTheFolderRefusesShowsTheSystemsError)
+{
+    // Drive R: refuses every write (a read-only medium made for the test),
+    // as a folder under Program Files refuses a player the install granted
+    // nothing: the launcher, which asks for no more rights than the
+    // player's, must say so with the system's code, never with 0.
+    LauncherApp app;
+    TestRelease release("launch_readonly");
+    release.AddFile("readme.txt", "Welcome to season 4.");
+    release.SetManifest(release.ManifestFor({"readme.txt"}));
+    const std::wstring folder = L"R:\\Orvoesports";
+    ASSERT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.") << "the read-only drive is missing";
+    OrvoClientUpdater updater;
+    TestDlg dlg(updater, CommandLineFor(release, folder).c_str());
+    ASSERT_TRUE(Open(dlg, true));
+    hosttest::PumpUntil([&] { return dlg.starts > 0 || updater.WaitForWorker(0); }, 60000);
+    hosttest::Pump(300);
+    const std::wstring status = TextOf(dlg, L"server_status");
+    const std::wstring prefix = L"更新失败:";
+    ASSERT_EQ(status.rfind(prefix, 0), 0u) << Utf8Of(status);
+    const size_t code = status.rfind(L'_');
+    ASSERT_NE(code, std::wstring::npos) << Utf8Of(status);
+    EXPECT_GT(_wtoi(status.c_str() + code + 1), 0) << Utf8Of(status);
+    EXPECT_EQ(dlg.starts, 0);
+    EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+    EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
+    dlg.DestroyWindow();
+}
+
 TEST(LauncherRun, ClosingTheWindowStopsTheWorkerAndKeepsTheFolder)
 {
     LauncherApp app;
