@@ -7,6 +7,7 @@
 #include "FsPath.h"
 #include "HttpUrl.h"
 #include "ManifestLine.h"
+#include "ManifestLines.h"
 #include "ManifestReader.h"
 #include "ParallelSteps.h"
 
@@ -360,29 +361,42 @@ bool OrvoClientUpdater::UpdateFolder()
     return true;
 }
 
-bool OrvoClientUpdater::CheckManifest(FILE* manifest, const char* localPrefix, int& lineCount)
+int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix,
+                                      int& lineCount)
 {
-    char line[kManifestLineBuffer];
-    bool checking = true;
+    CManifestLines lines(manifest);
+    std::string text;
     lineCount = 0;
-    while (fgets(line, sizeof line, manifest)) {
+    while (lines.Next(text)) {
+        ManifestLine parsed = ParseManifestLine(text);
+        if (parsed.kind == ManifestKind::NoBar || parsed.kind == ManifestKind::BadLine)
+            return RefuseLine(lineCount + 1, parsed, manifestPath);
         ++lineCount;
-        if (!checking)
-            continue;
-        ManifestLine parsed = ParseManifestLine(line);
-        if (parsed.kind == ManifestKind::NoBar || parsed.kind == ManifestKind::BadDigest) {
-            checking = false;  // the update stops at this line
-            continue;
-        }
         const std::string local = Utf8FromSystem(parsed.path.c_str());
         bool fits = !local.empty() && strlen(localPrefix) + local.size() + kTempSuffix < 256;
         if (!IsSafeManifestPath(parsed.path) || !fits) {
             LogError("Refused server file %.*s", 1000, parsed.path.c_str());
             PostError(parsed.path.c_str(), 0);
-            return false;
+            return -1;
         }
     }
-    return true;
+    if (lines.ReadFailed()) {
+        LogError("file %s read fail", manifestPath);
+        return 0;
+    }
+    return 1;
+}
+
+int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath)
+{
+    LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
+                                              : "Error server file %s not match checksum",
+             manifestPath);
+    LogError("line %d: %.*s", number, 1000, line.path.c_str());
+    char text[64];
+    snprintf(text, sizeof text, "Updater updater.txt bad line %d", number);
+    PostError(text, 0);
+    return -1;
 }
 
 int OrvoClientUpdater::UpdateFiles()
@@ -397,10 +411,11 @@ int OrvoClientUpdater::UpdateFiles()
     }
     std::string urlPrefix = std::string(m_baseAddress) + "/";
     std::string localPrefix = std::string(m_installFolder) + "/";
-    // Every path is checked before anything in the folder changes.
-    if (!CheckManifest(manifest, localPrefix.c_str(), m_lineCount)) {
+    // Every line is checked before anything in the folder changes.
+    int checked = CheckManifest(manifest, manifestPath, localPrefix.c_str(), m_lineCount);
+    if (checked != 1) {
         fclose(manifest);
-        return -1;
+        return checked;
     }
     Post(kMsgCounter, 1, m_lineCount);
     rewind(manifest);
@@ -418,9 +433,13 @@ int OrvoClientUpdater::UpdateFiles()
             result = UpdateLine(k, parsed, local, localPrefix + Utf8FromSystem(parsed.path.c_str()), urlPrefix,
                                 manifestPath);
         }
+        if (result == 1 && reader.ReadFailed()) {
+            LogError("file %s read fail", manifestPath);
+            result = 0;
+        }
     }
     fclose(manifest);
-    if (result < 0) {
+    if (result != 1) {
         DiscardUnsettled();  // a stop leaves received files unsettled
         return result;
     }
@@ -462,10 +481,8 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
         RecordPending(localPath.c_str(), "");  // done in the swap, undone with it
         return 1;
     }
-    LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
-                                              : "Error server file %s not match checksum",
-             manifestPath);
-    return 0;
+    // Read well before the loop: the manifest changed meanwhile.
+    return RefuseLine(number, line, manifestPath);
 }
 
 int OrvoClientUpdater::Download(const LineFetch& line)

@@ -299,32 +299,100 @@ TEST(Update, RedirectedManifestKeepsItsName)
     EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt"));
 }
 
-TEST(Update, ManifestShapes)
+TEST(Update, EveryLineEndIsRead)
 {
-    const std::string digestA = Md5Of("alpha");
-    struct Case { std::string manifest; UpdateOutcome outcome; bool folder; bool fileA; int lines; };
+    // A release of nested folders, files in them and a file to delete, its
+    // manifest written with CR LF, LF only, both, and a last line without an end.
+    const std::vector<std::string> folders = {"bin", "bin/x86", "data", "data/maps", "data/maps/old", "res"};
+    const std::vector<std::string> files = {"a.txt", "bin/b.dll", "bin/x86/c.dll", "data/d.dat", "data/maps/e.map",
+                                            "data/maps/old/f.map", "res/g.png", "res/h.png", "i.ini"};
+    struct Case { const char* what; std::vector<const char*> ends; const char* last; };
     const Case cases[] = {
-        {"", UpdateOutcome::Done, false, false, 0},
-        // Lines without CR are not folder lines: the run stops there and completes.
-        {"dir|0\na.txt|" + digestA + "\n", UpdateOutcome::Done, false, false, 2},
-        {"a.txt|" + digestA + "\ndir|0\r\n", UpdateOutcome::Done, true, true, 2},
-        {"a.txt|" + digestA + "\r\n\r\ndir|0\r\n", UpdateOutcome::Done, false, true, 3},
-        {"a.txt|" + digestA + "\r\nb.txt|short\r\ndir|0\r\n", UpdateOutcome::Done, false, true, 3},
-        {std::string(3000, 'x') + "|0\r\n", UpdateOutcome::Done, false, false, 2},
+        {"CR LF", {"\r\n"}, "\r\n"},
+        {"LF", {"\n"}, "\n"},
+        {"both", {"\n", "\r\n"}, "\r\n"},
+        {"no end on the last line", {"\n"}, ""},
+        {"CR LF, no end on the last line", {"\r\n"}, ""},
     };
     for (const Case& c : cases) {
-        TestRelease release("shapes");
-        release.AddFile("a.txt", "alpha");
-        release.SetManifest(c.manifest);
+        TestRelease release("line_ends");
+        std::vector<std::string> lines;
+        for (const std::string& f : folders)
+            lines.push_back(f + "|0");
+        lines.push_back("old.txt|-");
+        for (const std::string& f : files) {
+            release.AddFile(f, "bytes of " + f);
+            lines.push_back(f + "|" + Md5Of("bytes of " + f));
+        }
+        std::string manifest;
+        for (size_t i = 0; i < lines.size(); ++i)
+            manifest += lines[i] + (i + 1 == lines.size() ? c.last : c.ends[i % c.ends.size()]);
+        release.SetManifest(manifest);
+        WriteFileBytes(release.InstallDir() + "/old.txt", "to be removed");
         UpdateDriver driver;
-        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.manifest.substr(0, 40);
-        EXPECT_EQ(PathExists(release.InstallDir() + "/dir"), c.folder) << c.manifest.substr(0, 40);
-        EXPECT_EQ(PathExists(release.InstallDir() + "/a.txt"), c.fileA) << c.manifest.substr(0, 40);
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done) << c.what;
+        EXPECT_TRUE(driver.Of(kMsgError).empty()) << c.what;
+        for (const std::string& f : folders)
+            EXPECT_TRUE(PathExists(release.InstallDir() + "/" + f)) << c.what << ": " << f;
+        for (const std::string& f : files)
+            EXPECT_EQ(release.Installed(f), "bytes of " + f) << c.what << ": " << f;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/old.txt")) << c.what;
         auto counters = driver.Of(kMsgCounter);
-        ASSERT_FALSE(counters.empty());
-        EXPECT_EQ(counters[0].wParam, 1u);
-        EXPECT_EQ(counters[0].lParam, c.lines) << c.manifest.substr(0, 40);
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt"));
+        ASSERT_FALSE(counters.empty()) << c.what;
+        EXPECT_EQ(counters[0].lParam, LPARAM(lines.size())) << c.what;
+        EXPECT_EQ(counters.back().wParam, lines.size()) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt")) << c.what;
+    }
+    // An empty manifest has no line and nothing to do.
+    TestRelease release("line_ends");
+    UpdateDriver driver;
+    EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
+    auto counters = driver.Of(kMsgCounter);
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_EQ(counters[0].wParam, 1u);
+    EXPECT_EQ(counters[0].lParam, 0);
+}
+
+TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
+{
+    // Three good lines (a folder to make, a file to delete, a file to fetch),
+    // then the bad one, then a good one: the run stops before any of them
+    // happens and says which line it could not read.
+    const std::string digest = Md5Of("alpha");
+    struct Case { const char* what; std::string line; };
+    const Case cases[] = {
+        {"blank", "\r\n"},
+        {"blank, LF", "\n"},
+        {"no bar", "b.txt\r\n"},
+        {"no field", "b.txt|\r\n"},
+        {"short digest", "b.txt|" + digest.substr(1) + "\r\n"},
+        {"long digest", "b.txt|" + digest + "0\r\n"},
+        {"upper-case digest", "b.txt|" + std::string(32, 'A') + "\r\n"},
+        {"digest not hexadecimal", "b.txt|" + std::string(31, 'a') + "g\r\n"},
+        {"blank after the field", "dir|0 \r\n"},
+        {"other field", "dir|1\r\n"},
+        {"CR inside", "dir|0\rx|0\r\n"},
+        {"NUL inside", std::string("dir|0\0\r\n", 8)},
+        {"empty path", "|0\r\n"},
+        {"path of 256", std::string(256, 'p') + "|0\r\n"},
+        {"line of 3000", std::string(3000, 'x') + "|0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("bad_line");
+        release.AddFile("a.txt", "alpha");
+        release.AddFile("b.txt", "bravo");
+        WriteFileBytes(release.InstallDir() + "/victim.txt", "stays");
+        release.SetManifest("newdir|0\r\nvictim.txt|-\nb.txt|" + Md5Of("bravo") + "\r\n" + c.line + "a.txt|" + digest +
+                            "\r\n");
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
+        EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater updater.txt bad line 4"}) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/newdir")) << c.what;
+        EXPECT_EQ(release.Installed("victim.txt"), "stays") << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/b.txt")) << c.what;
+        EXPECT_EQ(release.Requests(), ServerFiles("bad_line")) << c.what;
+        EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
     }
 }
 
@@ -332,9 +400,7 @@ TEST(Update, PathsLeavingTheFolderFailTheRunBeforeAnyChange)
 {
     const std::string digest = Md5Of("evil");
     const char* paths[] = {"../evil.txt", "..\\evil.txt", "sub/../../evil.txt", "C:/evil.txt", "/evil.txt",
-                           "\\evil.txt", "a:evil.txt", "..", std::string(300, 'p').c_str()};
-    std::string longPath(300, 'p');
-    paths[8] = longPath.c_str();
+                           "\\evil.txt", "a:evil.txt", ".."};
     for (const char* path : paths) {
         TestRelease release("trav");
         release.AddFile("evil.txt", "evil");
@@ -345,7 +411,7 @@ TEST(Update, PathsLeavingTheFolderFailTheRunBeforeAnyChange)
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << path;
         std::vector<std::string> errors = Texts(driver.Of(kMsgError));
         ASSERT_EQ(errors.size(), 1u) << path;
-        EXPECT_EQ(errors[0], std::string(path).substr(0, 1023)) << path;
+        EXPECT_EQ(errors[0], path) << path;
         EXPECT_TRUE(PathExists(release.InstallDir() + "/victim.txt")) << path;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << path;
         EXPECT_FALSE(PathExists("inst/evil.txt")) << path;
