@@ -63,19 +63,49 @@ template <typename Visit> void ForEachFile(const char* folder, Visit visit)
     } while (FindNextFileW(find.Get(), &entry));
 }
 
-// A download's temporary name ends in "_" and fourteen digits of time; the
-// backup of one ends in ".orvobak" once more.
+// True when name ends in "_" and the fourteen digits of a time, as a
+// download's temporary name does before its ".orvobak".
+bool EndsWithTimeStamp(const std::string& name)
+{
+    size_t n = name.size();
+    if (n < 15 || name[n - 15] != '_')
+        return false;
+    for (size_t i = n - 14; i < n; ++i)
+        if (!isdigit((unsigned char)name[i]))
+            return false;
+    return true;
+}
+
+// True when "<path>_<14 digits>.orvobak", a download of path, lies beside it.
+bool HasDownloadBeside(const std::string& path)
+{
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileW(WideFromUtf8((path + "_*.orvobak").c_str()).c_str(), &entry));
+    if (!find.Valid())
+        return false;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    do {
+        const std::string found = Utf8FromWide(entry.cFileName);
+        const size_t stem = found.size() - (sizeof ".orvobak" - 1);
+        if (found.size() == name.size() + 23 && EndsWithTimeStamp(found.substr(0, stem)))
+            return true;
+    } while (FindNextFileW(find.Get(), &entry));
+    return false;
+}
+
+// Whether "<stem>.orvobak" is a file the launcher made on its way, never the
+// old copy of a client file: a file named ".orvobak" twice (no client file
+// ends so: the backup the immediate swap makes of a download is one), or a
+// download ("<path>_<14 digits>.orvobak"). A client file may be named as a
+// download is; its backup is told apart by the download that was to replace
+// it, which a swap cut short always leaves beside it (the download moves in
+// only after the backup is made).
 bool IsTemporaryName(const std::string& stem)
 {
     if (EndsWithNoCase(stem.c_str(), ".orvobak"))
         return true;
-    size_t n = stem.size();
-    if (n < 15 || stem[n - 15] != '_')
-        return false;
-    for (size_t i = n - 14; i < n; ++i)
-        if (!isdigit((unsigned char)stem[i]))
-            return false;
-    return true;
+    return EndsWithTimeStamp(stem) && !HasDownloadBeside(stem);
 }
 
 // True for a file at path written less than ms ago (or as long ahead, should

@@ -530,37 +530,55 @@ TEST(Update, TargetListedTwiceKeepsItsOldCopyForTheRollback)
 
 TEST(Update, BackupLeftByAnInterruptedSwapGoesBack)
 {
-    // As a process ended between the two renames of a swap leaves the folder.
-    // The file may be the launcher itself: it goes back even while the server
-    // is down (refused), silent, or answers nothing useful.
+    // As a process ended between the two renames of a swap leaves the folder:
+    // the old file as its backup, the download that was to replace it beside
+    // it. The file may be the launcher itself: it goes back even while the
+    // server is down (refused), silent, or answers nothing useful. A file whose
+    // own name ends as a download's does ("_" and 14 digits) goes back too.
     LoopbackListener silent;  // takes connections and never answers
     // Leftovers are removed by a run that gets as far as its manifest.
-    struct Case { const char* rule; std::string url; UpdateOutcome outcome; const char* a; bool cleaned; };
-    const Case cases[] = {
-        {"a.txt status 500", "", UpdateOutcome::Error, "old alpha", true},
-        {"", "", UpdateOutcome::Done, "new alpha", true},
-        {"updater.ini status 500", "", UpdateOutcome::Error, "old alpha", false},
-        {"refused", "http://127.0.0.1:1/updater.ini", UpdateOutcome::Error, "old alpha", false},
-        {"silent", "http://127.0.0.1:" + std::to_string(silent.port) + "/updater.ini", UpdateOutcome::Error, "old alpha", false},
-    };
-    for (const Case& c : cases) {
-        TestRelease release("orphan");
-        release.AddFile("a.txt", "new alpha");
-        WriteFileBytes(release.InstallDir() + "/a.txt.orvobak", "old alpha");
-        WriteFileBytes(release.InstallDir() + "/a.txt_20260101000000.orvobak", "partial");
-        release.SetManifest(release.ManifestFor({"a.txt"}));
-        if (c.url.empty() && *c.rule)
-            release.AddBehaviour(c.rule);
-        UpdateDriver driver;
-        OrvoClientUpdater updater;
-        updater.SetTimeout(1);
-        const std::string url = c.url.empty() ? release.Url("updater.ini") : c.url;
-        EXPECT_EQ(driver.Run(updater, url.c_str(), release.InstallDir().c_str()), c.outcome) << c.rule;
-        EXPECT_EQ(release.Installed("a.txt"), c.a) << c.rule;
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt_20260101000000")) << c.rule;
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt.orvobak")) << c.rule;
-        EXPECT_EQ(FindFiles(release.InstallDir(), ".orvobak").empty(), c.cleaned) << c.rule;
+    struct Case { std::string rule; std::string url; UpdateOutcome outcome; const char* file; bool cleaned; };
+    for (const std::string name : {"a.txt", "replay_20250102030405"}) {
+        const Case cases[] = {
+            {name + " status 500", "", UpdateOutcome::Error, "old", true},
+            {"", "", UpdateOutcome::Done, "new", true},
+            {"updater.ini status 500", "", UpdateOutcome::Error, "old", false},
+            {"refused", "http://127.0.0.1:1/updater.ini", UpdateOutcome::Error, "old", false},
+            {"silent", "http://127.0.0.1:" + std::to_string(silent.port) + "/updater.ini", UpdateOutcome::Error, "old",
+             false},
+        };
+        for (const Case& c : cases) {
+            const std::string what = name + ", " + c.rule;
+            TestRelease release("orphan");
+            const std::string dir = release.InstallDir();
+            release.AddFile(name, "new");
+            WriteFileBytes(dir + "/" + name + ".orvobak", "old");
+            WriteFileBytes(dir + "/" + name + "_20260101000000.orvobak", "partial");
+            release.SetManifest(release.ManifestFor({name}));
+            if (c.url.empty() && !c.rule.empty())
+                release.AddBehaviour(c.rule);
+            UpdateDriver driver;
+            OrvoClientUpdater updater;
+            updater.SetTimeout(1);
+            const std::string url = c.url.empty() ? release.Url("updater.ini") : c.url;
+            EXPECT_EQ(driver.Run(updater, url.c_str(), dir.c_str()), c.outcome) << what;
+            EXPECT_EQ(release.Installed(name), c.file) << what;
+            EXPECT_FALSE(PathExists(dir + "/" + name + "_20260101000000")) << what;
+            EXPECT_FALSE(PathExists(dir + "/" + name + ".orvobak")) << what;
+            EXPECT_EQ(FindFiles(dir, ".orvobak").empty(), c.cleaned) << what;
+        }
     }
+    // A download left alone is no backup, whatever its name: it never takes
+    // the place of a file.
+    TestRelease release("orphan");
+    const std::string dir = release.InstallDir();
+    WriteFileBytes(dir + "/b.txt_20260101000000.orvobak", "partial");
+    WriteFileBytes(dir + "/c.txt_20260101000000.orvobak.orvobak", "partial");
+    release.AddBehaviour("updater.ini status 500");
+    UpdateDriver driver;
+    EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error);
+    EXPECT_FALSE(PathExists(dir + "/b.txt_20260101000000"));
+    EXPECT_FALSE(PathExists(dir + "/c.txt_20260101000000.orvobak"));
 }
 
 TEST(Update, ReadOnlyFilesAreReplacedAndLeaveNoBackup)
