@@ -30,6 +30,14 @@ bool IsDotsOnly(const std::string& segment)
     return !segment.empty() && segment.find_first_not_of(". ") == std::string::npos;
 }
 
+// ".orvobak", the folder where the swap holds files to delete (trailing dots
+// and blanks go, as Windows drops them).
+bool IsHoldSegment(const std::string& segment)
+{
+    const size_t end = segment.find_last_not_of(". ");
+    return end != std::string::npos && _stricmp(segment.substr(0, end + 1).c_str(), ".orvobak") == 0;
+}
+
 // The launcher's own files: backups and downloads ("*.orvobak") anywhere,
 // and beside the launcher its manifest and its clean-up batch. Swapped in,
 // such a file would be removed or overwritten by the launcher, or be another
@@ -83,7 +91,7 @@ bool IsSafeManifestPath(const std::string& path)
         if (end == std::string::npos)
             end = path.size();
         std::string segment = path.substr(start, end - start);
-        if (IsDotsOnly(segment) || IsDeviceSegment(segment))
+        if (IsDotsOnly(segment) || IsDeviceSegment(segment) || IsHoldSegment(segment))
             return false;
         start = end + 1;
     }

@@ -34,6 +34,6 @@ ManifestLine ParseManifestLine(const std::string& text);
 // at most kMaxManifestPath characters, relative, no drive or ":", no segment
 // of dots and blanks only (".", "..", "...") and no device name ("CON",
 // "nul.txt", "COM1") as a segment; nor a file of the launcher's own: no last
-// segment ending in ".orvobak", and not "updater.txt" or "del.bat" in the
-// folder itself (any letter case).
+// segment ending in ".orvobak", no segment ".orvobak" (the swap's hold), and
+// not "updater.txt" or "del.bat" in the folder itself (any letter case).
 bool IsSafeManifestPath(const std::string& path);

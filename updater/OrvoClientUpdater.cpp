@@ -10,6 +10,7 @@
 #include "ManifestLines.h"
 #include "ManifestReader.h"
 #include "ParallelSteps.h"
+#include "SwapBackups.h"
 
 #ifndef ORVO_DEFAULT_UPDATE_URL
 #define ORVO_DEFAULT_UPDATE_URL "http://localhost/updater.ini"
@@ -35,9 +36,10 @@ bool EndsWithNoCase(const char* text, const char* suffix)
     return n >= m && _stricmp(text + n - m, suffix) == 0;
 }
 
-// Calls visit(path, name) for every file below folder; linked folders are
-// not entered, as they may lead outside the install folder.
-template <typename Visit> void ForEachFile(const char* folder, Visit visit)
+// Calls visit(path, name) for every file below folder, and leave(path) for
+// every folder below it once its own files have been visited; linked
+// folders are not entered, as they may lead outside the install folder.
+template <typename Visit, typename Leave> void ForEachFile(const char* folder, Visit visit, Leave leave)
 {
     char pattern[MAX_PATH];
     if (!FormatBounded(pattern, sizeof pattern, "%s\\*.*", folder))
@@ -56,10 +58,12 @@ template <typename Visit> void ForEachFile(const char* folder, Visit visit)
         DWORD attributes = entry.dwFileAttributes;
         if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ForEachFile(child, visit);
-        else
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ForEachFile(child, visit, leave);
+            leave(child);
+        } else {
             visit(child, name.c_str());
+        }
     } while (FindNextFileW(find.Get(), &entry));
 }
 
@@ -127,14 +131,6 @@ bool IsFreshFile(const char* path, DWORD ms)
 
 bool IsNameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
-// Renames target to backup, removing a backup left by an earlier run.
-bool MoveAside(const char* target, const char* backup)
-{
-    if (FsMove(target, backup, 0))
-        return true;
-    return IsNameTaken(GetLastError()) && RemoveFile(backup) && FsMove(target, backup, 0);
-}
-
 std::string BackupOf(const PendingReplace& record) { return std::string(record.target) + ".orvobak"; }
 
 // What the swap did with one download.
@@ -145,15 +141,16 @@ struct SwapStep
     DWORD error = 0;      // non-zero when it failed
 };
 
-// Moves a file to delete aside: it goes for good once every step is done.
-SwapStep DeleteOne(const PendingReplace& record)
+// Moves a file to delete to its place in the hold: it goes for good once
+// every step is done.
+SwapStep DeleteOne(const PendingReplace& record, const std::string& place)
 {
     SwapStep step;
     // Only files are deleted; a missing one is gone already.
     DWORD attributes = FsAttributes(record.target);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return step;
-    if (!MoveAside(record.target, BackupOf(record).c_str())) {
+    if (!HoldFile(record.target, place)) {
         step.error = GetLastError();
         return step;
     }
@@ -581,18 +578,22 @@ int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade)
 }
 
 // Moves every download in, and every file to delete aside, with the old
-// file kept as "<target>.orvobak" until all have moved; on any failure the
-// old files go back.
+// files kept (SwapBackups.h) until all have moved; on any failure the old
+// files go back.
 bool OrvoClientUpdater::SwapPending()
 {
     std::vector<const PendingReplace*> records;
-    for (const auto& record : m_pending)
+    std::vector<std::string> backups;
+    CHoldPlaces hold;
+    for (const auto& record : m_pending) {
         records.push_back(record.get());
+        backups.push_back(IsDeletion(*record) ? hold.Next(record->target) : BackupOf(*record));
+    }
     std::vector<SwapStep> steps(records.size());
     // A move to a name not there yet searches the whole folder under Wine,
     // so a large update spends most of its swap there: several run at once.
     RunInParallel(records.size(), CoreThreads(), [&](size_t i) {
-        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i]) : SwapOne(*records[i]);
+        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i]) : SwapOne(*records[i]);
         return steps[i].error == 0;
     });
     size_t failedAt = 0;
@@ -601,7 +602,7 @@ bool OrvoClientUpdater::SwapPending()
     if (failedAt == steps.size()) {
         for (size_t i = 0; i < records.size(); ++i)
             if (steps[i].hadOld)
-                RemoveFile(BackupOf(*records[i]).c_str());
+                RemoveFile(backups[i].c_str());
         m_pending.Clear();
         return true;
     }
@@ -613,7 +614,7 @@ bool OrvoClientUpdater::SwapPending()
         if (!steps[i].moved)
             continue;
         const char* target = records[i]->target;
-        std::string backup = BackupOf(*records[i]);
+        const std::string& backup = backups[i];
         if (FileExists(target) && (!steps[i].hadOld || FileExists(backup.c_str())))
             FsDelete(target);
         if (steps[i].hadOld && !FsMove(backup.c_str(), target, 0)) {
@@ -642,25 +643,40 @@ std::string OrvoClientUpdater::ManifestPathOf(const char* target) const
 
 void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
 {
-    ForEachFile(folder, [](const char* path, const char* name) {
-        if (EndsWithNoCase(name, ".orvobak"))
-            RemoveFile(path);
-    });
+    ForEachFile(
+        folder,
+        [](const char* path, const char* name) {
+            if (EndsWithNoCase(name, ".orvobak") || !HeldTarget(path).empty())
+                RemoveFile(path);
+        },
+        // Emptied, the hold's folders go too (one still holding a file stays).
+        [](const char* path) {
+            if (IsHoldFolder(path))
+                RemoveDirectoryW(WideFromUtf8(path).c_str());
+        });
 }
 
 void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
 {
-    ForEachFile(folder, [this](const char* path, const char* name) {
-        if (!EndsWithNoCase(name, ".orvobak"))
-            return;
-        std::string target(path, strlen(path) - strlen(".orvobak"));
-        if (IsTemporaryName(target) || FileExists(target.c_str()))
-            return;
-        if (FsMove(path, target.c_str(), 0))
-            LogError("restored %s from an unfinished swap", target.c_str());
-        else
-            LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
-    });
+    ForEachFile(
+        folder,
+        [this](const char* path, const char* name) {
+            std::string target = HeldTarget(path);
+            if (target.empty()) {
+                if (!EndsWithNoCase(name, ".orvobak"))
+                    return;
+                target.assign(path, strlen(path) - strlen(".orvobak"));
+                if (IsTemporaryName(target))
+                    return;
+            }
+            if (FileExists(target.c_str()))
+                return;
+            if (FsMove(path, target.c_str(), 0))
+                LogError("restored %s from an unfinished swap", target.c_str());
+            else
+                LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
+        },
+        [](const char*) {});
 }
 
 void OrvoClientUpdater::PostText(UINT message, const char* text, size_t size, LPARAM lParam)

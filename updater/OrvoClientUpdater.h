@@ -76,11 +76,13 @@ public:
     // read (posted): then nothing of the manifest has been done but the
     // folders of lines before the failed one.
     int UpdateFiles();
-    // Removes every "*.orvobak" below folder; linked folders are not entered.
+    // Removes every "*.orvobak" below folder and every file a swap held to
+    // delete, with the hold's folders once empty; linked folders are not
+    // entered.
     void DeleteBackupFiles(const char* folder);
     // A backup whose file is missing is the only copy left by a swap that
     // was cut short (the process ended between its renames, or after moving
-    // a file to delete aside): it goes back under its name. Download
+    // a file to delete aside, into its hold): it goes back under its name. Download
     // temporaries are left to DeleteBackupFiles. The worker does this first,
     // before it asks the server for anything.
     void RestoreOrphanedBackups(const char* folder);

@@ -328,6 +328,12 @@ TEST(ManifestLine, RefusesPathsLeavingTheFolder)
         {"bin/updater.txt", true},
         {"bin\\del.bat", true},
         {"del.bat.txt", true},
+        // The folder where the swap holds files to delete, wherever it stands.
+        {"bin/.orvobak/0/a.dll", false},
+        {".orvobak/a.txt", false},
+        {"bin\\.OrvoBak. \\a.txt", false},
+        {".orvobak2/a.txt", true},
+        {"a.orvobak/0/b.txt", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSafeManifestPath(c.path), c.safe) << c.path;

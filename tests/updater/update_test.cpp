@@ -648,6 +648,8 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
         {"all well", "old.dll|-\r\n" + fLine, "", false, false, UpdateOutcome::Done, nullptr, false, "fresh"},
         // A deletion that cannot be done fails the swap as a replacement does.
         {"deletion fails", "old.dll|-\r\n" + fLine, "", true, false, UpdateOutcome::Error, "old.dll", true, "stale"},
+        {"deletion fails after another", "sub/x.txt|-\r\nold.dll|-\r\n" + fLine, "", true, false, UpdateOutcome::Error,
+         "old.dll", true, "stale"},
         // Of two lines for one file the later one wins.
         {"fetched, then deleted", fLine + "f.bin|-\r\n", "", false, false, UpdateOutcome::Done, nullptr, true, nullptr},
         {"deleted, then as listed", "f.bin|-\r\n" + fLine, "", false, true, UpdateOutcome::Done, nullptr, true, "fresh"},
@@ -685,6 +687,73 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
         EXPECT_EQ(release.Installed("sub/x.txt"), "inside") << c.what;
         EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << c.what;
         EXPECT_FALSE(PathExists(dir + "/sub.orvobak")) << c.what;
+    }
+}
+
+TEST(Update, ManyDeletionsInOneFolderGoOrComeBackTogether)
+{
+    // More files than one of the hold's numbered folders takes: all go, or,
+    // when the last cannot, every one comes back.
+    const int count = 600;
+    for (bool lockLast : {false, true}) {
+        TestRelease release("many_deletions");
+        const std::string dir = release.InstallDir();
+        std::string manifest;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "data/f" + std::to_string(i) + ".bin";
+            WriteFileBytes(dir + "/" + name, "old " + std::to_string(i));
+            manifest += name + "|-\r\n";
+        }
+        release.SetManifest(manifest);
+        const std::string last = dir + "/data/f" + std::to_string(count - 1) + ".bin";
+        HANDLE hold = lockLast ? CreateFileA(last.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                             nullptr)
+                               : INVALID_HANDLE_VALUE;
+        UpdateDriver driver;
+        UpdateOutcome outcome = RunUpdate(release, driver);
+        if (hold != INVALID_HANDLE_VALUE)
+            CloseHandle(hold);
+        EXPECT_EQ(outcome, lockLast ? UpdateOutcome::Error : UpdateOutcome::Done) << lockLast;
+        int present = 0, intact = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "data/f" + std::to_string(i) + ".bin";
+            present += PathExists(dir + "/" + name);
+            intact += release.Installed(name) == "old " + std::to_string(i);
+        }
+        EXPECT_EQ(present, lockLast ? count : 0) << lockLast;
+        EXPECT_EQ(intact, lockLast ? count : 0) << lockLast;
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << lockLast;
+    }
+}
+
+TEST(Update, AFileHeldForDeletionByACutSwapGoesBack)
+{
+    // A swap ended between holding gone.dll to delete it and its end leaves
+    // it only in the hold; one held while its file is there (a copy left
+    // from before) is no old copy. The run puts back the first before it
+    // asks the server; one that reads the manifest removes the hold, and
+    // deletes gone.dll again when the manifest still says so.
+    struct Case { const char* what; std::string manifest; const char* rule; UpdateOutcome outcome; bool gone; bool hold; };
+    const Case cases[] = {
+        {"server down", "", "updater.ini status 500", UpdateOutcome::Error, false, true},
+        {"deleted again", "bin/gone.dll|-\r\n", "", UpdateOutcome::Done, true, false},
+        {"kept by the release", "", "", UpdateOutcome::Done, false, false},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("held");
+        const std::string dir = release.InstallDir();
+        WriteFileBytes(dir + "/bin/.orvobak/0/gone.dll", "old library");
+        WriteFileBytes(dir + "/bin/kept.dll", "kept");
+        WriteFileBytes(dir + "/bin/.orvobak/1/kept.dll", "older copy");
+        release.SetManifest(c.manifest);
+        if (*c.rule)
+            release.AddBehaviour(c.rule);
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.what;
+        EXPECT_EQ(release.Installed("bin/gone.dll"), c.gone ? "" : "old library") << c.what;
+        EXPECT_EQ(release.Installed("bin/kept.dll"), "kept") << c.what;
+        EXPECT_FALSE(PathExists(dir + "/bin/.orvobak/0/gone.dll")) << c.what;
+        EXPECT_EQ(PathExists(dir + "/bin/.orvobak"), c.hold) << c.what;
     }
 }
 
