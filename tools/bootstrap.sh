@@ -8,12 +8,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 
 # xz-utils unpacks the source tarballs that come as .tar.xz; locales holds
-# the definitions the tests compile a Chinese locale from.
+# the definitions the tests compile a Chinese locale from; strace shows a test
+# what the launcher asks of the disk.
 packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64 xvfb xauth imagemagick
   7zip cmake ninja-build python3 fonts-wqy-microhei xz-utils locales
-  libz-mingw-w64-dev libstb-dev curl apngasm
+  libz-mingw-w64-dev libstb-dev curl apngasm strace
 )
 
 missing=()

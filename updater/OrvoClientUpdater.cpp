@@ -158,9 +158,53 @@ SwapStep DeleteOne(const PendingReplace& record, const std::string& place)
     return step;
 }
 
-SwapStep SwapOne(const PendingReplace& record)
+// Writes what the system still holds of a file through to the disk: a file
+// renamed before its data reached the disk may come back zeroed after a
+// power cut.
+bool FlushToDisk(const char* path)
+{
+    UniqueHandle file(FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    return file.Valid() && FlushFileBuffers(file.Get());
+}
+
+// The launcher's own executable in the install folder: "OrvoMain.exe", as
+// the release names it, and the running one under whatever name. The client
+// files need no flush: a damaged one fails its digest and is fetched again,
+// but a damaged launcher could not run to do so. (It carries all it needs
+// in itself.)
+class LauncherFiles
+{
+public:
+    explicit LauncherFiles(const char* installFolder)
+        : m_named(Key(FsFullPath((std::string(installFolder) + "/" + kLauncherFileName).c_str()))),
+          m_running(Key(FsFullPath(ExecutablePathW())))
+    {
+    }
+    bool Holds(const char* target) const
+    {
+        const std::wstring key = Key(FsFullPath(target));
+        return key == m_named || key == m_running;
+    }
+
+private:
+    static std::wstring Key(std::wstring path)
+    {
+        if (!path.empty())
+            CharUpperBuffW(&path[0], DWORD(path.size()));
+        return path;
+    }
+    const std::wstring m_named;
+    const std::wstring m_running;
+};
+
+// flush: the download is the launcher's own (LauncherFiles).
+SwapStep SwapOne(const PendingReplace& record, bool flush)
 {
     SwapStep step;
+    if (flush && !FlushToDisk(record.temp)) {
+        step.error = GetLastError();
+        return step;
+    }
     // Moving in at once spares a target that is not there yet the search of
     // the folder that asking first would cost.
     if (FsMove(record.temp, record.target, 0)) {
@@ -590,10 +634,12 @@ bool OrvoClientUpdater::SwapPending()
         backups.push_back(IsDeletion(*record) ? hold.Next(record->target) : BackupOf(*record));
     }
     std::vector<SwapStep> steps(records.size());
+    const LauncherFiles launcher(m_installFolder);
     // A move to a name not there yet searches the whole folder under Wine,
     // so a large update spends most of its swap there: several run at once.
     RunInParallel(records.size(), CoreThreads(), [&](size_t i) {
-        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i]) : SwapOne(*records[i]);
+        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i])
+                                            : SwapOne(*records[i], launcher.Holds(records[i]->target));
         return steps[i].error == 0;
     });
     size_t failedAt = 0;

@@ -14,6 +14,9 @@
 
 struct ManifestLine;
 
+// The launcher's own executable as the release names it, in the install folder.
+const char* const kLauncherFileName = "OrvoMain.exe";
+
 // Messages posted to the dialog window. A text buffer travelling with one was
 // made with new[] and is the receiver's to delete[].
 enum UpdaterMessage : UINT
