@@ -67,6 +67,11 @@ template <typename Visit, typename Leave> void ForEachFile(const char* folder, V
     } while (FindNextFileW(find.Get(), &entry));
 }
 
+template <typename Visit> void ForEachFile(const char* folder, Visit visit)
+{
+    ForEachFile(folder, visit, [](const char*) {});
+}
+
 // True when name ends in "_" and the fourteen digits of a time, as a
 // download's temporary name does before its ".orvobak".
 bool EndsWithTimeStamp(const std::string& name)
@@ -704,25 +709,22 @@ void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
 
 void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
 {
-    ForEachFile(
-        folder,
-        [this](const char* path, const char* name) {
-            std::string target = HeldTarget(path);
-            if (target.empty()) {
-                if (!EndsWithNoCase(name, ".orvobak"))
-                    return;
-                target.assign(path, strlen(path) - strlen(".orvobak"));
-                if (IsTemporaryName(target))
-                    return;
-            }
-            if (FileExists(target.c_str()))
+    ForEachFile(folder, [this](const char* path, const char* name) {
+        std::string target = HeldTarget(path);
+        if (target.empty()) {
+            if (!EndsWithNoCase(name, ".orvobak"))
                 return;
-            if (FsMove(path, target.c_str(), 0))
-                LogError("restored %s from an unfinished swap", target.c_str());
-            else
-                LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
-        },
-        [](const char*) {});
+            target.assign(path, strlen(path) - strlen(".orvobak"));
+            if (IsTemporaryName(target))
+                return;
+        }
+        if (FileExists(target.c_str()))
+            return;
+        if (FsMove(path, target.c_str(), 0))
+            LogError("restored %s from an unfinished swap", target.c_str());
+        else
+            LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
+    });
 }
 
 void OrvoClientUpdater::PostText(UINT message, const char* text, size_t size, LPARAM lParam)
