@@ -51,22 +51,26 @@ std::string SystemFromUtf8(const char* text)
     return out;
 }
 
-std::wstring ExecutableFolderW()
+std::wstring ExecutablePathW()
 {
     std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
         if (n == 0)
             return std::wstring();
-        if (n < path.size()) {
-            std::wstring full(path.data(), n);
-            size_t cut = full.find_last_of(L'\\');
-            return cut == std::wstring::npos ? std::wstring() : full.substr(0, cut);
-        }
+        if (n < path.size())
+            return std::wstring(path.data(), n);
         if (path.size() >= 32768)
             return std::wstring();
         path.resize(path.size() * 2);
     }
+}
+
+std::wstring ExecutableFolderW()
+{
+    const std::wstring full = ExecutablePathW();
+    size_t cut = full.find_last_of(L'\\');
+    return cut == std::wstring::npos ? std::wstring() : full.substr(0, cut);
 }
 
 FILE* FsOpen(const char* path, const wchar_t* mode) { return _wfopen(WideFromUtf8(path).c_str(), mode); }

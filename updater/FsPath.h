@@ -17,6 +17,8 @@ std::string Utf8FromSystem(const char* text);
 // (a character the code page lacks included).
 std::string SystemFromUtf8(const char* text);
 
+// The executable's full path; empty when it does not fit.
+std::wstring ExecutablePathW();
 // The executable's folder (without the last "\"); empty when its path does
 // not fit.
 std::wstring ExecutableFolderW();

@@ -6,29 +6,12 @@
 
 #include "syshelpers/SafePaths.h"
 
-ManifestLine ParseManifestLine(const char* line)
-{
-    ManifestLine out;
-    size_t end = strcspn(line, "|\r\n");
-    out.path.assign(line, end);
-    if (line[end] != '|')
-        return out;
-    const char* field = line + end + 1;
-    if ((field[0] == '0' || field[0] == '-') && field[1] == '\r') {
-        out.kind = field[0] == '0' ? ManifestKind::Folder : ManifestKind::Delete;
-        return out;
-    }
-    size_t length = strcspn(field, "\r\n");
-    if (length != 32) {
-        out.kind = ManifestKind::BadDigest;
-        return out;
-    }
-    out.kind = ManifestKind::File;
-    out.digest.assign(field, 32);
-    return out;
-}
-
 namespace {
+
+bool IsDigest(const std::string& field)
+{
+    return field.size() == 32 && field.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 // "CON", "nul.txt", "COM1 .log", "com\xb9" in code page 1252: Windows opens the
 // device, whatever the folder. The segment is judged as the file functions
@@ -45,6 +28,14 @@ bool IsDeviceSegment(const std::string& segment)
 bool IsDotsOnly(const std::string& segment)
 {
     return !segment.empty() && segment.find_first_not_of(". ") == std::string::npos;
+}
+
+// ".orvobak", the folder where the swap holds files to delete (trailing dots
+// and blanks go, as Windows drops them).
+bool IsHoldSegment(const std::string& segment)
+{
+    const size_t end = segment.find_last_not_of(". ");
+    return end != std::string::npos && _stricmp(segment.substr(0, end + 1).c_str(), ".orvobak") == 0;
 }
 
 // The launcher's own files: backups and downloads ("*.orvobak") anywhere,
@@ -67,6 +58,27 @@ bool IsLauncherOwnName(const std::string& path)
 
 } // namespace
 
+ManifestLine ParseManifestLine(const std::string& text)
+{
+    ManifestLine out;
+    const size_t bar = text.find('|');
+    out.path = text.substr(0, bar);
+    if (bar == std::string::npos)
+        return out;
+    out.kind = ManifestKind::BadLine;
+    if (out.path.empty() || out.path.size() > kMaxManifestPath ||
+        out.path.find_first_of(std::string("\r\0", 2)) != std::string::npos)
+        return out;
+    const std::string field = text.substr(bar + 1);
+    if (field == "0" || field == "-") {
+        out.kind = field == "0" ? ManifestKind::Folder : ManifestKind::Delete;
+    } else if (IsDigest(field)) {
+        out.kind = ManifestKind::File;
+        out.digest = field;
+    }
+    return out;
+}
+
 bool IsSafeManifestPath(const std::string& path)
 {
     if (path.empty() || path.size() > kMaxManifestPath)
@@ -79,7 +91,7 @@ bool IsSafeManifestPath(const std::string& path)
         if (end == std::string::npos)
             end = path.size();
         std::string segment = path.substr(start, end - start);
-        if (IsDotsOnly(segment) || IsDeviceSegment(segment))
+        if (IsDotsOnly(segment) || IsDeviceSegment(segment) || IsHoldSegment(segment))
             return false;
         start = end + 1;
     }

@@ -1,14 +1,15 @@
-// One line of the server's manifest "updater.txt": "path|field" CR LF.
+// One line of the server's manifest "updater.txt": "path|field".
 #pragma once
 #include <string>
 
 enum class ManifestKind
 {
-    Folder,     // field "0" directly followed by CR
-    Delete,     // field "-" directly followed by CR
-    File,       // field of exactly 32 characters: the file's digest
-    NoBar,      // no "|" before the line ends: the manifest stops here
-    BadDigest,  // any other field: the manifest stops here
+    Folder,   // field "0"
+    Delete,   // field "-"
+    File,     // field of 32 lowercase hexadecimal digits: the file's digest
+    NoBar,    // no "|": the line cannot be read
+    BadLine,  // any other field, or a path that is empty, longer than
+              // kMaxManifestPath or holds a CR or NUL: the line cannot be read
 };
 
 struct ManifestLine
@@ -18,19 +19,21 @@ struct ManifestLine
     std::string digest;  // File lines only
 };
 
-// Manifest lines are read with a buffer of this many bytes: a longer line
-// is read as several.
+// Manifest lines are kept to this many bytes; a longer one cannot be a line
+// of the manifest, and is read cut.
 const size_t kManifestLineBuffer = 2048;
 
 // Manifest paths hold at most this many characters.
 const size_t kMaxManifestPath = 255;
 
-ManifestLine ParseManifestLine(const char* line);
+// text is one line without its end (CR LF, LF or the end of the file); NUL
+// bytes count as the characters they are.
+ManifestLine ParseManifestLine(const std::string& text);
 
 // True for a path that names something inside the install folder: not empty,
 // at most kMaxManifestPath characters, relative, no drive or ":", no segment
 // of dots and blanks only (".", "..", "...") and no device name ("CON",
 // "nul.txt", "COM1") as a segment; nor a file of the launcher's own: no last
-// segment ending in ".orvobak", and not "updater.txt" or "del.bat" in the
-// folder itself (any letter case).
+// segment ending in ".orvobak", no segment ".orvobak" (the swap's hold), and
+// not "updater.txt" or "del.bat" in the folder itself (any letter case).
 bool IsSafeManifestPath(const std::string& path);

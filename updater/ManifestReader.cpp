@@ -2,19 +2,8 @@
 
 #include "FsPath.h"
 
-namespace {
-
-// A line that ends the run ends the reading too. (Deletions wait for the
-// swap, so a digest read past one still describes the file as it is.)
-bool HoldsReading(const ManifestLine& line)
-{
-    return line.kind == ManifestKind::NoBar || line.kind == ManifestKind::BadDigest;
-}
-
-} // namespace
-
 CManifestReader::CManifestReader(FILE* manifest, std::string localPrefix, unsigned threads)
-    : m_manifest(manifest),
+    : m_lines(manifest),
       m_localPrefix(std::move(localPrefix)),
       m_window(4 * size_t(threads ? threads : 1)),
       m_digests(threads)
@@ -23,9 +12,9 @@ CManifestReader::CManifestReader(FILE* manifest, std::string localPrefix, unsign
 
 void CManifestReader::ReadAhead()
 {
-    char text[kManifestLineBuffer];
-    while (!m_atEnd && m_ahead.size() < m_window && (m_ahead.empty() || !HoldsReading(m_ahead.back()))) {
-        if (!fgets(text, sizeof text, m_manifest)) {
+    std::string text;
+    while (!m_atEnd && m_ahead.size() < m_window) {
+        if (!m_lines.Next(text)) {
             m_atEnd = true;
             break;
         }

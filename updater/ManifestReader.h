@@ -8,6 +8,7 @@
 
 #include "LocalDigests.h"
 #include "ManifestLine.h"
+#include "ManifestLines.h"
 
 class CManifestReader
 {
@@ -17,13 +18,15 @@ public:
     CManifestReader(FILE* manifest, std::string localPrefix, unsigned threads);
 
     // The next line, and for a file line the digest of its local file; false
-    // after the last line.
+    // after the last line or when the manifest cannot be read on.
     bool Next(ManifestLine& line, CLocalDigests::Result& local);
+    // True when the lines ended because the manifest could not be read.
+    bool ReadFailed() const { return m_lines.ReadFailed(); }
 
 private:
     void ReadAhead();
 
-    FILE* m_manifest;
+    CManifestLines m_lines;
     const std::string m_localPrefix;
     const size_t m_window;
     CLocalDigests m_digests;

@@ -7,8 +7,10 @@
 #include "FsPath.h"
 #include "HttpUrl.h"
 #include "ManifestLine.h"
+#include "ManifestLines.h"
 #include "ManifestReader.h"
 #include "ParallelSteps.h"
+#include "SwapBackups.h"
 
 #ifndef ORVO_DEFAULT_UPDATE_URL
 #define ORVO_DEFAULT_UPDATE_URL "http://localhost/updater.ini"
@@ -36,9 +38,10 @@ bool EndsWithNoCase(const char* text, const char* suffix)
     return n >= m && _stricmp(text + n - m, suffix) == 0;
 }
 
-// Calls visit(path, name) for every file below folder; linked folders are
-// not entered, as they may lead outside the install folder.
-template <typename Visit> void ForEachFile(const char* folder, Visit visit)
+// Calls visit(path, name) for every file below folder, and leave(path) for
+// every folder below it once its own files have been visited; linked
+// folders are not entered, as they may lead outside the install folder.
+template <typename Visit, typename Leave> void ForEachFile(const char* folder, Visit visit, Leave leave)
 {
     char pattern[MAX_PATH];
     if (!FormatBounded(pattern, sizeof pattern, "%s\\*.*", folder))
@@ -57,26 +60,63 @@ template <typename Visit> void ForEachFile(const char* folder, Visit visit)
         DWORD attributes = entry.dwFileAttributes;
         if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ForEachFile(child, visit);
-        else
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ForEachFile(child, visit, leave);
+            leave(child);
+        } else {
             visit(child, name.c_str());
+        }
     } while (FindNextFileW(find.Get(), &entry));
 }
 
-// A download's temporary name ends in "_" and fourteen digits of time; the
-// backup of one ends in ".orvobak" once more.
+template <typename Visit> void ForEachFile(const char* folder, Visit visit)
+{
+    ForEachFile(folder, visit, [](const char*) {});
+}
+
+// True when name ends in "_" and the fourteen digits of a time, as a
+// download's temporary name does before its ".orvobak".
+bool EndsWithTimeStamp(const std::string& name)
+{
+    size_t n = name.size();
+    if (n < 15 || name[n - 15] != '_')
+        return false;
+    for (size_t i = n - 14; i < n; ++i)
+        if (!isdigit((unsigned char)name[i]))
+            return false;
+    return true;
+}
+
+// True when "<path>_<14 digits>.orvobak", a download of path, lies beside it.
+bool HasDownloadBeside(const std::string& path)
+{
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileW(WideFromUtf8((path + "_*.orvobak").c_str()).c_str(), &entry));
+    if (!find.Valid())
+        return false;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    do {
+        const std::string found = Utf8FromWide(entry.cFileName);
+        const size_t stem = found.size() - (sizeof ".orvobak" - 1);
+        if (found.size() == name.size() + 23 && EndsWithTimeStamp(found.substr(0, stem)))
+            return true;
+    } while (FindNextFileW(find.Get(), &entry));
+    return false;
+}
+
+// Whether "<stem>.orvobak" is a file the launcher made on its way, never the
+// old copy of a client file: a file named ".orvobak" twice (no client file
+// ends so: the backup the immediate swap makes of a download is one), or a
+// download ("<path>_<14 digits>.orvobak"). A client file may be named as a
+// download is; its backup is told apart by the download that was to replace
+// it, which a swap cut short always leaves beside it (the download moves in
+// only after the backup is made).
 bool IsTemporaryName(const std::string& stem)
 {
     if (EndsWithNoCase(stem.c_str(), ".orvobak"))
         return true;
-    size_t n = stem.size();
-    if (n < 15 || stem[n - 15] != '_')
-        return false;
-    for (size_t i = n - 14; i < n; ++i)
-        if (!isdigit((unsigned char)stem[i]))
-            return false;
-    return true;
+    return EndsWithTimeStamp(stem) && !HasDownloadBeside(stem);
 }
 
 // True for a file at path written less than ms ago (or as long ahead, should
@@ -98,14 +138,6 @@ bool IsFreshFile(const char* path, DWORD ms)
 
 bool IsNameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
-// Renames target to backup, removing a backup left by an earlier run.
-bool MoveAside(const char* target, const char* backup)
-{
-    if (FsMove(target, backup, 0))
-        return true;
-    return IsNameTaken(GetLastError()) && RemoveFile(backup) && FsMove(target, backup, 0);
-}
-
 std::string BackupOf(const PendingReplace& record) { return std::string(record.target) + ".orvobak"; }
 
 // What the swap did with one download.
@@ -116,15 +148,16 @@ struct SwapStep
     DWORD error = 0;      // non-zero when it failed
 };
 
-// Moves a file to delete aside: it goes for good once every step is done.
-SwapStep DeleteOne(const PendingReplace& record)
+// Moves a file to delete to its place in the hold: it goes for good once
+// every step is done.
+SwapStep DeleteOne(const PendingReplace& record, const std::string& place)
 {
     SwapStep step;
     // Only files are deleted; a missing one is gone already.
     DWORD attributes = FsAttributes(record.target);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return step;
-    if (!MoveAside(record.target, BackupOf(record).c_str())) {
+    if (!HoldFile(record.target, place)) {
         step.error = GetLastError();
         return step;
     }
@@ -132,9 +165,53 @@ SwapStep DeleteOne(const PendingReplace& record)
     return step;
 }
 
-SwapStep SwapOne(const PendingReplace& record)
+// Writes what the system still holds of a file through to the disk: a file
+// renamed before its data reached the disk may come back zeroed after a
+// power cut.
+bool FlushToDisk(const char* path)
+{
+    UniqueHandle file(FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    return file.Valid() && FlushFileBuffers(file.Get());
+}
+
+// The launcher's own executable in the install folder: "OrvoMain.exe", as
+// the release names it, and the running one under whatever name. The client
+// files need no flush: a damaged one fails its digest and is fetched again,
+// but a damaged launcher could not run to do so. (It carries all it needs
+// in itself.)
+class LauncherFiles
+{
+public:
+    explicit LauncherFiles(const char* installFolder)
+        : m_named(Key(FsFullPath((std::string(installFolder) + "/" + kLauncherFileName).c_str()))),
+          m_running(Key(FsFullPath(ExecutablePathW())))
+    {
+    }
+    bool Holds(const char* target) const
+    {
+        const std::wstring key = Key(FsFullPath(target));
+        return key == m_named || key == m_running;
+    }
+
+private:
+    static std::wstring Key(std::wstring path)
+    {
+        if (!path.empty())
+            CharUpperBuffW(&path[0], DWORD(path.size()));
+        return path;
+    }
+    const std::wstring m_named;
+    const std::wstring m_running;
+};
+
+// flush: the download is the launcher's own (LauncherFiles).
+SwapStep SwapOne(const PendingReplace& record, bool flush)
 {
     SwapStep step;
+    if (flush && !FlushToDisk(record.temp)) {
+        step.error = GetLastError();
+        return step;
+    }
     // Moving in at once spares a target that is not there yet the search of
     // the folder that asking first would cost.
     if (FsMove(record.temp, record.target, 0)) {
@@ -368,29 +445,42 @@ bool OrvoClientUpdater::UpdateFolder()
     return true;
 }
 
-bool OrvoClientUpdater::CheckManifest(FILE* manifest, const char* localPrefix, int& lineCount)
+int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix,
+                                      int& lineCount)
 {
-    char line[kManifestLineBuffer];
-    bool checking = true;
+    CManifestLines lines(manifest);
+    std::string text;
     lineCount = 0;
-    while (fgets(line, sizeof line, manifest)) {
+    while (lines.Next(text)) {
+        ManifestLine parsed = ParseManifestLine(text);
+        if (parsed.kind == ManifestKind::NoBar || parsed.kind == ManifestKind::BadLine)
+            return RefuseLine(lineCount + 1, parsed, manifestPath);
         ++lineCount;
-        if (!checking)
-            continue;
-        ManifestLine parsed = ParseManifestLine(line);
-        if (parsed.kind == ManifestKind::NoBar || parsed.kind == ManifestKind::BadDigest) {
-            checking = false;  // the update stops at this line
-            continue;
-        }
         const std::string local = Utf8FromSystem(parsed.path.c_str());
         bool fits = !local.empty() && strlen(localPrefix) + local.size() + kTempSuffix < 256;
         if (!IsSafeManifestPath(parsed.path) || !fits) {
             LogError("Refused server file %.*s", 1000, parsed.path.c_str());
             PostError(parsed.path.c_str(), 0);
-            return false;
+            return -1;
         }
     }
-    return true;
+    if (lines.ReadFailed()) {
+        LogError("file %s read fail", manifestPath);
+        return 0;
+    }
+    return 1;
+}
+
+int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath)
+{
+    LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
+                                              : "Error server file %s not match checksum",
+             manifestPath);
+    LogError("line %d: %.*s", number, 1000, line.path.c_str());
+    char text[64];
+    snprintf(text, sizeof text, "Updater updater.txt bad line %d", number);
+    PostError(text, 0);
+    return -1;
 }
 
 int OrvoClientUpdater::UpdateFiles()
@@ -405,10 +495,11 @@ int OrvoClientUpdater::UpdateFiles()
     }
     std::string urlPrefix = std::string(m_baseAddress) + "/";
     std::string localPrefix = std::string(m_installFolder) + "/";
-    // Every path is checked before anything in the folder changes.
-    if (!CheckManifest(manifest, localPrefix.c_str(), m_lineCount)) {
+    // Every line is checked before anything in the folder changes.
+    int checked = CheckManifest(manifest, manifestPath, localPrefix.c_str(), m_lineCount);
+    if (checked != 1) {
         fclose(manifest);
-        return -1;
+        return checked;
     }
     Post(kMsgCounter, 1, m_lineCount);
     rewind(manifest);
@@ -426,9 +517,13 @@ int OrvoClientUpdater::UpdateFiles()
             result = UpdateLine(k, parsed, local, localPrefix + Utf8FromSystem(parsed.path.c_str()), urlPrefix,
                                 manifestPath);
         }
+        if (result == 1 && reader.ReadFailed()) {
+            LogError("file %s read fail", manifestPath);
+            result = 0;
+        }
     }
     fclose(manifest);
-    if (result < 0) {
+    if (result != 1) {
         DiscardUnsettled();  // a stop leaves received files unsettled
         return result;
     }
@@ -474,10 +569,8 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
         RecordPending(localPath.c_str(), "");  // done in the swap, undone with it
         return 1;
     }
-    LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
-                                              : "Error server file %s not match checksum",
-             manifestPath);
-    return 0;
+    // Read well before the loop: the manifest changed meanwhile.
+    return RefuseLine(number, line, manifestPath);
 }
 
 int OrvoClientUpdater::Download(const LineFetch& line)
@@ -563,18 +656,24 @@ int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade, long long 
 }
 
 // Moves every download in, and every file to delete aside, with the old
-// file kept as "<target>.orvobak" until all have moved; on any failure the
-// old files go back.
+// files kept (SwapBackups.h) until all have moved; on any failure the old
+// files go back.
 bool OrvoClientUpdater::SwapPending()
 {
     std::vector<const PendingReplace*> records;
-    for (const auto& record : m_pending)
+    std::vector<std::string> backups;
+    CHoldPlaces hold;
+    for (const auto& record : m_pending) {
         records.push_back(record.get());
+        backups.push_back(IsDeletion(*record) ? hold.Next(record->target) : BackupOf(*record));
+    }
     std::vector<SwapStep> steps(records.size());
+    const LauncherFiles launcher(m_installFolder);
     // A move to a name not there yet searches the whole folder under Wine,
     // so a large update spends most of its swap there: several run at once.
     RunInParallel(records.size(), CoreThreads(), [&](size_t i) {
-        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i]) : SwapOne(*records[i]);
+        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i])
+                                            : SwapOne(*records[i], launcher.Holds(records[i]->target));
         return steps[i].error == 0;
     });
     size_t failedAt = 0;
@@ -583,7 +682,7 @@ bool OrvoClientUpdater::SwapPending()
     if (failedAt == steps.size()) {
         for (size_t i = 0; i < records.size(); ++i)
             if (steps[i].hadOld)
-                RemoveFile(BackupOf(*records[i]).c_str());
+                RemoveFile(backups[i].c_str());
         m_pending.Clear();
         return true;
     }
@@ -595,7 +694,7 @@ bool OrvoClientUpdater::SwapPending()
         if (!steps[i].moved)
             continue;
         const char* target = records[i]->target;
-        std::string backup = BackupOf(*records[i]);
+        const std::string& backup = backups[i];
         if (FileExists(target) && (!steps[i].hadOld || FileExists(backup.c_str())))
             FsDelete(target);
         if (steps[i].hadOld && !FsMove(backup.c_str(), target, 0)) {
@@ -624,19 +723,31 @@ std::string OrvoClientUpdater::ManifestPathOf(const char* target) const
 
 void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
 {
-    ForEachFile(folder, [](const char* path, const char* name) {
-        if (EndsWithNoCase(name, ".orvobak"))
-            RemoveFile(path);
-    });
+    ForEachFile(
+        folder,
+        [](const char* path, const char* name) {
+            if (EndsWithNoCase(name, ".orvobak") || !HeldTarget(path).empty())
+                RemoveFile(path);
+        },
+        // Emptied, the hold's folders go too (one still holding a file stays).
+        [](const char* path) {
+            if (IsHoldFolder(path))
+                RemoveDirectoryW(WideFromUtf8(path).c_str());
+        });
 }
 
 void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
 {
     ForEachFile(folder, [this](const char* path, const char* name) {
-        if (!EndsWithNoCase(name, ".orvobak"))
-            return;
-        std::string target(path, strlen(path) - strlen(".orvobak"));
-        if (IsTemporaryName(target) || FileExists(target.c_str()))
+        std::string target = HeldTarget(path);
+        if (target.empty()) {
+            if (!EndsWithNoCase(name, ".orvobak"))
+                return;
+            target.assign(path, strlen(path) - strlen(".orvobak"));
+            if (IsTemporaryName(target))
+                return;
+        }
+        if (FileExists(target.c_str()))
             return;
         if (FsMove(path, target.c_str(), 0))
             LogError("restored %s from an unfinished swap", target.c_str());

@@ -19,6 +19,9 @@ struct ManifestLine;
 const int kNoticeMaxBytes = 64 * 1024;
 const int kVersionMaxBytes = 2047;
 
+// The launcher's own executable as the release names it, in the install folder.
+const char* const kLauncherFileName = "OrvoMain.exe";
+
 // Messages posted to the dialog window. A text buffer travelling with one was
 // made with new[] and is the receiver's to delete[].
 enum UpdaterMessage : UINT
@@ -77,14 +80,17 @@ public:
     static const DWORD kHandOverMs = 30000;
 
     void RunUpdate();
-    // 1 done (also after a malformed line), 0 manifest not readable, -1 a
-    // line failed (its path posted).
+    // 1 done, 0 manifest not readable, -1 a line failed or could not be
+    // read (posted): then nothing of the manifest has been done but the
+    // folders of lines before the failed one.
     int UpdateFiles();
-    // Removes every "*.orvobak" below folder; linked folders are not entered.
+    // Removes every "*.orvobak" below folder and every file a swap held to
+    // delete, with the hold's folders once empty; linked folders are not
+    // entered.
     void DeleteBackupFiles(const char* folder);
     // A backup whose file is missing is the only copy left by a swap that
     // was cut short (the process ended between its renames, or after moving
-    // a file to delete aside): it goes back under its name. Download
+    // a file to delete aside, into its hold): it goes back under its name. Download
     // temporaries are left to DeleteBackupFiles. The worker does this first,
     // before it asks the server for anything.
     void RestoreOrphanedBackups(const char* folder);
@@ -136,8 +142,12 @@ private:
     bool UpdateFolder();
     // The base address from the update URL; false (posted) when there is none.
     bool FetchBaseAddress();
-    bool CheckManifest(FILE* manifest, const char* localPrefix, int& lineCount);
-    // 1 to go on, 0 when the manifest stops at this line, -1 when a download failed.
+    // Reads every line before anything is done: 1 when each can be done, -1
+    // when one cannot (posted), 0 when the manifest cannot be read.
+    int CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix, int& lineCount);
+    // Posts that line number of the manifest cannot be read: -1.
+    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath);
+    // 1 to go on, -1 when a download failed or the line cannot be read.
     int UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                    const std::string& localPath, const std::string& urlPrefix, const char* manifestPath);
     int Download(const LineFetch& line);

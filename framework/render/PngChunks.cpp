@@ -69,4 +69,45 @@ bool PngDataCanFillImage(const uint8_t* data, size_t size)
     return pixelBytes <= compressed * kMaxInflateRatio;
 }
 
+bool PadPngPalette(const uint8_t* data, size_t size, std::vector<uint8_t>* out)
+{
+    const uint32_t kFull = 256 * 3;
+    std::vector<PngChunk> chunks;
+    WalkPngChunks(data, size, false, &chunks);
+    if (chunks.empty() || chunks[0].type != ChunkTag("IHDR") || chunks[0].length != 13 || chunks[0].data[9] != 3)
+        return false;
+    bool anyShort = false;
+    uint32_t entries = 0;
+    for (const PngChunk& c : chunks) {
+        if (c.type == ChunkTag("PLTE")) {
+            if (c.length % 3 != 0 || c.length > kFull) return false;
+            entries = c.length / 3;
+            anyShort |= c.length < kFull;
+        } else if (c.type == ChunkTag("tRNS") && c.length > entries) {
+            return false;
+        }
+    }
+    if (!anyShort) return false;
+    std::vector<uint8_t> padded(data, data + 8);
+    const uint8_t* end = data + 8;
+    for (const PngChunk& c : chunks) {
+        const uint8_t* start = c.data - 8;
+        end = c.data + c.length + 4;
+        if (c.type != ChunkTag("PLTE") || c.length == kFull) {
+            padded.insert(padded.end(), start, end);
+            continue;
+        }
+        const uint8_t head[8] = {0, 0, kFull >> 8, kFull & 0xFF, 'P', 'L', 'T', 'E'};
+        padded.insert(padded.end(), head, head + 8);
+        padded.insert(padded.end(), c.data, c.data + c.length);
+        padded.resize(padded.size() + kFull - c.length, 0);
+        const uint32_t crc = uint32_t(crc32(0, padded.data() + padded.size() - kFull - 4, kFull + 4));
+        const uint8_t tail[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+        padded.insert(padded.end(), tail, tail + 4);
+    }
+    padded.insert(padded.end(), end, data + size);
+    out->swap(padded);
+    return true;
+}
+
 }  // namespace WUI

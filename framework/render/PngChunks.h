@@ -36,4 +36,14 @@ bool WalkPngChunks(const uint8_t* data, size_t size, bool checkCrc, std::vector<
 // refuses such a stream itself).
 bool PngDataCanFillImage(const uint8_t* data, size_t size);
 
+// For a palette image whose palette has fewer than 256 entries: a copy of
+// the stream with each PLTE chunk filled out to 256 entries of black (its CRC
+// made anew), so that a decoder that keeps its palette in memory it never
+// clears reads an index past the palette's end as opaque black, as libpng
+// does. False, out untouched, for any other stream, and for one with a PLTE
+// chunk that is no palette or a tRNS chunk longer than its palette (the
+// decoder refuses those as they stand). Chunks after the last whole one are
+// copied as they are.
+bool PadPngPalette(const uint8_t* data, size_t size, std::vector<uint8_t>* out);
+
 }  // namespace WUI

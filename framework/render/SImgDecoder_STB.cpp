@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <stb_image.h>
+#include <vector>
 
 #include "render/JpegTables.h"
 #include "render/PixelOps.h"
@@ -136,6 +137,18 @@ int SImgX_STB::LoadFromMemory(const void* data, size_t size) {
     if (!data || size == 0 || size > INT_MAX) return 0;
     const stbi_uc* bytes = static_cast<const stbi_uc*>(data);
     if (!StbCanTake(bytes, size)) return 0;
+    // stb keeps a PNG's palette in memory it never clears: an index past a
+    // short palette's end would paint what an earlier call left there.
+    std::vector<uint8_t> padded;
+    try {
+        if (PadPngPalette(bytes, size, &padded)) {
+            bytes = padded.data();
+            size = padded.size();
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (size > INT_MAX) return 0;
     int w = 0, h = 0, n = 0;
     BudgetScope scope(HeaderBudget(size));
     // The header is checked against the limits before any pixel is allocated.

@@ -94,6 +94,27 @@ TEST_F(DecoderTest, LosslessStillsAgreeAcrossDecoders) {
     }
 }
 
+// A palette index past the palette's end is opaque black in the framework's
+// own decoders (libpng's reading), whatever image was decoded before. (The
+// platform's decoders read such an index their own way: Wine's make it
+// transparent, its GDI+ sometimes from stale memory.)
+TEST_F(DecoderTest, IndexesPastThePaletteAreOpaqueBlack) {
+    for (const char* name : {"palette_short", "palette_short4"}) {
+        Expected e = LoadExpected(name);
+        for (const wchar_t* dec : {L"imgdecoder-png", L"imgdecoder-stb"}) {
+            SCOPED_TRACE(std::string(name) + " / " + std::string(dec, dec + wcslen(dec)));
+            // A full palette of another colour first, where the next one's
+            // missing entries would be read from.
+            ASSERT_EQ(1, Decode(dec, "palette_full.png").count);
+            Result r = Decode(dec, std::string(name) + ".png");
+            ASSERT_EQ(1, r.count);
+            ASSERT_EQ(e.width, r.width);
+            ASSERT_EQ(e.height, r.height);
+            EXPECT_TRUE(PixelsMatch(r.frames[0].data(), e.frames[0].data(), e.width * e.height));
+        }
+    }
+}
+
 TEST_F(DecoderTest, PremultipliesAndClearsTransparentPixels) {
     for (const wchar_t* dec : kDecoders) {
         Result r = Decode(dec, "still_rgba.png", false);

@@ -86,6 +86,37 @@ write("still_palette.png", SIG + ihdr(W, H, 8, 3) + chunk(b"PLTE", b"".join(byte
       + chunk(b"IEND", b""))
 expect("still_palette", W, H, [(0, [PAL[i] + (PAL_A[i],) for i in IDX])])
 
+# Palettes shorter than the indices the image uses: an index past the end is
+# opaque black, as libpng gives it. Two entries (the first half transparent)
+# for 8-bit indices 0-3, and three for 4-bit indices 0-15; decoded after
+# palette_full.png, a full palette of another colour that must not show through.
+def palette_png(w, h, depth, palette, alpha, idx):
+    per_byte = 8 // depth
+    rows = b""
+    for y in range(h):
+        row = idx[y * w:y * w + w]
+        packed = bytearray()
+        for x in range(0, w, per_byte):
+            b = 0
+            for k, i in enumerate(row[x:x + per_byte]):
+                b |= i << (8 - depth * (k + 1))
+            packed.append(b)
+        rows += b"\0" + bytes(packed)
+    data = SIG + ihdr(w, h, depth, 3) + chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    if alpha:
+        data += chunk(b"tRNS", bytes(alpha))
+    return data + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+def past_end(palette, alpha, idx):
+    alpha = alpha + [255] * (len(palette) - len(alpha))
+    return [palette[i] + (alpha[i],) if i < len(palette) else (0, 0, 0, 255) for i in idx]
+write("palette_full.png", palette_png(W, H, 8, [(200, 100, 50)] * 256, [77] * 256, [(x * 37) % 256 for x in range(W * H)]))
+SHORT8 = [(x + 3 * y) % 4 for y in range(H) for x in range(W)]
+write("palette_short.png", palette_png(W, H, 8, PAL[:2], [128], SHORT8))
+expect("palette_short", W, H, [(0, past_end(PAL[:2], [128], SHORT8))])
+SHORT4 = [(x * 5 + y * 3) % 16 for y in range(H) for x in range(W)]
+write("palette_short4.png", palette_png(W, H, 4, PAL[:3], [], SHORT4))
+expect("palette_short4", W, H, [(0, past_end(PAL[:3], [], SHORT4))])
+
 # Grey and grey with alpha.
 GREY = [(x * 40 + y * 10) % 256 for y in range(H) for x in range(W)]
 write("still_grey.png", SIG + ihdr(W, H, 8, 0)

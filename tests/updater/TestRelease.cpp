@@ -56,6 +56,8 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
             continue;
         std::string child = folder + "/" + name;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name.find(text) != std::string::npos)
+                found.push_back(child);
             for (const std::string& f : FindFiles(child, text))
                 found.push_back(f);
         } else if (name.find(text) != std::string::npos) {

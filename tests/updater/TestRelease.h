@@ -12,7 +12,7 @@ bool PathExists(const std::string& path);
 // RemoveTree for a path in the system code page.
 void RemoveTree(const std::string& path);
 void MakeFolders(const std::string& path);
-// Every file below folder whose name contains text.
+// Every file and folder below folder whose name contains text.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& text);
 std::string Md5Of(const std::string& bytes);
 // The two ports the test server listens on ("server.port").

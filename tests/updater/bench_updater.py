@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Benchmark of the update engine against curl + md5sum on the same files.
 
-  bench_updater.py BENCH_EXE WINE_RUN WORKDIR [--files N --mb SIZE] [--launcher EXE --client EXE]
+  bench_updater.py BENCH_EXE WINE_RUN WORKDIR [--files N --mb SIZE] [--launcher EXE --client EXE] [--deletions N]
 
 For each sample release (300 files of 300 MB and 3,000 files of 30 MB, or the
 one given) made in WORKDIR and served on the loopback, prints (a) a full update
@@ -11,7 +11,10 @@ nothing to update against md5sum of the installed files, each as a ratio
 engine's benchmark program finds out). With --launcher and --client, also (c)
 the whole program: OrvoMain.exe started in an empty install folder until the
 client it starts (the stand-in client, which records its start) runs, beside
-curl + md5sum of the same files in the same run.
+curl + md5sum of the same files in the same run. Then (d) the engine on a
+manifest of N "-" lines and on one of 10 x N, each deleting that many files of
+one folder (N: --deletions, 2,000 unless given), as the ratio of the two
+times: 10 is linear growth.
 """
 import argparse
 import hashlib
@@ -72,11 +75,14 @@ def timed(cmd, **kw):
     return time.perf_counter() - start
 
 
-def engine_run(args, work, base, install):
-    """Seconds of the engine's full update into an empty folder and of its check
-    run, and the program's note on how its 32-bit code ran."""
+def engine_run(args, work, base, install, fill=None):
+    """Seconds of the engine's full update into an empty folder (or one that
+    fill(folder) has filled) and of its check run, and the program's note on
+    how its 32-bit code ran."""
     shutil.rmtree(install, ignore_errors=True)
     os.makedirs(install)
+    if fill:
+        fill(install)
     out = subprocess.run([args.wine_run, args.bench_exe, "--updateUrl", base + "/updater.ini",
                           "--appPath", "Z:" + install.replace("/", "\\")],
                          capture_output=True, text=True, cwd=work)
@@ -185,6 +191,38 @@ def run_case(args, work, port, files, megabytes):
               "   (starting a bare program under Wine here: %.2f s)" % (program, curl + md5, program / (curl + md5), alone))
 
 
+def deletion_run(args, work, port, count):
+    """Best seconds of the engine deleting count files of one folder, each
+    named by a "-" line of its manifest."""
+    case = "deletions%d" % count
+    release = os.path.join(work, "srv", case)
+    shutil.rmtree(release, ignore_errors=True)
+    os.makedirs(release)
+    base = "http://127.0.0.1:%d/%s" % (port, case)
+    names = ["data/file%06d.bin" % i for i in range(count)]
+    for name, text in (("updater.ini", base), ("notice.txt", "bench"), ("version.txt", "Client.exe:1.0")):
+        with open(os.path.join(release, name), "w") as f:
+            f.write(text)
+    with open(os.path.join(release, "updater.txt"), "w", newline="") as f:
+        f.writelines("%s|-\r\n" % name for name in names)
+
+    def fill(install):
+        os.makedirs(os.path.join(install, "data"))
+        for name in names:
+            with open(os.path.join(install, name), "wb") as out:
+                out.write(b"x")
+
+    install = os.path.join(work, "inst_" + case)
+    best = float("inf")
+    for _ in range(args.repeat):
+        full, _, _ = engine_run(args, work, base, install, fill)
+        best = min(best, full)
+        left = os.listdir(os.path.join(install, "data"))
+        if left:
+            sys.exit("bench_updater: %d of %d files to delete are left" % (len(left), count))
+    return best
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("bench_exe")
@@ -195,6 +233,7 @@ def main():
     ap.add_argument("--launcher", help="OrvoMain.exe, for the whole-program figure")
     ap.add_argument("--client", help="the stand-in client that records its start")
     ap.add_argument("--repeat", type=int, default=int(os.environ.get("ORVO_BENCH_REPEAT", 2)))
+    ap.add_argument("--deletions", type=int, default=int(os.environ.get("ORVO_BENCH_DELETIONS", 2000)))
     args = ap.parse_args()
     work = os.path.abspath(args.workdir)
     os.makedirs(work, exist_ok=True)
@@ -203,6 +242,10 @@ def main():
     print("machine: %d cores" % os.cpu_count())
     for files, megabytes in cases:
         run_case(args, work, port, files, megabytes)
+    small = deletion_run(args, work, port, args.deletions)
+    large = deletion_run(args, work, port, 10 * args.deletions)
+    print("(d) deletions     engine %d \"-\" lines %.2f s   %d lines %.2f s   ratio %.1f (10.0: linear)"
+          % (args.deletions, small, 10 * args.deletions, large, large / small))
 
 
 if __name__ == "__main__":

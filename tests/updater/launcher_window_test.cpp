@@ -511,6 +511,23 @@ TEST(LauncherRun, AFailedUpdateShowsItsErrorAndNeverStartsTheClient)
     }
 }
 
+TEST(LauncherRun, AManifestLineThatCannotBeReadIsShownByItsNumber)
+{
+    LauncherApp app;
+    TestRelease release("launch_bad_line");
+    release.AddFile("Client.exe", StandInClientBytes());
+    release.AddFile("version.txt", "Client.exe:1.0");
+    // A publisher's folder line with a blank after its field.
+    release.SetManifest(release.ManifestFor({"Client.exe"}) + "data|0 \n");
+    LauncherRun run(release);
+    ASSERT_TRUE(Open(*run.dlg, true));
+    run.Finish();
+    EXPECT_EQ(run.dlg->starts, 0);
+    EXPECT_EQ(TextOf(*run.dlg, L"server_status"), L"更新失败:Updater updater.txt bad line 2_0");
+    EXPECT_FALSE(PathExists(release.InstallDir() + "/Client.exe"));
+    EXPECT_TRUE(SaveWindowPicture(run.dlg->m_hWnd, L"launcher_bad_line.png"));
+}
+
 TEST(LauncherRun, TheWindowPaintsBeforeAServerThatNeverAnswers)
 {
     LauncherApp app;

@@ -9,6 +9,8 @@
 #include "HttpResponseHead.h"
 #include "HttpUrl.h"
 #include "ManifestLine.h"
+#include "ManifestLines.h"
+#include "TestRelease.h"
 #include "TextSearch.h"
 
 TEST(HttpUrl, ParsesHostPortAndPath)
@@ -317,29 +319,94 @@ TEST(TextSearch, FindsTheFirstOccurrence)
 
 TEST(ManifestLine, ClassifiesLines)
 {
-    const std::string digest(32, 'a');
-    struct Case { std::string line; ManifestKind kind; const char* path; };
+    const std::string digest = "0123456789abcdef0123456789abcdef";
+    struct Case { std::string line; ManifestKind kind; std::string path; };
     const Case cases[] = {
-        {"bin|0\r\n", ManifestKind::Folder, "bin"},
-        {"old.dll|-\r\n", ManifestKind::Delete, "old.dll"},
-        {"bin/a.dll|" + digest + "\r\n", ManifestKind::File, "bin/a.dll"},
-        {"bin/a.dll|" + digest + "\n", ManifestKind::File, "bin/a.dll"},
+        {"bin|0", ManifestKind::Folder, "bin"},
+        {"old.dll|-", ManifestKind::Delete, "old.dll"},
         {"bin/a.dll|" + digest, ManifestKind::File, "bin/a.dll"},
-        {"bin|0\n", ManifestKind::BadDigest, "bin"},
-        {"old|-\n", ManifestKind::BadDigest, "old"},
-        {"a|" + digest + "0\r\n", ManifestKind::BadDigest, "a"},
-        {"a|\r\n", ManifestKind::BadDigest, "a"},
-        {"a|", ManifestKind::BadDigest, "a"},
-        {"\r\n", ManifestKind::NoBar, ""},
-        {"no bar here\r\n", ManifestKind::NoBar, "no bar here"},
+        {"a b|0", ManifestKind::Folder, "a b"},
+        {std::string(255, 'p') + "|-", ManifestKind::Delete, std::string(255, 'p')},
+        // Fields other than the three.
+        {"a|" + digest + "0", ManifestKind::BadLine, "a"},
+        {"a|" + digest.substr(1), ManifestKind::BadLine, "a"},
+        {"a|" + std::string(32, 'A'), ManifestKind::BadLine, "a"},
+        {"a|" + digest.substr(1) + "g", ManifestKind::BadLine, "a"},
+        {"a|", ManifestKind::BadLine, "a"},
+        {"a|1", ManifestKind::BadLine, "a"},
+        {"a|00", ManifestKind::BadLine, "a"},
+        {"a|0 ", ManifestKind::BadLine, "a"},
+        {"a|-\r", ManifestKind::BadLine, "a"},
+        {"a|0|0", ManifestKind::BadLine, "a"},
+        {std::string("a|0\0", 4), ManifestKind::BadLine, "a"},
+        // Paths that cannot be one.
+        {"|0", ManifestKind::BadLine, ""},
+        {std::string(256, 'p') + "|-", ManifestKind::BadLine, std::string(256, 'p')},
+        {"a\rb|0", ManifestKind::BadLine, "a\rb"},
+        {std::string("a\0b|0", 5), ManifestKind::BadLine, std::string("a\0b", 3)},
+        // No bar.
         {"", ManifestKind::NoBar, ""},
+        {"no bar here", ManifestKind::NoBar, "no bar here"},
     };
     for (const Case& c : cases) {
-        ManifestLine parsed = ParseManifestLine(c.line.c_str());
+        ManifestLine parsed = ParseManifestLine(c.line);
         EXPECT_EQ(int(parsed.kind), int(c.kind)) << c.line;
         EXPECT_EQ(parsed.path, c.path) << c.line;
     }
-    EXPECT_EQ(ParseManifestLine(("x|" + digest + "\r\n").c_str()).digest, digest);
+    EXPECT_EQ(ParseManifestLine("x|" + digest).digest, digest);
+}
+
+namespace {
+
+// The lines of a file holding bytes, as the manifest's reader gives them.
+std::vector<std::string> LinesOf(const std::string& bytes)
+{
+    WriteFileBytes("manifest_lines.txt", bytes);
+    std::vector<std::string> lines;
+    FILE* file = fopen("manifest_lines.txt", "rb");
+    if (!file)
+        return {"(not opened)"};
+    CManifestLines reader(file);
+    std::string line;
+    while (reader.Next(line))
+        lines.push_back(line);
+    if (reader.ReadFailed())
+        lines.push_back("(read failed)");
+    fclose(file);
+    return lines;
+}
+
+} // namespace
+
+TEST(ManifestLines, SplitsAtEveryLineEnd)
+{
+    const std::string longLine(5000, 'x');
+    struct Case { const char* what; std::string bytes; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"both", "a\nb\r\nc\n", {"a", "b", "c"}},
+        {"no end on the last line", "a\r\nb", {"a", "b"}},
+        {"CR at the very end", "a\nb\r", {"a", "b"}},
+        {"blank lines", "\r\n\na\n\n", {"", "", "a", ""}},
+        {"CR alone inside", "a\rb\r\n", {"a\rb"}},
+        {"CR CR LF", "a\r\r\n", {"a\r"}},
+        {"NUL inside", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+        // Cut to the line buffer, the next line still its own.
+        {"too long", longLine + "\r\nnext\n", {longLine.substr(0, kManifestLineBuffer), "next"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.what;
+    }
+    // Lines across the reader's blocks of 64 KiB come whole.
+    std::string many;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected.push_back("dir" + std::to_string(i) + "/file|-");
+        many += expected.back() + (i % 2 ? "\n" : "\r\n");
+    }
+    EXPECT_EQ(LinesOf(many), expected);
 }
 
 TEST(ManifestLine, RefusesPathsLeavingTheFolder)
@@ -403,6 +470,12 @@ TEST(ManifestLine, RefusesPathsLeavingTheFolder)
         {"bin/updater.txt", true},
         {"bin\\del.bat", true},
         {"del.bat.txt", true},
+        // The folder where the swap holds files to delete, wherever it stands.
+        {"bin/.orvobak/0/a.dll", false},
+        {".orvobak/a.txt", false},
+        {"bin\\.OrvoBak. \\a.txt", false},
+        {".orvobak2/a.txt", true},
+        {"a.orvobak/0/b.txt", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSafeManifestPath(c.path), c.safe) << c.path;

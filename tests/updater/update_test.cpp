@@ -349,32 +349,100 @@ TEST(Update, RedirectedManifestKeepsItsName)
     EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt"));
 }
 
-TEST(Update, ManifestShapes)
+TEST(Update, EveryLineEndIsRead)
 {
-    const std::string digestA = Md5Of("alpha");
-    struct Case { std::string manifest; UpdateOutcome outcome; bool folder; bool fileA; int lines; };
+    // A release of nested folders, files in them and a file to delete, its
+    // manifest written with CR LF, LF only, both, and a last line without an end.
+    const std::vector<std::string> folders = {"bin", "bin/x86", "data", "data/maps", "data/maps/old", "res"};
+    const std::vector<std::string> files = {"a.txt", "bin/b.dll", "bin/x86/c.dll", "data/d.dat", "data/maps/e.map",
+                                            "data/maps/old/f.map", "res/g.png", "res/h.png", "i.ini"};
+    struct Case { const char* what; std::vector<const char*> ends; const char* last; };
     const Case cases[] = {
-        {"", UpdateOutcome::Done, false, false, 0},
-        // Lines without CR are not folder lines: the run stops there and completes.
-        {"dir|0\na.txt|" + digestA + "\n", UpdateOutcome::Done, false, false, 2},
-        {"a.txt|" + digestA + "\ndir|0\r\n", UpdateOutcome::Done, true, true, 2},
-        {"a.txt|" + digestA + "\r\n\r\ndir|0\r\n", UpdateOutcome::Done, false, true, 3},
-        {"a.txt|" + digestA + "\r\nb.txt|short\r\ndir|0\r\n", UpdateOutcome::Done, false, true, 3},
-        {std::string(3000, 'x') + "|0\r\n", UpdateOutcome::Done, false, false, 2},
+        {"CR LF", {"\r\n"}, "\r\n"},
+        {"LF", {"\n"}, "\n"},
+        {"both", {"\n", "\r\n"}, "\r\n"},
+        {"no end on the last line", {"\n"}, ""},
+        {"CR LF, no end on the last line", {"\r\n"}, ""},
     };
     for (const Case& c : cases) {
-        TestRelease release("shapes");
-        release.AddFile("a.txt", "alpha");
-        release.SetManifest(c.manifest);
+        TestRelease release("line_ends");
+        std::vector<std::string> lines;
+        for (const std::string& f : folders)
+            lines.push_back(f + "|0");
+        lines.push_back("old.txt|-");
+        for (const std::string& f : files) {
+            release.AddFile(f, "bytes of " + f);
+            lines.push_back(f + "|" + Md5Of("bytes of " + f));
+        }
+        std::string manifest;
+        for (size_t i = 0; i < lines.size(); ++i)
+            manifest += lines[i] + (i + 1 == lines.size() ? c.last : c.ends[i % c.ends.size()]);
+        release.SetManifest(manifest);
+        WriteFileBytes(release.InstallDir() + "/old.txt", "to be removed");
         UpdateDriver driver;
-        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.manifest.substr(0, 40);
-        EXPECT_EQ(PathExists(release.InstallDir() + "/dir"), c.folder) << c.manifest.substr(0, 40);
-        EXPECT_EQ(PathExists(release.InstallDir() + "/a.txt"), c.fileA) << c.manifest.substr(0, 40);
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done) << c.what;
+        EXPECT_TRUE(driver.Of(kMsgError).empty()) << c.what;
+        for (const std::string& f : folders)
+            EXPECT_TRUE(PathExists(release.InstallDir() + "/" + f)) << c.what << ": " << f;
+        for (const std::string& f : files)
+            EXPECT_EQ(release.Installed(f), "bytes of " + f) << c.what << ": " << f;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/old.txt")) << c.what;
         auto counters = driver.Of(kMsgCounter);
-        ASSERT_FALSE(counters.empty());
-        EXPECT_EQ(counters[0].wParam, 1u);
-        EXPECT_EQ(counters[0].lParam, c.lines) << c.manifest.substr(0, 40);
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt"));
+        ASSERT_FALSE(counters.empty()) << c.what;
+        EXPECT_EQ(counters[0].lParam, LPARAM(lines.size())) << c.what;
+        EXPECT_EQ(counters.back().wParam, lines.size()) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt")) << c.what;
+    }
+    // An empty manifest has no line and nothing to do.
+    TestRelease release("line_ends");
+    UpdateDriver driver;
+    EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
+    auto counters = driver.Of(kMsgCounter);
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_EQ(counters[0].wParam, 1u);
+    EXPECT_EQ(counters[0].lParam, 0);
+}
+
+TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
+{
+    // Three good lines (a folder to make, a file to delete, a file to fetch),
+    // then the bad one, then a good one: the run stops before any of them
+    // happens and says which line it could not read.
+    const std::string digest = Md5Of("alpha");
+    struct Case { const char* what; std::string line; };
+    const Case cases[] = {
+        {"blank", "\r\n"},
+        {"blank, LF", "\n"},
+        {"no bar", "b.txt\r\n"},
+        {"no field", "b.txt|\r\n"},
+        {"short digest", "b.txt|" + digest.substr(1) + "\r\n"},
+        {"long digest", "b.txt|" + digest + "0\r\n"},
+        {"upper-case digest", "b.txt|" + std::string(32, 'A') + "\r\n"},
+        {"digest not hexadecimal", "b.txt|" + std::string(31, 'a') + "g\r\n"},
+        {"blank after the field", "dir|0 \r\n"},
+        {"other field", "dir|1\r\n"},
+        {"CR inside", "dir|0\rx|0\r\n"},
+        {"NUL inside", std::string("dir|0\0\r\n", 8)},
+        {"empty path", "|0\r\n"},
+        {"path of 256", std::string(256, 'p') + "|0\r\n"},
+        {"line of 3000", std::string(3000, 'x') + "|0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("bad_line");
+        release.AddFile("a.txt", "alpha");
+        release.AddFile("b.txt", "bravo");
+        WriteFileBytes(release.InstallDir() + "/victim.txt", "stays");
+        release.SetManifest("newdir|0\r\nvictim.txt|-\nb.txt|" + Md5Of("bravo") + "\r\n" + c.line + "a.txt|" + digest +
+                            "\r\n");
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
+        EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater updater.txt bad line 4"}) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/newdir")) << c.what;
+        EXPECT_EQ(release.Installed("victim.txt"), "stays") << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/b.txt")) << c.what;
+        EXPECT_EQ(release.Requests(), ServerFiles("bad_line")) << c.what;
+        EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
     }
 }
 
@@ -382,9 +450,7 @@ TEST(Update, PathsLeavingTheFolderFailTheRunBeforeAnyChange)
 {
     const std::string digest = Md5Of("evil");
     const char* paths[] = {"../evil.txt", "..\\evil.txt", "sub/../../evil.txt", "C:/evil.txt", "/evil.txt",
-                           "\\evil.txt", "a:evil.txt", "..", std::string(300, 'p').c_str()};
-    std::string longPath(300, 'p');
-    paths[8] = longPath.c_str();
+                           "\\evil.txt", "a:evil.txt", ".."};
     for (const char* path : paths) {
         TestRelease release("trav");
         release.AddFile("evil.txt", "evil");
@@ -395,7 +461,7 @@ TEST(Update, PathsLeavingTheFolderFailTheRunBeforeAnyChange)
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << path;
         std::vector<std::string> errors = Texts(driver.Of(kMsgError));
         ASSERT_EQ(errors.size(), 1u) << path;
-        EXPECT_EQ(errors[0], std::string(path).substr(0, 1023)) << path;
+        EXPECT_EQ(errors[0], path) << path;
         EXPECT_TRUE(PathExists(release.InstallDir() + "/victim.txt")) << path;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << path;
         EXPECT_FALSE(PathExists("inst/evil.txt")) << path;
@@ -514,37 +580,55 @@ TEST(Update, TargetListedTwiceKeepsItsOldCopyForTheRollback)
 
 TEST(Update, BackupLeftByAnInterruptedSwapGoesBack)
 {
-    // As a process ended between the two renames of a swap leaves the folder.
-    // The file may be the launcher itself: it goes back even while the server
-    // is down (refused), silent, or answers nothing useful.
+    // As a process ended between the two renames of a swap leaves the folder:
+    // the old file as its backup, the download that was to replace it beside
+    // it. The file may be the launcher itself: it goes back even while the
+    // server is down (refused), silent, or answers nothing useful. A file whose
+    // own name ends as a download's does ("_" and 14 digits) goes back too.
     LoopbackListener silent;  // takes connections and never answers
     // Leftovers are removed by a run that gets as far as its manifest.
-    struct Case { const char* rule; std::string url; UpdateOutcome outcome; const char* a; bool cleaned; };
-    const Case cases[] = {
-        {"a.txt status 500", "", UpdateOutcome::Error, "old alpha", true},
-        {"", "", UpdateOutcome::Done, "new alpha", true},
-        {"updater.ini status 500", "", UpdateOutcome::Error, "old alpha", false},
-        {"refused", "http://127.0.0.1:1/updater.ini", UpdateOutcome::Error, "old alpha", false},
-        {"silent", "http://127.0.0.1:" + std::to_string(silent.port) + "/updater.ini", UpdateOutcome::Error, "old alpha", false},
-    };
-    for (const Case& c : cases) {
-        TestRelease release("orphan");
-        release.AddFile("a.txt", "new alpha");
-        WriteFileBytes(release.InstallDir() + "/a.txt.orvobak", "old alpha");
-        WriteFileBytes(release.InstallDir() + "/a.txt_20260101000000.orvobak", "partial");
-        release.SetManifest(release.ManifestFor({"a.txt"}));
-        if (c.url.empty() && *c.rule)
-            release.AddBehaviour(c.rule);
-        UpdateDriver driver;
-        OrvoClientUpdater updater;
-        updater.SetTimeout(1);
-        const std::string url = c.url.empty() ? release.Url("updater.ini") : c.url;
-        EXPECT_EQ(driver.Run(updater, url.c_str(), release.InstallDir().c_str()), c.outcome) << c.rule;
-        EXPECT_EQ(release.Installed("a.txt"), c.a) << c.rule;
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt_20260101000000")) << c.rule;
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt.orvobak")) << c.rule;
-        EXPECT_EQ(FindFiles(release.InstallDir(), ".orvobak").empty(), c.cleaned) << c.rule;
+    struct Case { std::string rule; std::string url; UpdateOutcome outcome; const char* file; bool cleaned; };
+    for (const std::string name : {"a.txt", "replay_20250102030405"}) {
+        const Case cases[] = {
+            {name + " status 500", "", UpdateOutcome::Error, "old", true},
+            {"", "", UpdateOutcome::Done, "new", true},
+            {"updater.ini status 500", "", UpdateOutcome::Error, "old", false},
+            {"refused", "http://127.0.0.1:1/updater.ini", UpdateOutcome::Error, "old", false},
+            {"silent", "http://127.0.0.1:" + std::to_string(silent.port) + "/updater.ini", UpdateOutcome::Error, "old",
+             false},
+        };
+        for (const Case& c : cases) {
+            const std::string what = name + ", " + c.rule;
+            TestRelease release("orphan");
+            const std::string dir = release.InstallDir();
+            release.AddFile(name, "new");
+            WriteFileBytes(dir + "/" + name + ".orvobak", "old");
+            WriteFileBytes(dir + "/" + name + "_20260101000000.orvobak", "partial");
+            release.SetManifest(release.ManifestFor({name}));
+            if (c.url.empty() && !c.rule.empty())
+                release.AddBehaviour(c.rule);
+            UpdateDriver driver;
+            OrvoClientUpdater updater;
+            updater.SetTimeout(1);
+            const std::string url = c.url.empty() ? release.Url("updater.ini") : c.url;
+            EXPECT_EQ(driver.Run(updater, url.c_str(), dir.c_str()), c.outcome) << what;
+            EXPECT_EQ(release.Installed(name), c.file) << what;
+            EXPECT_FALSE(PathExists(dir + "/" + name + "_20260101000000")) << what;
+            EXPECT_FALSE(PathExists(dir + "/" + name + ".orvobak")) << what;
+            EXPECT_EQ(FindFiles(dir, ".orvobak").empty(), c.cleaned) << what;
+        }
     }
+    // A download left alone is no backup, whatever its name: it never takes
+    // the place of a file.
+    TestRelease release("orphan");
+    const std::string dir = release.InstallDir();
+    WriteFileBytes(dir + "/b.txt_20260101000000.orvobak", "partial");
+    WriteFileBytes(dir + "/c.txt_20260101000000.orvobak.orvobak", "partial");
+    release.AddBehaviour("updater.ini status 500");
+    UpdateDriver driver;
+    EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error);
+    EXPECT_FALSE(PathExists(dir + "/b.txt_20260101000000"));
+    EXPECT_FALSE(PathExists(dir + "/c.txt_20260101000000.orvobak"));
 }
 
 TEST(Update, ReadOnlyFilesAreReplacedAndLeaveNoBackup)
@@ -614,6 +698,8 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
         {"all well", "old.dll|-\r\n" + fLine, "", false, false, UpdateOutcome::Done, nullptr, false, "fresh"},
         // A deletion that cannot be done fails the swap as a replacement does.
         {"deletion fails", "old.dll|-\r\n" + fLine, "", true, false, UpdateOutcome::Error, "old.dll", true, "stale"},
+        {"deletion fails after another", "sub/x.txt|-\r\nold.dll|-\r\n" + fLine, "", true, false, UpdateOutcome::Error,
+         "old.dll", true, "stale"},
         // Of two lines for one file the later one wins.
         {"fetched, then deleted", fLine + "f.bin|-\r\n", "", false, false, UpdateOutcome::Done, nullptr, true, nullptr},
         {"deleted, then as listed", "f.bin|-\r\n" + fLine, "", false, true, UpdateOutcome::Done, nullptr, true, "fresh"},
@@ -651,6 +737,73 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
         EXPECT_EQ(release.Installed("sub/x.txt"), "inside") << c.what;
         EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << c.what;
         EXPECT_FALSE(PathExists(dir + "/sub.orvobak")) << c.what;
+    }
+}
+
+TEST(Update, ManyDeletionsInOneFolderGoOrComeBackTogether)
+{
+    // More files than one of the hold's numbered folders takes: all go, or,
+    // when the last cannot, every one comes back.
+    const int count = 600;
+    for (bool lockLast : {false, true}) {
+        TestRelease release("many_deletions");
+        const std::string dir = release.InstallDir();
+        std::string manifest;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "data/f" + std::to_string(i) + ".bin";
+            WriteFileBytes(dir + "/" + name, "old " + std::to_string(i));
+            manifest += name + "|-\r\n";
+        }
+        release.SetManifest(manifest);
+        const std::string last = dir + "/data/f" + std::to_string(count - 1) + ".bin";
+        HANDLE hold = lockLast ? CreateFileA(last.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                             nullptr)
+                               : INVALID_HANDLE_VALUE;
+        UpdateDriver driver;
+        UpdateOutcome outcome = RunUpdate(release, driver);
+        if (hold != INVALID_HANDLE_VALUE)
+            CloseHandle(hold);
+        EXPECT_EQ(outcome, lockLast ? UpdateOutcome::Error : UpdateOutcome::Done) << lockLast;
+        int present = 0, intact = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "data/f" + std::to_string(i) + ".bin";
+            present += PathExists(dir + "/" + name);
+            intact += release.Installed(name) == "old " + std::to_string(i);
+        }
+        EXPECT_EQ(present, lockLast ? count : 0) << lockLast;
+        EXPECT_EQ(intact, lockLast ? count : 0) << lockLast;
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << lockLast;
+    }
+}
+
+TEST(Update, AFileHeldForDeletionByACutSwapGoesBack)
+{
+    // A swap ended between holding gone.dll to delete it and its end leaves
+    // it only in the hold; one held while its file is there (a copy left
+    // from before) is no old copy. The run puts back the first before it
+    // asks the server; one that reads the manifest removes the hold, and
+    // deletes gone.dll again when the manifest still says so.
+    struct Case { const char* what; std::string manifest; const char* rule; UpdateOutcome outcome; bool gone; bool hold; };
+    const Case cases[] = {
+        {"server down", "", "updater.ini status 500", UpdateOutcome::Error, false, true},
+        {"deleted again", "bin/gone.dll|-\r\n", "", UpdateOutcome::Done, true, false},
+        {"kept by the release", "", "", UpdateOutcome::Done, false, false},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("held");
+        const std::string dir = release.InstallDir();
+        WriteFileBytes(dir + "/bin/.orvobak/0/gone.dll", "old library");
+        WriteFileBytes(dir + "/bin/kept.dll", "kept");
+        WriteFileBytes(dir + "/bin/.orvobak/1/kept.dll", "older copy");
+        release.SetManifest(c.manifest);
+        if (*c.rule)
+            release.AddBehaviour(c.rule);
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.what;
+        EXPECT_EQ(release.Installed("bin/gone.dll"), c.gone ? "" : "old library") << c.what;
+        EXPECT_EQ(release.Installed("bin/kept.dll"), "kept") << c.what;
+        EXPECT_FALSE(PathExists(dir + "/bin/.orvobak/0/gone.dll")) << c.what;
+        EXPECT_EQ(PathExists(dir + "/bin/.orvobak"), c.hold) << c.what;
     }
 }
 
