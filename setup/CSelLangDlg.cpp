@@ -62,6 +62,7 @@ void CSelLangDlg::ShowChoice()
         const bool chosen = wcscmp(name, ChosenItemName()) == 0;
         item->SetAttribute(L"skin", chosen ? kChosenSkin : L"", FALSE);
         item->SetAttribute(L"colorText", chosen ? kChosenColor : kPlainColor, FALSE);
+        item->SetCheck(chosen);  // Tab enters the two options at the chosen one
         item->Invalidate();
     }
 }

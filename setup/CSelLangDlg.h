@@ -29,7 +29,7 @@ private:
     bool OnItemLeave(WUI::EventArgs& args);
     bool OnItemClick(WUI::EventArgs& args);
     bool OnGoOn(WUI::EventArgs& args);
-    // Marks the item of the language index as chosen and the other as not.
+    // Marks the item of the language index as chosen (and checked) and the other as not.
     void ShowChoice();
     const wchar_t* ChosenItemName() const;
 

@@ -122,7 +122,26 @@ void SLink::OnLinkButtonUp(UINT flags, POINT pt)
     }
     const bool clicked = (m_dwState & WndState_PushDown) != 0;
     SWindow::OnLButtonUp(flags, pt);
-    if (!clicked || IsDestroyed() || !IsOpenableTarget(m_strHref, m_bHrefFromLayout)) return;
+    if (clicked && !IsDestroyed()) OpenTarget();
+}
+
+// Once per press: the repeats of a held key do nothing more. The command's
+// handler may destroy the link.
+LRESULT SLink::OnLinkKeyDown(UINT, WPARAM key, LPARAM lParam)
+{
+    if (key != VK_RETURN && key != VK_SPACE) {
+        SetMsgHandled(FALSE);
+        return 0;
+    }
+    if (lParam & (1 << 30)) return 0;
+    FireCommand();
+    if (!IsDestroyed()) OpenTarget();
+    return 0;
+}
+
+void SLink::OpenTarget()
+{
+    if (!IsOpenableTarget(m_strHref, m_bHrefFromLayout)) return;
     HWND owner = m_pContainer ? m_pContainer->GetHostHwnd() : nullptr;
     g_openTarget(owner, m_strHref);
 }

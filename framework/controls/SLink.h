@@ -1,6 +1,7 @@
 // A link ("link"): text that acts only where the text is. A click on the text
 // fires the command and opens the target in "href" through the shell, when
-// the target is a web address or a path the layout gave.
+// the target is a web address or a path the layout gave. A link the layout
+// makes focusable does the same on Enter or Space.
 #pragma once
 
 #include "core/SWindow.h"
@@ -40,6 +41,7 @@ public:
         WUI_MSG_MOUSE(WM_LBUTTONUP, OnLinkButtonUp)
         WUI_MSG_MOUSE(WM_MOUSEMOVE, OnLinkMouseMove)
         WUI_MSG_MOUSE(WM_MOUSEHOVER, OnLinkMouseHover)
+        WUI_MSG_HANDLER(WM_KEYDOWN, OnLinkKeyDown)
     WUI_SWND_MSG_MAP_END(SWindow)
 
 private:
@@ -48,6 +50,9 @@ private:
     void OnLinkButtonUp(UINT flags, POINT pt);
     void OnLinkMouseMove(UINT flags, POINT pt);
     void OnLinkMouseHover(UINT flags, POINT pt);
+    LRESULT OnLinkKeyDown(UINT msg, WPARAM key, LPARAM lParam);
+    // Opens the target, when it may be opened.
+    void OpenTarget();
 
     RECT m_rcText = {0, 0, 0, 0};
     SStringW m_strHref;

@@ -139,6 +139,7 @@ void CFocusManager::ValidateFocusedWnd()
 // second call, with nothing focused, must not forget what the first kept.
 void CFocusManager::StoreFocus()
 {
+    m_inactive = true;
     ValidateFocusedWnd();
     if (!m_focused) return;
     m_stored = m_focused;
@@ -152,6 +153,7 @@ void CFocusManager::RestoreFocus()
 {
     const SWND stored = m_stored;
     m_stored = 0;
+    m_inactive = false;
     ValidateFocusedWnd();
     if (m_focused) return;
     SWindow* element = SWindowMgr::GetWindow(stored);
@@ -167,6 +169,42 @@ void CFocusManager::AdvanceFocus(bool reverse)
     FocusSearch search(m_root, true);
     SWindow* found = search.FindNextFocusable(SWindowMgr::GetWindow(m_focused), reverse);
     if (found) SetFocusedSwnd(found->GetSwnd(), kFocusChangeByKeyboard);
+}
+
+void CFocusManager::OfferFocus(SWND swnd)
+{
+    SWindow* element = SWindowMgr::GetWindow(swnd);
+    if (!FocusSearch::IsFocusableElement(element) || element->GetTopLevelParent() != m_root) return;
+    if (m_inactive) {
+        SWindow* kept = SWindowMgr::GetWindow(m_stored);
+        if (!FocusSearch::IsFocusableElement(kept) || kept->GetTopLevelParent() != m_root) m_stored = swnd;
+        return;
+    }
+    ValidateFocusedWnd();
+    SWindow* focused = SWindowMgr::GetWindow(m_focused);
+    if (focused && focused->IsVisible(TRUE)) return;
+    SetFocusedSwnd(swnd, kFocusChangeDirect);
+}
+
+namespace {
+
+// Pre-order; hidden and disabled subtrees are passed over.
+SWindow* FindDefaultUnder(SWindow* parent, bool focusable)
+{
+    for (SWindow* c = parent->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING)) {
+        if (!c->IsVisible(FALSE) || c->IsDisabled(FALSE)) continue;
+        if (c->IsDefault() && (!focusable || c->IsFocusable())) return c;
+        if (SWindow* found = FindDefaultUnder(c, focusable)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SWindow* CFocusManager::FindDefaultElement(bool focusable) const
+{
+    if (!m_root || !m_root->IsVisible(TRUE) || m_root->IsDisabled(TRUE)) return nullptr;
+    return FindDefaultUnder(m_root, focusable);
 }
 
 bool CFocusManager::IsTabNavigation(UINT vk) const

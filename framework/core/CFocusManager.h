@@ -66,6 +66,15 @@ public:
     void RestoreFocus();
     // To the next (previous) focusable element, wrapping round; nothing when there is none.
     void AdvanceFocus(bool reverse);
+    // Gives the element (a page's main element coming into view) the focus
+    // when no shown element has it. While the host is inactive it is kept
+    // for RestoreFocus instead, unless a shown element is kept already.
+    // Nothing for an element that cannot take the focus or is of another tree.
+    void OfferFocus(SWND swnd);
+    // The first shown, enabled element of the tree marked as its page's main
+    // element ("default"), in tree order; null when there is none. With
+    // focusable, only one that can take the focus.
+    SWindow* FindDefaultElement(bool focusable) const;
     // Tab navigation, arrow keys within a radio group, then the accelerators
     // with the modifiers held now. True when the key was taken.
     bool OnKeyDown(UINT vk);
@@ -91,6 +100,7 @@ private:
 
     SWND m_focused = 0;
     SWND m_stored = 0;
+    bool m_inactive = false;  // between StoreFocus and RestoreFocus
     BYTE m_bFocusChanging = 0;
     int m_focusChangeReason = kFocusChangeByKeyboard;
     SWindow* m_root;

@@ -224,9 +224,10 @@ void SHostWnd::ApplyWindowStyles()
     ModifyStyleEx(0, exStyle);
 }
 
-// The dummy window is made once, however often the window is reloaded. It
-// has no owner: the system would destroy an owned window before the host's
-// WM_DESTROY, ahead of the tree that may still paint through it.
+// The dummy window is made once, however often the window is reloaded. It is
+// owned by the host, so no taskbar shows it and it goes and comes with the
+// minimised host; the system destroys it before the host's WM_DESTROY, after
+// which the host paints (and validates) its own window.
 void SHostWnd::ApplyTranslucency()
 {
     if (!m_attr.m_bTranslucent) {
@@ -239,7 +240,7 @@ void SHostWnd::ApplyTranslucency()
     }
     ModifyStyleEx(0, WS_EX_LAYERED);
     if (m_dummyWnd.m_hWnd) return;
-    if (!m_dummyWnd.Create(L"WUI_DUMMY_WND", WS_POPUP, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, 0, 0, 10, 10, nullptr,
+    if (!m_dummyWnd.Create(L"WUI_DUMMY_WND", WS_POPUP, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, 0, 0, 10, 10, m_hWnd,
                            nullptr))
         return;
     m_dummyWnd.ModifyStyleEx(0, WS_EX_LAYERED);
@@ -425,6 +426,8 @@ void SHostWnd::OnDestroy()
         if (IToolTipFactory* tips = app ? app->GetToolTipFactory() : nullptr) tips->DestroyToolTip(m_pTipCtrl);
         m_pTipCtrl = nullptr;
     }
+    // Gone already, unless the host is a child window (its top-level
+    // ancestor owns the dummy then).
     if (m_dummyWnd.m_hWnd) m_dummyWnd.DestroyWindow();
     m_memRT = nullptr;
     m_rgnInvalidate = nullptr;

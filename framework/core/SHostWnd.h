@@ -5,9 +5,11 @@
 // animation tick and the caret, sizes and hit-tests the window, and answers
 // an inspection tool while allowed.
 //
-// Teardown, in this order: the platform's drop registration, the element
-// tree (WM_DESTROY), the dummy window, the render targets (screen image and
-// invalid region), the native window (WM_NCDESTROY detaches the object).
+// Teardown, in this order: the dummy window (an owned window, which the
+// system destroys before its owner's WM_DESTROY), the platform's drop
+// registration, the element tree (WM_DESTROY), the render targets (screen
+// image and invalid region), the native window (WM_NCDESTROY detaches the
+// object).
 #pragma once
 
 #include "core/CSimpleWnd.h"

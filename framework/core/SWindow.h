@@ -137,9 +137,11 @@ public:
     virtual SwndLayout& GetLayout() { return m_layout; }
     ISkinObj* GetBkgndSkin() const { return m_pBgSkin; }
     ISkinObj* GetNcSkin() const { return m_pNcSkin; }
+    // Drawn over the whole element while it has the focus ("focusSkin"); null: none.
+    ISkinObj* GetFocusSkin() const { return m_pFocusSkin; }
     int GetMaxWidth() const { return m_nMaxWidth; }
     COLORREF GetColorizeColor() const { return m_crColorize; }
-    // Stores the colour and recolours both skins; the same colour does nothing.
+    // Stores the colour and recolours the skins; the same colour does nothing.
     virtual void SetColorizeColor(COLORREF color);
     // The message being handled; null outside SendSwndMessage.
     const SwndMsg* GetCurMsg() const { return m_pCurMsg; }
@@ -154,6 +156,15 @@ public:
     virtual BOOL IsClipClient() const { return (m_dwFlags & kFlagClipClient) != 0; }
     BOOL IsMsgTransparent() const { return (m_dwFlags & kFlagMsgTransparent) != 0; }
     BOOL IsDrawFocusRect() const { return (m_dwFlags & kFlagDrawFocusRect) != 0; }
+    // The main element of its page ("default"): it takes the focus when it
+    // comes into view while no shown element has it, and Enter that no
+    // element takes presses it (see CFocusManager).
+    BOOL IsDefault() const { return (m_dwFlags & kFlagDefault) != 0; }
+    // One option of a choice among its siblings ("option"): Tab enters the
+    // options at the checked one and leaves them as a whole, arrows move
+    // among them, and Space or Enter picks the focused one (its command, as
+    // a click).
+    BOOL IsOption() const { return (m_dwFlags & kFlagOption) != 0; }
     BOOL IsUpdateLocked() const { return (m_dwFlags & kFlagUpdateLocked) != 0; }
     void LockUpdate() { m_dwFlags |= kFlagUpdateLocked; }
     void UnlockUpdate() { m_dwFlags &= ~kFlagUpdateLocked; }
@@ -235,10 +246,12 @@ public:
     virtual BOOL OnSetCursor(POINT pt);
     // Fills the tip of the element; false when it has none.
     virtual BOOL GetToolTipInfo(POINT pt, SwndToolTipInfo& info);
-    // Whether the element belongs to a group of siblings (radio boxes do).
-    virtual BOOL JoinsSiblingGroup() const { return FALSE; }
-    // The checked member of the group the element belongs to; null here.
-    virtual SWindow* GetCheckedSiblingInGroup() { return nullptr; }
+    // Whether the element belongs to a group of siblings (radio boxes and
+    // options do).
+    virtual BOOL JoinsSiblingGroup() const { return IsOption(); }
+    // The checked member of the group the element belongs to: for an option,
+    // the first checked option among its siblings; null when none is.
+    virtual SWindow* GetCheckedSiblingInGroup();
     // The checked member of the first group among the children; null when none.
     virtual SWindow* GetCheckedChildInGroup();
     // The keys the element wants for itself (0x2: Tab); 0 here.
@@ -344,7 +357,8 @@ public:
     // Paints what the host has pending now.
     void UpdateWindow();
     virtual void DrawText(IRenderTarget* rt, LPCWSTR text, int length, RECT* rect, UINT format);
-    // The focus rectangle around the text, when the element draws one.
+    // The focus rectangle around the text, when the element draws one and
+    // has no focus skin (which the tree's paint draws over the element).
     virtual void DrawFocus(IRenderTarget* rt);
     // A dotted rectangle 2 pixels inside rect.
     void DrawDefaultFocusRect(IRenderTarget* rt, const RECT& rect);
@@ -391,6 +405,8 @@ protected:
         kFlagCacheDirty = 0x200,
         kFlagLayered = 0x400,
         kFlagLayoutDirty = 0x800,
+        kFlagDefault = 0x1000,
+        kFlagOption = 0x2000,
     };
 
     int OnCreate(LPVOID createParam);
@@ -413,6 +429,10 @@ protected:
     LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnMouseHover(UINT flags, POINT pt);
     void OnMouseLeave();
+    // Space or Enter on a focused option picks it; other keys are left.
+    LRESULT OnOptionKeyDown(UINT msg, WPARAM key, LPARAM lParam);
+    // The focus skin over the window rect, while the element has the focus.
+    void DrawFocusSkin(IRenderTarget* rt);
 
     // Creates or drops the cache and layered targets to match the flags.
     void UpdateCacheMode();
@@ -444,6 +464,7 @@ protected:
     SAutoRefPtr<IRegion> m_shapeRgn;
     ISkinObj* m_pBgSkin = nullptr;  // owned by the skin pool
     ISkinObj* m_pNcSkin = nullptr;
+    ISkinObj* m_pFocusSkin = nullptr;
     ULONG_PTR m_uData = 0;
     SwndLayout m_layout;
     int m_nMaxWidth = -1;
@@ -461,6 +482,7 @@ private:
     HRESULT OnAttrName(const SStringW& value, BOOL loading);
     HRESULT OnAttrSkin(const SStringW& value, BOOL loading);
     HRESULT OnAttrNcSkin(const SStringW& value, BOOL loading);
+    HRESULT OnAttrFocusSkin(const SStringW& value, BOOL loading);
     HRESULT OnAttrData(const SStringW& value, BOOL loading);
     HRESULT OnAttrEnable(const SStringW& value, BOOL loading);
     HRESULT OnAttrVisible(const SStringW& value, BOOL loading);

@@ -51,6 +51,15 @@ BOOL SWindow::GetToolTipInfo(POINT, SwndToolTipInfo& info)
     return TRUE;
 }
 
+SWindow* SWindow::GetCheckedSiblingInGroup()
+{
+    if (!IsOption()) return nullptr;
+    if (!m_pParent) return IsChecked() ? this : nullptr;
+    for (SWindow* s = m_pParent->m_pFirstChild; s; s = s->m_pNextSibling)
+        if (s->IsOption() && s->IsChecked()) return s;
+    return nullptr;
+}
+
 SWindow* SWindow::GetCheckedChildInGroup()
 {
     for (SWindow* c = m_pFirstChild; c; c = c->m_pNextSibling)
@@ -90,6 +99,17 @@ void SWindow::OnLButtonUp(UINT, POINT pt)
     ModifyState(0, WndState_PushDown, TRUE);
     const RECT rc = GetPlacedRect();
     if (::PtInRect(&rc, pt) && !m_bDestroyed) FireCommand();
+}
+
+// Once per press: the repeats of a held key pick nothing more.
+LRESULT SWindow::OnOptionKeyDown(UINT, WPARAM key, LPARAM lParam)
+{
+    if (!IsOption() || (key != VK_SPACE && key != VK_RETURN)) {
+        SetMsgHandled(FALSE);
+        return 0;
+    }
+    if (!(lParam & (1 << 30))) FireCommand();
+    return 0;
 }
 
 void SWindow::OnRButtonDown(UINT, POINT pt)

@@ -1,6 +1,7 @@
 // Message dispatch, the default handlers, the state word, focus, capture and timers.
 #include "core/SWindow.h"
 
+#include "core/CFocusManager.h"
 #include "core/STimer2.h"
 #include "render/ISkinObj.h"
 
@@ -53,6 +54,7 @@ BOOL SWindow::ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESUL
     WUI_MSG_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
     WUI_MSG_MOUSE(WM_MOUSEHOVER, OnMouseHover)
     WUI_MSG_VOID(WM_MOUSELEAVE, OnMouseLeave)
+    WUI_MSG_HANDLER(WM_KEYDOWN, OnOptionKeyDown)
     return HandleOtherMessage(uMsg, wParam, lParam, lResult);
 }
 
@@ -146,9 +148,18 @@ void SWindow::OnShowWindow(BOOL show, UINT status)
     if (effective) ModifyState(0, WndState_Invisible);
     else ModifyState(WndState_Invisible, 0);
     ForEachChild([effective](SWindow* child) { child->SendSwndMessage(WM_SHOWWINDOW, effective, 1); });
+    CFocusManager* focus = m_pContainer ? m_pContainer->GetFocusManager() : nullptr;
     if (!effective) {
-        if (IsFocused()) KillFocus();
+        // The focus goes on to a main element still in view (a page shown
+        // before the old one was hidden).
+        if (IsFocused()) {
+            KillFocus();
+            SWindow* main = focus ? focus->FindDefaultElement(true) : nullptr;
+            if (main) focus->OfferFocus(main->GetSwnd());
+        }
         if (GetCapture() == m_swnd) ReleaseCapture();
+    } else if (IsDefault() && focus) {
+        focus->OfferFocus(m_swnd);
     }
     // Its place in the flow comes or goes (nothing to do for the root).
     if (!IsDisplay() && m_pParent) m_pParent->InvalidateLayout(this);

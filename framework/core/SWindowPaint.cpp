@@ -114,6 +114,7 @@ void SWindow::SetColorizeColor(COLORREF color)
     m_crColorize = color;
     if (m_pNcSkin) m_pNcSkin->OnColorize(color);
     if (m_pBgSkin) m_pBgSkin->OnColorize(color);
+    if (m_pFocusSkin) m_pFocusSkin->OnColorize(color);
 }
 
 namespace {
@@ -238,6 +239,7 @@ void SWindow::OnNcPaint(IRenderTarget* rt)
     own->ExcludeClipRect(&rcClient);
     PaintBackground(own, &rcWnd);
     if (!m_bDestroyed) DrawFrame(own);
+    if (!m_bDestroyed) DrawFocusSkin(own);
     if (!m_bDestroyed) PaintForeground(own, &rcWnd);
     own->RestoreClip(state);
     ReleaseRenderTarget(own);
@@ -261,10 +263,17 @@ void SWindow::DrawText(IRenderTarget* rt, LPCWSTR text, int length, RECT* rect, 
 
 void SWindow::DrawFocus(IRenderTarget* rt)
 {
-    if (!IsFocusable() || !IsDrawFocusRect()) return;
+    if (m_pFocusSkin || !IsFocusable() || !IsDrawFocusRect()) return;
     RECT rc;
     GetTextRect(rc);
     DrawDefaultFocusRect(rt, rc);
+}
+
+void SWindow::DrawFocusSkin(IRenderTarget* rt)
+{
+    if (!m_pFocusSkin || !IsFocused()) return;
+    const RECT rc = GetPlacedRect();
+    m_pFocusSkin->Draw(rt, &rc, 0);
 }
 
 void SWindow::DrawDefaultFocusRect(IRenderTarget* rt, const RECT& rect)

@@ -139,6 +139,8 @@ void SWindow::PaintSubtree(const SwndPaintPass& pass)
     AfterPaint(p.rt, saved);
     while (clips--) p.rt->PopClip();
     if (inRange && nonClientDue && Meets(p.rgn, box, rcWnd)) PaintNonClient(p.rt);
+    // The focus look lies over the children and the frame.
+    if (inRange && !m_bDestroyed && Meets(p.rgn, box, rcWnd)) DrawFocusSkin(p.rt);
     if (ownLayer) {
         if (pass.rgn) layer->PopClip();
         BlendInto(pass.rt, layer, rcWnd, m_style.m_byAlpha);

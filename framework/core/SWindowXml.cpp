@@ -63,6 +63,7 @@ SWindow::AttrHandler SWindow::FindAttrHandler(const SStringW& name)
         {L"name", &SWindow::OnAttrName},
         {L"skin", &SWindow::OnAttrSkin},
         {L"ncskin", &SWindow::OnAttrNcSkin},
+        {L"focusSkin", &SWindow::OnAttrFocusSkin},
         {L"data", &SWindow::OnAttrData},
         {L"enable", &SWindow::OnAttrEnable},
         {L"visible", &SWindow::OnAttrVisible},
@@ -81,6 +82,8 @@ SWindow::AttrHandler SWindow::FindAttrHandler(const SStringW& name)
         {L"clipClient", &SWindow::OnAttrFlag<kFlagClipClient, S_FALSE>},
         {L"focusable", &SWindow::OnAttrFlag<kFlagFocusable, S_FALSE>},
         {L"drawFocusRect", &SWindow::OnAttrFlag<kFlagDrawFocusRect, S_OK>},
+        {L"default", &SWindow::OnAttrFlag<kFlagDefault, S_FALSE>},
+        {L"option", &SWindow::OnAttrFlag<kFlagOption, S_FALSE>},
         {L"float", &SWindow::OnAttrFloat},
     };
     for (const auto& attr : attrs)
@@ -170,6 +173,14 @@ HRESULT SWindow::OnAttrNcSkin(const SStringW& value, BOOL)
 {
     SSkinPoolMgr* skins = SSkinPoolMgr::GetSingletonPtr();
     m_pNcSkin = skins ? skins->FindSkinByName(value) : nullptr;
+    return S_OK;
+}
+
+// An unknown name leaves no focus skin (the dotted rectangle again).
+HRESULT SWindow::OnAttrFocusSkin(const SStringW& value, BOOL)
+{
+    SSkinPoolMgr* skins = SSkinPoolMgr::GetSingletonPtr();
+    m_pFocusSkin = skins ? skins->FindSkinByName(value) : nullptr;
     return S_OK;
 }
 

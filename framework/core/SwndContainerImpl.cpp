@@ -160,7 +160,7 @@ LRESULT SwndContainerImpl::DispatchHostMessage(UINT msg, WPARAM wParam, LPARAM l
         return OnHostSetCursor(lParam);
     case WM_KEYDOWN:
         if (m_focusMgr.OnKeyDown(static_cast<UINT>(wParam))) return 0;
-        return Deliver(GetFocus(), msg, wParam, lParam);
+        return OnHostKeyDown(wParam, lParam);
     case WM_MOUSEMOVE:
         return OnHostMouseMove(wParam, lParam);
     case WM_MOUSEWHEEL:
@@ -178,6 +178,19 @@ LRESULT SwndContainerImpl::DispatchHostMessage(UINT msg, WPARAM wParam, LPARAM l
     if (msg == WM_MOUSEHOVER || (msg >= WM_LBUTTONDOWN && msg <= WM_XBUTTONDBLCLK))
         return OnHostMouseButton(msg, wParam, lParam);
     SetMsgHandled(FALSE);
+    return 0;
+}
+
+// The focused element first; Enter it leaves presses the page's main
+// element (once per press, not on the repeats of a held key).
+LRESULT SwndContainerImpl::OnHostKeyDown(WPARAM key, LPARAM lParam)
+{
+    const LRESULT result = Deliver(GetFocus(), WM_KEYDOWN, key, lParam);
+    if (IsMsgHandled() || key != VK_RETURN) return result;
+    SWindow* main = m_focusMgr.FindDefaultElement(false);
+    if (!main) return result;
+    SetMsgHandled(TRUE);
+    if (!(lParam & (1 << 30))) main->FireCommand();
     return 0;
 }
 

@@ -80,6 +80,9 @@ private:
     void OnHostMouseLeave();
     LRESULT OnHostMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnHostSetCursor(LPARAM lParam);
+    // A key the focus manager left: the focused element, then Enter for the
+    // page's main element.
+    LRESULT OnHostKeyDown(WPARAM key, LPARAM lParam);
     // Enter and leave for the elements that track the mouse themselves; with
     // no point (the mouse left the host) every one of them leaves.
     void TrackMouse(const POINT* pt);

@@ -12,8 +12,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "framework", "render", "res")]
 
 from orvo_art import (ACCENT, ACCENT_HI, ACCENT_LO, EDGE, LINE, SUCCESS, TEXT, TEXT_OFF, VIOLET, caption_button,
-                      logo, mark, outline_button, panel, primary_button, progress_fill, progress_track, save,
-                      scroll_thumb, shadow, window_card, wordmark, wordmark_width, write_icon)
+                      focus_ring, logo, mark, outline_button, panel, primary_button, progress_fill, progress_track,
+                      save, scroll_thumb, shadow, window_card, wordmark, wordmark_width, write_icon)
 from pngcanvas import (Canvas, linear, mix, radial, rgb, sd_box, sd_circle, sd_cut, sd_intersect, sd_ring, sd_stroke,
                        smoothstep, strip, with_alpha)
 
@@ -23,6 +23,7 @@ SLIDE = (602, 252)                # carousel images: full window width, down to 
 HERO = (570, 180)                 # welcome banner
 FINISH = (240, 150)               # finish picture
 STEP_NODES = (20, 153, 287, 420)  # centres of the step marks; the layouts put the labels under them
+UNINSTALL_STEP_NODES = (20, 220, 420)  # the uninstaller's three steps
 
 
 def per_language(cell):
@@ -38,16 +39,17 @@ def wizard_background():
     return c
 
 
-def step_strip():
-    """Four marks joined by lines: done, current (lit) and still to come."""
+def step_strip(nodes=STEP_NODES):
+    """Marks joined by lines, one state per step: done, current (lit) and
+    still to come."""
     w, h, cy = 440, 24, 12
 
     def draw(c, ox, current):
-        for k in range(3):
-            a, b = ox + STEP_NODES[k] + 11, ox + STEP_NODES[k + 1] - 11
+        for k in range(len(nodes) - 1):
+            a, b = ox + nodes[k] + 11, ox + nodes[k + 1] - 11
             color = ACCENT if k < current else rgb("#243450")
             c.fill(sd_box(a, cy - 1, b, cy + 1, 1), color, (a - 1, 0, b + 1, h))
-        for k, x in enumerate(STEP_NODES):
+        for k, x in enumerate(nodes):
             x += ox
             box = (x - 12, 0, x + 12, h)
             if k < current:
@@ -59,7 +61,7 @@ def step_strip():
                 c.fill(sd_circle(x, cy, 3), TEXT, box)
             else:
                 c.fill(sd_ring(x, cy, 5.5, 1.5), rgb("#3a4b68"), box)
-    return strip(w, h, 4, draw)
+    return strip(w, h, len(nodes), draw)
 
 
 def check_box():
@@ -85,8 +87,10 @@ def check_box():
 
 
 def check_focus():
+    """A light ring around the box (drawn over its cell), as plain on a
+    ticked box as on an empty one."""
     c = Canvas(22, 20)
-    c.fill(sd_cut(sd_box(0, 0, 20, 20, 5), sd_box(1, 1, 19, 19, 4)), with_alpha(ACCENT, 150))
+    c.fill(sd_cut(sd_box(0, 0, 20, 20, 5), sd_box(1.7, 1.7, 18.3, 18.3, 3.6)), TEXT)
     return c
 
 
@@ -347,6 +351,7 @@ def images():
         "check_focus": check_focus(),
         "dlg_shadow": query_background(),
         "finish_note": per_language(finish_picture()),
+        "focus": focus_ring(),
         "fs_01": per_language(slide_arena()),
         "fs_02": per_language(slide_waves()),
         "fs_03": per_language(slide_hexes()),
@@ -359,6 +364,7 @@ def images():
         "select_lang_next": primary_button(180, 40),
         "select_lang_sep": separator(280),
         "step": step_strip(),
+        "step_uninstall": step_strip(UNINSTALL_STEP_NODES),
         "user_permit_bkgnd": panel(570, 214),
         "hint": hint_icon(),
         "button": outline_button(91, 30),

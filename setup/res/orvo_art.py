@@ -160,6 +160,20 @@ def outline_button(w, h, radius=4):
     return strip(w, h, 4, draw)
 
 
+def focus_ring(size=24, radius=4):
+    """The keyboard focus: a light ring along the edge of whatever has the
+    focus, with a dark line inside it that keeps it apart from a filled
+    button. Drawn as a frame whose corners stay when it is stretched."""
+    c = Canvas(size, size)
+    outer = sd_box(0.5, 0.5, size - 0.5, size - 0.5, radius)
+    ring = sd_cut(outer, sd_box(2.5, 2.5, size - 2.5, size - 2.5, radius - 2))
+    inner = sd_cut(sd_box(2.5, 2.5, size - 2.5, size - 2.5, radius - 2),
+                   sd_box(3.5, 3.5, size - 3.5, size - 3.5, max(radius - 3, 0)))
+    c.fill(inner, rgb("#0b1322", 170))
+    c.fill(ring, TEXT)
+    return c
+
+
 def scroll_thumb(w=10, h=40):
     """Thumb of the vertical scroll bar: normal, hover, dragged. The rail is
     left clear, so the bar floats over the text's panel."""

@@ -126,9 +126,10 @@ const std::vector<std::wstring> kSetupResources = {
 
 const std::vector<std::wstring> kSetupPngs = {
     L"ID_BTN_CLOSE_SMALL", L"ID_BTN_MIN_SMALL", L"ID_VSCROLLBAR", L"Orvo_logo", L"bkgnd", L"begin_note",
-    L"change_dir", L"check", L"check_focus", L"dlg_shadow", L"finish_note", L"fs_01", L"fs_02", L"fs_03",
-    L"fs_04", L"lang_bkgnd", L"next", L"progressbar", L"progressbar_bkgnd", L"select_lang_bkgnd",
-    L"select_lang_next", L"select_lang_sep", L"step", L"user_permit_bkgnd", L"hint", L"button"};
+    L"change_dir", L"check", L"check_focus", L"dlg_shadow", L"finish_note", L"focus", L"fs_01", L"fs_02",
+    L"fs_03", L"fs_04", L"lang_bkgnd", L"next", L"progressbar", L"progressbar_bkgnd", L"select_lang_bkgnd",
+    L"select_lang_next", L"select_lang_sep", L"step", L"step_uninstall", L"user_permit_bkgnd", L"hint",
+    L"button"};
 
 const std::vector<std::pair<std::wstring, std::vector<std::wstring>>> kSetupWindows = {
     {L"XML_SELLANG", {L"img_logo=img", L"btn_close", L"item_chinese_simplified", L"item_english", L"btn_goon"}},
@@ -440,6 +441,52 @@ TEST_P(ProgramUi, BothLanguagesTranslateEveryText)
         SCOPED_TRACE(Narrow(text.first) + ":" + Narrow(text.second));
         EXPECT_TRUE(Translates(cn, text.first, text.second));
         EXPECT_TRUE(Translates(en, text.first, text.second));
+    }
+}
+
+// Each wizard page's step strip: the steps of its own road, the page's step
+// lit in the labels and in the strip's image, which has a state per step.
+TEST(SetupUi, EachPageShowsTheStepsOfItsOwnRoad)
+{
+    const std::vector<std::wstring> install = {L"Welcome", L"Option", L"Install", L"Finish"};
+    const std::vector<std::wstring> uninstall = {L"Confirm", L"Uninstall", L"Finish"};
+    const struct {
+        const wchar_t* page;
+        const std::vector<std::wstring>& steps;
+        int current;
+    } cases[] = {
+        {L"page_begin", install, 0},      {L"page_license", install, 0}, {L"page_config", install, 1},
+        {L"page_installing", install, 2}, {L"page_end", install, 3},     {L"page_unconfig", uninstall, 0},
+        {L"page_uninstalling", uninstall, 1}, {L"page_unend", uninstall, 2},
+    };
+    Program program(ORVOUNINSTALL_EXE);
+    ASSERT_TRUE(program.Loaded());
+    UiDefinition uidef(program);
+    ASSERT_TRUE(uidef.Loaded());
+    std::map<std::wstring, int> skinStates;
+    for (pugi::xml_node skin : uidef.Section(L"skin").children())
+        skinStates[skin.attribute(L"name").value()] = skin.attribute(L"states").as_int(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.page));
+        pugi::xml_document doc;
+        ASSERT_TRUE(program.Xml(doc, L"LAYOUT", c.page));
+        std::vector<std::wstring> labels;
+        std::wstring lit, stripSkin;
+        int stripIndex = -1;
+        for (pugi::xpath_node n : doc.child(L"include").select_nodes(L"descendant::*")) {
+            const std::wstring cls = n.node().attribute(L"class").value();
+            if (cls.rfind(L"cls_step", 0) == 0) labels.push_back(Trim(n.node().child_value()));
+            if (cls == L"cls_step_current") lit = Trim(n.node().child_value());
+            const std::wstring skin = n.node().attribute(L"skin").value();
+            if (skin.rfind(L"skin_step", 0) == 0) {
+                stripSkin = skin;
+                stripIndex = n.node().attribute(L"iconIndex").as_int(-1);
+            }
+        }
+        EXPECT_EQ(c.steps, labels);
+        EXPECT_EQ(c.steps[c.current], lit);
+        EXPECT_EQ(c.current, stripIndex);
+        EXPECT_EQ(static_cast<int>(c.steps.size()), skinStates[stripSkin]) << Narrow(stripSkin);
     }
 }
 

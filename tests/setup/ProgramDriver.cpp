@@ -255,6 +255,19 @@ bool ProgramDriver::ClickReal(HWND host, const std::wstring& name) const
     return sent;
 }
 
+bool ProgramDriver::Key(HWND window, UINT vk)
+{
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+    return PostMessageW(window, WM_KEYDOWN, vk, scan | 1) && PostMessageW(window, WM_KEYUP, vk, scan | 0xC0000001);
+}
+
+bool ProgramDriver::KeyPresses(HWND window, std::initializer_list<UINT> keys)
+{
+    for (UINT vk : keys)
+        if (!Key(window, vk)) return false;
+    return true;
+}
+
 bool ProgramDriver::Screenshot(HWND window, const std::wstring& path)
 {
     // Other tests' windows share the display: raise this one and let its

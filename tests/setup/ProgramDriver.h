@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
     // The same through real input: the cursor moves there and the button
     // goes down and up as if pressed by hand.
     bool ClickReal(HWND host, const std::wstring& name) const;
+
+    // Presses a key at the window: WM_KEYDOWN and WM_KEYUP posted to it,
+    // with no modifier held. Each key of keys in turn with KeyPresses.
+    static bool Key(HWND window, UINT vk);
+    static bool KeyPresses(HWND window, std::initializer_list<UINT> keys);
 
     // The screen under the window as a PNG at path, after raising it above
     // other windows and letting it repaint. False when it cannot be saved.

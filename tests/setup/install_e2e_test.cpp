@@ -397,6 +397,17 @@ protected:
             << "started elsewhere than its folder";
     }
 
+    // Waits for the question box, then answers it by keys (each of them in
+    // turn); false when no question came or it did not go.
+    bool AnswerByKeys(ProgramDriver& p, std::initializer_list<UINT> keys, const std::wstring& shot = L"")
+    {
+        HWND q = p.WaitHost(L"queryWindow", 30000);
+        if (!q) return false;
+        if (!shot.empty()) { EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(shot))); }
+        ProgramDriver::KeyPresses(q, keys);
+        return ProgramDriver::WaitFor([&] { return Hidden(q); }, 30000);
+    }
+
     // An install of many files closed part way: the question, then the
     // worker stops and the program ends in time, taking back the folder it
     // made with every file in it (no uninstaller would remove them: there is
@@ -580,6 +591,110 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
     RemoveTree(folder);
 }
 
+// ---- the keyboard alone ----
+
+// Every window of the install road from the keyboard alone (posted keys, no
+// click): the language chosen by arrows and Space or Enter, each page's main
+// button focused as its page shows, Tab through every control in reading
+// order (the link, the licence, the folder, "Browse...", the boxes), Esc and
+// the question box, also while installing. Shots of each page with the focus
+// on its main button, and of the other controls with the focus. The archive
+// of many files keeps the installing page up for a while.
+TEST_F(InstallEn, TheKeyboardAloneWalksTheWholeInstall)
+{
+    const std::wstring folder = DefaultFolder();
+    RemoveTree(folder);
+    DeleteUninstallKey();
+    RemoveAutoRun();
+    for (const Language* lang : {&kEnglish, &kChinese}) {
+        DeleteDesktopShortcut(lang->name);
+        DeleteStartMenuFolder(lang->name);
+    }
+    const std::wstring exe = SetupWithArchive(L"many");
+    ASSERT_FALSE(exe.empty());
+    ProgramDriver p;
+    ASSERT_TRUE(p.Start(exe));
+    HWND lang = p.WaitHost(L"selLangWindow", kLong);
+    ASSERT_TRUE(lang);
+    EXPECT_TRUE(ProgramDriver::Screenshot(lang, Shot(L"keyboard_en_language")));
+    // Tab enters the languages at the chosen one (English here), Up moves to
+    // Chinese and Space picks it; Down and Enter pick English again.
+    ProgramDriver::KeyPresses(lang, {VK_TAB, VK_UP, VK_SPACE});
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(lang, Shot(L"keyboard_en_language_item")));
+    ProgramDriver::KeyPresses(lang, {VK_DOWN, VK_RETURN, VK_TAB, VK_RETURN});
+    HWND w = p.WaitHost(L"mainWindow", kLong);
+    ASSERT_TRUE(w) << "Enter on \"Continue\" did not open the wizard";
+    ASSERT_TRUE(p.WaitVisible(w, L"page_begin", 10000));
+    EXPECT_EQ(L"Orvoesports", ProgramDriver::WindowTitle(w)) << "not in the language picked last";
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_welcome")));
+
+    // Esc asks to leave; in the question Tab goes to Cancel and Enter presses it.
+    ProgramDriver::Key(w, VK_ESCAPE);
+    ASSERT_TRUE(AnswerByKeys(p, {VK_TAB, VK_RETURN}, L"keyboard_en_query")) << "Esc did not ask";
+    ASSERT_TRUE(p.Running());
+    EXPECT_TRUE(p.WaitVisible(w, L"page_begin", 5000));
+
+    // Tab goes round from "Next" to the agreement link; Enter follows it.
+    ProgramDriver::Key(w, VK_TAB);
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_welcome_link")));
+    ProgramDriver::Key(w, VK_RETURN);
+    ASSERT_TRUE(p.WaitVisible(w, L"page_license", 10000)) << "Tab and Enter did not follow the link";
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_license")));
+    ProgramDriver::Key(w, VK_TAB);  // the agreement's text
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_license_text")));
+    ProgramDriver::KeyPresses(w, {VK_NEXT, VK_TAB, VK_RETURN});
+    ASSERT_TRUE(p.WaitVisible(w, L"page_config", 10000));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_options")));
+
+    // From "Next": the folder, then "Browse..." (Space opens the system's
+    // folder box, closed again).
+    ProgramDriver::Key(w, VK_TAB);
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_options_folder")));
+    ProgramDriver::Key(w, VK_TAB);
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_options_browse")));
+    ProgramDriver::Key(w, VK_SPACE);
+    HWND browse = p.WaitMessageBox(30000);
+    ASSERT_TRUE(browse) << "Tab did not reach \"Browse...\"";
+    ASSERT_TRUE(ProgramDriver::PressMessageBoxButton(browse, IDCANCEL));
+    ASSERT_TRUE(ProgramDriver::WaitFor([&] { return Hidden(browse); }, 30000));
+    // The three boxes: the start-menu links off, the start at logon on.
+    ProgramDriver::KeyPresses(w, {VK_TAB, VK_TAB, VK_SPACE, VK_TAB, VK_SPACE});
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_options_check")));
+    ProgramDriver::KeyPresses(w, {VK_TAB, VK_RETURN});
+    ASSERT_TRUE(p.WaitVisible(w, L"page_installing", 30000)) << "Tab did not reach \"Next\"";
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_installing")));
+    // Esc asks here too; Esc in the question lets the install go on.
+    ProgramDriver::Key(w, VK_ESCAPE);
+    ASSERT_TRUE(AnswerByKeys(p, {VK_ESCAPE})) << "Esc did not ask while installing";
+    ASSERT_TRUE(p.WaitVisible(w, L"page_end", kLong));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_finish")));
+
+    const std::wstring launcher = folder + L"\\OrvoMain.exe";
+    EXPECT_EQ(std::string(2000, char(3)), ReadBytes(folder + L"\\part003.bin"));
+    EXPECT_EQ(L"\"" + folder + L"\\OrvoUninstall.exe\"", KeyText(L"UninstallString"));
+    EXPECT_EQ(0, _wcsicmp(launcher.c_str(),
+                          LinkTarget(Special(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\Orvoesports.lnk").c_str()));
+    EXPECT_FALSE(Exists(Special(CSIDL_COMMON_PROGRAMS) + L"\\Orvoesports")) << "its box was unticked";
+    EXPECT_EQ(L"\"" + launcher + L"\"", RunValue()) << "its box was ticked";
+
+    // On the finish page Tab goes round to the run-now box; Space unticks it,
+    // Tab and Enter finish without starting the launcher.
+    ASSERT_TRUE(CopyFileW(L"orvo_launch_marker.exe", launcher.c_str(), FALSE));
+    ProgramDriver::KeyPresses(w, {VK_TAB, VK_SPACE, VK_TAB, VK_RETURN});
+    ASSERT_TRUE(p.WaitExit(30000)) << "Enter on \"Finish\" did not end the wizard";
+    Sleep(3000);
+    EXPECT_FALSE(Exists(folder + L"\\launched.txt")) << "the launcher started with its box unticked";
+    DeleteUninstallKey();
+    RemoveAutoRun();
+    RemoveTree(folder);
+}
+
 // ---- Chinese: the system's language is Chinese ----
 
 TEST_F(InstallCn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L"cn"); }
@@ -715,6 +830,38 @@ TEST_F(InstallTraced, EachFileReachesTheDiskBeforeItTakesItsName)
     }
     RemoveTree(folder);
     DeleteUninstallKey();
+}
+
+// Enter alone walks a default install: each page's main button has the
+// focus as its page shows, and Finish starts the launcher.
+TEST_F(InstallCn, EnterAloneWalksADefaultInstall)
+{
+    const std::wstring folder = DefaultFolder();
+    RemoveTree(folder);
+    DeleteUninstallKey();
+    RemoveAutoRun();
+    ProgramDriver p;
+    ASSERT_TRUE(p.Start(kSetup));
+    HWND lang = p.WaitHost(L"selLangWindow", kLong);
+    ASSERT_TRUE(lang);
+    EXPECT_TRUE(ProgramDriver::Screenshot(lang, Shot(L"keyboard_cn_language")));
+    ProgramDriver::Key(lang, VK_RETURN);
+    HWND w = p.WaitHost(L"mainWindow", kLong);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(p.WaitVisible(w, L"page_begin", 10000));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_cn_welcome")));
+    ProgramDriver::Key(w, VK_RETURN);
+    ASSERT_TRUE(p.WaitVisible(w, L"page_config", 10000));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_cn_options")));
+    ProgramDriver::Key(w, VK_RETURN);
+    ASSERT_TRUE(p.WaitVisible(w, L"page_end", kLong));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_cn_finish")));
+    CheckInstalled(folder, kChinese, false);
+    ASSERT_TRUE(CopyFileW(L"orvo_launch_marker.exe", (folder + L"\\OrvoMain.exe").c_str(), FALSE));
+    ProgramDriver::Key(w, VK_RETURN);
+    ASSERT_TRUE(p.WaitExit(30000));
+    EXPECT_TRUE(ProgramDriver::WaitFor([&] { return Exists(folder + L"\\launched.txt"); }, 60000))
+        << "the launcher was not started";
 }
 
 }  // namespace

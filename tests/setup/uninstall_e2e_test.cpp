@@ -513,6 +513,51 @@ TEST_F(UninstallE2E, AClientThatRunsOnOrAFileHeldIsReportedAndTheRegistrationSta
     }
 }
 
+// ---- the keyboard alone ----
+
+// The whole removal by posted keys: each page's main button focused as its
+// page shows, Tab to "Cancel" and back, Enter, Space and Esc in the question
+// box, Enter on "Finish". Shots of each page with the focus on its main button.
+TEST_F(UninstallE2E, TheKeyboardAloneWalksTheWholeRemoval)
+{
+    const std::wstring folder = Special(CSIDL_PROGRAM_FILES) + L"\\Orvoesports";
+    InstallFixture(folder, 1, 200);
+    ProgramDriver p;
+    ASSERT_TRUE(p.Start(folder + L"\\OrvoUninstall.exe"));
+    HWND w = p.WaitHost(L"unmainWindow", kLong);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(p.WaitVisible(w, L"page_unconfig", 10000));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_uninstall_confirm")));
+
+    // Tab goes round to "Cancel", whose Enter asks; Tab and Space answer Cancel.
+    ProgramDriver::KeyPresses(w, {VK_TAB, VK_RETURN});
+    HWND q = p.WaitHost(L"queryWindow", 30000);
+    ASSERT_TRUE(q) << "Tab and Enter did not press \"Cancel\"";
+    EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(L"keyboard_uninstall_query")));
+    ProgramDriver::KeyPresses(q, {VK_TAB, VK_SPACE});
+    ASSERT_TRUE(ProgramDriver::WaitFor([&] { return !IsWindow(q) || !IsWindowVisible(q); }, 30000));
+    ASSERT_TRUE(p.Running());
+    // Esc asks as the close button does, and Esc in the question answers Cancel.
+    ProgramDriver::Key(w, VK_ESCAPE);
+    q = p.WaitHost(L"queryWindow", 30000);
+    ASSERT_TRUE(q) << "Esc did not ask";
+    ProgramDriver::Key(q, VK_ESCAPE);
+    ASSERT_TRUE(ProgramDriver::WaitFor([&] { return !IsWindow(q) || !IsWindowVisible(q); }, 30000));
+    ASSERT_TRUE(p.Running());
+    EXPECT_TRUE(UninstallKeyExists());
+
+    // Back from "Cancel" to "Uninstall" and on.
+    ProgramDriver::KeyPresses(w, {VK_TAB, VK_RETURN});
+    ASSERT_TRUE(p.WaitVisible(w, L"page_uninstalling", 30000)) << "Tab and Enter did not press \"Uninstall\"";
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_uninstall_removing")));
+    ASSERT_TRUE(p.WaitVisible(w, L"page_unend", kLong));
+    EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_uninstall_done")));
+    EXPECT_FALSE(UninstallKeyExists());
+    ProgramDriver::Key(w, VK_RETURN);
+    ASSERT_TRUE(p.WaitExit(30000)) << "Enter on \"Finish\" did not end the program";
+    EXPECT_TRUE(ProgramDriver::WaitFor([&] { return !Exists(folder); }, 60000)) << "install folder left behind";
+}
+
 // ---- folders it must never empty ----
 
 TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)

@@ -124,6 +124,16 @@ TEST_F(ButtonTest, ImageButtonsAreButtonsWithoutFocus)
     EXPECT_EQ(16, rc.bottom - rc.top);
     const RECT t = host.Find(L"t")->GetWindowRect();
     EXPECT_GT(t.right - t.left, 0) << "without a skin size, by its text";
+
+    // A layout may make one focusable: Tab reaches it and its keys press it.
+    host.Load(L"<root><imgbtn name='f' pos='10,90' skin='strip3' focusable='1'/></root>");
+    host.Find(L"t")->SetFocus();
+    host.Host().Key(VK_TAB);
+    EXPECT_EQ(host.Find(L"f")->GetSwnd(), host.Container().GetFocus()) << "Tab passes it by";
+    host.TakeHostEvents(kCommand);
+    host.Key(VK_RETURN);
+    host.KeyUp(VK_RETURN);
+    EXPECT_EQ(1, host.TakeHostEvents(kCommand));
 }
 
 // Each state shows its skin state; a state the skin lacks shows its first.

@@ -203,6 +203,28 @@ TEST_F(LinkTest, AClickOnTheTextFiresTheCommandAndOpensTheTarget)
     EXPECT_EQ(reinterpret_cast<HWND>(0x1234), g_openOwner);
 }
 
+// A link the layout makes focusable is reached from the keyboard: Enter or
+// Space acts as a click on its text, once per press.
+TEST_F(LinkTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
+{
+    ControlHost host;
+    LoadLink(host, L"focusable='1'");
+    SLink* link = host.Get<SLink>(L"l");
+    link->SetFocus();
+    host.TakeHostEvents(kCommand);
+    BOOL handled = FALSE;
+    host.Key(VK_RETURN, false, &handled);
+    EXPECT_TRUE(handled);
+    host.Key(VK_SPACE);
+    EXPECT_EQ(2, host.TakeHostEvents(kCommand));
+    EXPECT_EQ(2u, g_opened.size());
+    host.Host().Send(WM_KEYDOWN, VK_RETURN, 1 << 30);  // a held key's repeat
+    host.Key('A', false, &handled);
+    EXPECT_FALSE(handled) << "other keys pass";
+    EXPECT_EQ(0, host.TakeHostEvents(kCommand));
+    EXPECT_EQ(2u, g_opened.size());
+}
+
 TEST_F(LinkTest, AClickBesideTheTextDoesNothing)
 {
     ControlHost host;

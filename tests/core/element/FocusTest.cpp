@@ -349,3 +349,155 @@ TEST_F(FocusTest, RegistrationsUnderFailedAllocations)
         EXPECT_EQ(c.UnregisterTrackMouseEvent(1000 + n), tracking) << n;
     }
 }
+
+namespace {
+
+// Names of the elements whose command fired, in order.
+struct Commands {
+    bool OnCommand(EventArgs& args)
+    {
+        names.push_back(args.nameFrom ? args.nameFrom : L"?");
+        return true;
+    }
+    void Watch(ContainerHost& host, std::initializer_list<const wchar_t*> elements)
+    {
+        for (const wchar_t* name : elements)
+            host.Find(name)->GetEventSet()->SubscribeEvent(EventCmd::EventID, &Commands::OnCommand, this);
+    }
+    Names Take()
+    {
+        Names taken;
+        taken.swap(names);
+        return taken;
+    }
+    Names names;
+};
+
+// Two pages of a wizard, each with its main element ("default").
+const wchar_t kPages[] =
+    L"<root>"
+    L"<window name='page1'><probe name='a1' focusable='1'/><probe name='main1' focusable='1' default='1'/></window>"
+    L"<window name='page2' visible='0'><probe name='a2' focusable='1'/><probe name='main2' focusable='1' default='1'/>"
+    L"  <probe name='off2' focusable='1' default='1' enable='0'/></window>"
+    L"</root>";
+
+}  // namespace
+
+TEST_F(FocusTest, TheMainElementOfAPageTakesTheFocusWhenThePageShows)
+{
+    ContainerHost host;
+    host.Load(kPages);
+    // Built shown: the shown page's main element has the focus, and the
+    // hidden page's one does not.
+    EXPECT_EQ(FocusName(host), L"main1");
+
+    // Hide one page, show the next: its main element takes the focus.
+    host.Find(L"page1")->SetVisible(FALSE);
+    EXPECT_EQ(FocusName(host), L"-");
+    host.Find(L"page2")->SetVisible(TRUE);
+    EXPECT_EQ(FocusName(host), L"main2");
+    // The other order, the next page shown first: a shown element keeps the
+    // focus until its page goes, then the new page's main element takes it.
+    host.Find(L"page1")->SetVisible(TRUE);
+    EXPECT_EQ(FocusName(host), L"main2");
+    host.Find(L"page2")->SetVisible(FALSE);
+    EXPECT_EQ(FocusName(host), L"main1");
+
+    // What the user moved the focus to stays with it.
+    host.Find(L"a1")->SetFocus();
+    host.Find(L"page2")->SetVisible(TRUE);
+    EXPECT_EQ(FocusName(host), L"a1");
+    host.Find(L"page2")->SetVisible(FALSE);
+
+    // While the host is inactive the element is kept for its return: it is
+    // not told it has the focus before then.
+    host.Send(WM_KILLFOCUS);
+    host.Find(L"page1")->SetVisible(FALSE);
+    host.TakeLog();
+    host.Find(L"page2")->SetVisible(TRUE);
+    EXPECT_EQ(FocusName(host), L"-");
+    EXPECT_TRUE(host.TakeLog().empty());
+    host.Send(WM_SETFOCUS);
+    EXPECT_EQ(FocusName(host), L"main2");
+    EXPECT_EQ(host.TakeLog(), (Names{L"main2 setfocus"}));
+
+    // A disabled main element is passed over.
+    host.Find(L"main2")->EnableWindow(FALSE);
+    host.Find(L"page2")->SetVisible(FALSE);
+    host.Find(L"off2")->EnableWindow(TRUE);
+    host.Find(L"page2")->SetVisible(TRUE);
+    EXPECT_EQ(FocusName(host), L"off2");
+}
+
+TEST_F(FocusTest, EnterThatNoElementTakesPressesTheShownMainElement)
+{
+    ContainerHost host;
+    host.Load(L"<root>"
+              L"<probe name='box' focusable='1'/><probe name='edit' focusable='1' takeKeys='1'/>"
+              L"<probe name='hiddenMain' focusable='1' default='1' visible='0'/>"
+              L"<probe name='main' focusable='1' default='1'/><probe name='later' default='1'/>"
+              L"</root>");
+    Commands commands;
+    commands.Watch(host, {L"hiddenMain", L"main", L"later"});
+    host.Find(L"box")->SetFocus();
+    host.TakeLog();
+    BOOL handled = FALSE;
+    host.Key(VK_RETURN, false, false, false, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(host.TakeLog(), (Names{L"box keydown"}));  // the focused element is asked first
+    EXPECT_EQ(commands.Take(), (Names{L"main"}));        // the first shown one, once
+    EXPECT_EQ(FocusName(host), L"box");
+
+    // Not pressed: a key the focused element takes, a held key's repeats,
+    // Ctrl+Enter, and a main element that is disabled.
+    host.Find(L"edit")->SetFocus();
+    host.Key(VK_RETURN, false, false, false, &handled);
+    host.Find(L"box")->SetFocus();
+    host.Send(WM_KEYDOWN, VK_RETURN, 1 << 30, &handled);
+    EXPECT_TRUE(handled) << "a repeat is still the main element's key";
+    host.Find(L"main")->EnableWindow(FALSE);
+    host.Key(VK_RETURN);
+    EXPECT_EQ(commands.Take(), (Names{L"later"})) << "the next shown, enabled one answers";
+    host.Find(L"later")->SetVisible(FALSE);
+    host.Key(VK_RETURN, false, false, false, &handled);
+    EXPECT_FALSE(handled);
+    EXPECT_TRUE(commands.Take().empty());
+}
+
+TEST_F(FocusTest, OptionsAreOneStopOfTheTabOrderMovedAmongByArrowsAndPickedBySpaceOrEnter)
+{
+    ContainerHost host;
+    host.Load(L"<root><probe name='first' focusable='1'/>"
+              L"<window name='choice'>"
+              L"  <probe name='cn' focusable='1' option='1'/><probe name='en' focusable='1' option='1'/>"
+              L"  <probe name='plain' focusable='1'/>"
+              L"</window>"
+              L"<probe name='go' focusable='1'/></root>");
+    Commands commands;
+    commands.Watch(host, {L"cn", L"en", L"plain"});
+    // Entered at the checked option, left as a whole.
+    host.Find(L"en")->SetCheck(TRUE);
+    host.Find(L"first")->SetFocus();
+    EXPECT_EQ(Walk(host, 3), (Names{L"en", L"plain", L"go"}));
+    EXPECT_EQ(Walk(host, 2, VK_TAB, true), (Names{L"plain", L"en"}));
+    // Arrows move among the options and wrap.
+    EXPECT_EQ(Walk(host, 2, VK_DOWN), (Names{L"cn", L"en"}));
+    EXPECT_EQ(Walk(host, 1, VK_LEFT), (Names{L"cn"}));
+    EXPECT_TRUE(commands.Take().empty()) << "moving picks nothing";
+
+    // Space and Enter pick the focused option (its command, as a click);
+    // the repeats of a held key do not.
+    host.Key(VK_SPACE);
+    host.Key(VK_RETURN);
+    host.Send(WM_KEYDOWN, VK_SPACE, 1 << 30);
+    EXPECT_EQ(commands.Take(), (Names{L"cn", L"cn"}));
+    // A plain element is no option: the keys pass it by.
+    host.Find(L"plain")->SetFocus();
+    BOOL handled = TRUE;
+    host.Key(VK_SPACE, false, false, false, &handled);
+    EXPECT_FALSE(handled);
+    host.Key(VK_DOWN, false, false, false, &handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(FocusName(host), L"plain");
+    EXPECT_TRUE(commands.Take().empty());
+}

@@ -210,6 +210,39 @@ TEST_F(SWindowPaintTest, FrameInTheMarginAndOnHover)
     EXPECT_EQ(host.Container().openTargets, 0);
 }
 
+// The focus look is a skin over the whole element, frame included, drawn
+// after its children; the frame repainted on its own on hover keeps it.
+TEST_F(SWindowPaintTest, AFocusSkinCoversTheElementWhileItHasTheFocus)
+{
+    PaintHost host;
+    host.AddSkins(L"<skin><colorrect name='ring' normal='#00ff00'/>"
+                  L"<colorrect name='frame' normal='#ff0000' hover='#ffff00'/></skin>");
+    host.Load(L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
+              L"<window name='plain' pos='10,10,@40,@40' focusable='1' focusSkin='ring' colorBkgnd='#808080'/>"
+              L"<window name='framed' pos='60,10,@40,@40' focusable='1' focusSkin='ring' margin='4' ncskin='frame'"
+              L"  clipClient='1'><window pos='0,0,-0,-0' colorBkgnd='#00ffff'/></window>"
+              L"</window></root>");
+    host.PaintAll();
+    EXPECT_EQ(host.Px(30, 30), kGrey);
+    EXPECT_EQ(host.Px(61, 30), kRed);
+    EXPECT_EQ(host.Px(80, 30), kCyan);
+
+    host.Find(L"plain")->SetFocus();
+    host.PaintAll();
+    EXPECT_EQ(host.Px(30, 30), kGreen);
+    EXPECT_EQ(host.Px(61, 30), kRed) << "only the focused element shows it";
+
+    SWindow* framed = host.Find(L"framed");
+    framed->SetFocus();
+    host.PaintAll();
+    EXPECT_EQ(host.Px(30, 30), kGrey);
+    EXPECT_EQ(host.Px(61, 30), kGreen) << "over the frame";
+    EXPECT_EQ(host.Px(80, 30), kGreen) << "over the children";
+    framed->SendSwndMessage(WM_MOUSEHOVER, 0, MAKELPARAM(61, 30));
+    EXPECT_EQ(host.Px(61, 30), kGreen) << "lost when the frame repainted on hover";
+    EXPECT_EQ(host.Px(55, 30), kBlue);
+}
+
 TEST_F(SWindowPaintTest, TextTakesTheNearestColourOfItsState)
 {
     PaintHost host;

@@ -130,7 +130,10 @@ TEST_F(HostWndTest, ATranslucentHostRepaintsThroughItsDummyWindowAndRemovesItOnC
     wchar_t name[32] = {};
     GetWindowTextW(dummy, name, 32);
     EXPECT_STREQ(name, L"WUI_DUMMY_WND");
-    EXPECT_EQ(GetWindow(dummy, GW_OWNER), nullptr) << "the host destroys it itself, after the tree";
+    // Owned by the host: no taskbar shows it, and it goes and comes with a
+    // minimised host.
+    EXPECT_EQ(GetWindow(dummy, GW_OWNER), host.m_hWnd);
+    EXPECT_TRUE(GetWindowLongW(dummy, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_TRUE(GetWindowLongW(host.m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     EXPECT_GE(host.GetLayeredUpdateCount(), 1);
     // Half-transparent blue (premultiplied), opaque red.
@@ -153,6 +156,26 @@ TEST_F(HostWndTest, ATranslucentHostRepaintsThroughItsDummyWindowAndRemovesItOnC
     Pump(200);
     EXPECT_EQ(host.GetLayeredUpdateCount(), updates);
     EXPECT_FALSE(GetUpdateRect(host.m_hWnd, nullptr, FALSE)) << "validated";
+
+    // A change made while the host is minimised reaches the screen once it
+    // is restored, and so do the changes after it, one update each.
+    ShowWindow(host.m_hWnd, SW_MINIMIZE);
+    Pump(200);
+    host.FindChildByName(L"red")->SetVisible(TRUE, TRUE);
+    Pump(200);
+    updates = host.GetLayeredUpdateCount();
+    paints = host.GetPaintCount();
+    ShowWindow(host.m_hWnd, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(hosttest::WaitPainted(host, paints));
+    EXPECT_TRUE(IsWindowVisible(dummy));
+    EXPECT_EQ(HostPixel(host, 20, 20), kRed);
+    EXPECT_GT(host.GetLayeredUpdateCount(), updates);
+    updates = host.GetLayeredUpdateCount();
+    paints = host.GetPaintCount();
+    host.FindChildByName(L"red")->SetVisible(FALSE, TRUE);
+    ASSERT_TRUE(hosttest::WaitPainted(host, paints));
+    EXPECT_EQ(host.GetLayeredUpdateCount(), updates + 1);
+    EXPECT_EQ(HostPixel(host, 20, 20), background);
 
     // Reloading keeps the one dummy window.
     pugi::xml_document doc;
@@ -439,10 +462,12 @@ struct TeardownProbe {
     std::vector<std::wstring> order;
     bool treeGoneAtDummy = false;
     bool imageAtDummy = false;
+    HWND dummyAtTree = reinterpret_cast<HWND>(1);
 };
 TeardownProbe* TeardownProbe::s_probe = nullptr;
 
-// Tree, dummy window, render targets, native window.
+// The dummy window (the system destroys an owned window first), the tree,
+// render targets, native window.
 class TeardownHost : public SHostWnd {
 public:
     explicit TeardownHost(TeardownProbe& p) : probe(p) {}
@@ -458,14 +483,17 @@ public:
     {
         if (args.GetId() == EventSwndDestroy::EventID && args.sender == this) {
             probe.order.push_back(L"tree");
-            probe.imageAtDummy = GetScreenImage() != nullptr;
+            // What the tree's teardown paints goes nowhere: the dummy is gone.
+            probe.dummyAtTree = GetDummyHwnd();
+            OnRedraw(GetClientRect());
+            UpdateWindow();
         }
         return FALSE;
     }
     TeardownProbe& probe;
 };
 
-TEST_F(HostWndTest, TeardownRunsTreeDummyTargetsNativeWindow)
+TEST_F(HostWndTest, TeardownRunsDummyTreeTargetsNativeWindow)
 {
     TeardownProbe probe;
     TeardownHost host(probe);
@@ -479,10 +507,11 @@ TEST_F(HostWndTest, TeardownRunsTreeDummyTargetsNativeWindow)
     host.DestroyWindow();
     UnhookWindowsHookEx(hook);
     TeardownProbe::s_probe = nullptr;
-    const std::vector<std::wstring> expected = {L"tree", L"dummy", L"targets", L"native"};
+    const std::vector<std::wstring> expected = {L"dummy", L"tree", L"targets", L"native"};
     EXPECT_EQ(probe.order, expected);
-    EXPECT_TRUE(probe.treeGoneAtDummy);
+    EXPECT_FALSE(probe.treeGoneAtDummy);
     EXPECT_TRUE(probe.imageAtDummy) << "render targets still there while the dummy goes";
+    EXPECT_EQ(probe.dummyAtTree, nullptr) << "the host still names its destroyed dummy window";
 }
 
 TEST_F(HostWndTest, TheCaretIsDrawnIntoTheImageAndBlinks)
