@@ -161,7 +161,10 @@ SwapStep SwapOne(const PendingReplace& record)
 
 } // namespace
 
-OrvoClientUpdater::OrvoClientUpdater() : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+OrvoClientUpdater::OrvoClientUpdater()
+    : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_board([this] { Post(kMsgReports, 0, 0); })
+{
+}
 
 OrvoClientUpdater::~OrvoClientUpdater()
 {
@@ -402,7 +405,7 @@ int OrvoClientUpdater::UpdateFiles()
         fclose(manifest);
         return -1;
     }
-    Post(kMsgCounter, 1, m_lineCount);
+    m_board.SetCounter(1, m_lineCount);
     rewind(manifest);
     int result = 1;
     {
@@ -429,9 +432,8 @@ int OrvoClientUpdater::UpdateFiles()
 
 void OrvoClientUpdater::Announce(int number, const std::string& path)
 {
-    Post(kMsgCounter, number, m_lineCount);
-    OnFileName(path.c_str());
     m_announced = number;
+    OnFileName(path.c_str());
 }
 
 int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
@@ -641,15 +643,13 @@ void OrvoClientUpdater::RemoveUpdaterTxt(const char* folder)
         FsDelete(path);
 }
 
-void OrvoClientUpdater::OnFileName(const char* name) { PostText(kMsgFileName, name, 256, 0); }
+void OrvoClientUpdater::OnFileName(const char* name)
+{
+    m_board.StartLine(m_announced, m_lineCount, name, GetTickCount());
+}
 
+// Every block is put on the board: the window reads the last one when it looks.
 void OrvoClientUpdater::OnProgress(int total, int received)
 {
-    DWORD now = GetTickCount();
-    if (total != received) {
-        if (now - m_lastProgressTick < 20)
-            return;
-        m_lastProgressTick = now;
-    }
-    Post(kMsgProgress, WPARAM(total / 1024), LPARAM(received / 1024));
+    m_board.SetProgress(total / 1024, received / 1024, GetTickCount());
 }
