@@ -15,9 +15,6 @@ namespace {
 
 const UINT_PTR kProgressTimer = 1;
 
-// What waits to be shown.
-const unsigned kDueName = 1, kDueCounter = 2, kDueProgress = 4;
-
 SStringW FromSystem(const char* text, size_t limit)
 {
     size_t n = strnlen(text, limit);
@@ -82,19 +79,10 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
             break;
         ::KillTimer(m_hWnd, kProgressTimer);
         m_timerSet = false;
-        ShowDue();
+        ShowFigures();
         return TRUE;
-    case kMsgProgress:
-        OnProgress(int(wParam), int(lParam));
-        return TRUE;
-    case kMsgFileName: {
-        char* text = reinterpret_cast<char*>(wParam);
-        OnFileName(text);
-        delete[] text;
-        return TRUE;
-    }
-    case kMsgCounter:
-        OnCounter(int(wParam), int(lParam));
+    case kMsgReports:
+        Schedule();
         return TRUE;
     case kMsgNotice:
     case kMsgVersion: {
@@ -135,72 +123,53 @@ void CMainDlg::OnInitDialog()
     m_updater.Init(url.c_str(), appPath.c_str());
 }
 
-void CMainDlg::OnProgress(int total, int received)
+void CMainDlg::Schedule()
 {
-    m_total = total;
-    m_received = received;
-    int speed = 0;
-    if (m_speedClock.Report(received, GetTickCount(), &speed)) {
-        SetText(L"txt_speed", FromSystem(m_fileName.c_str(), 256) + L":" + Number(speed) + L"KB/s");
-        m_due &= ~kDueName;  // the speed names the file; this report's bar replaces the full one
-    }
-    Schedule(kDueProgress);
-}
-
-void CMainDlg::Schedule(unsigned due)
-{
-    // The worker reports up to fifty times a second, and once or twice per
-    // file besides: painting each would take the time the download needs.
-    m_due |= due;
+    // The worker reports every block it receives, and each line besides:
+    // showing each would take the time the download needs.
     const DWORD tick = GetTickCount();
     if (tick - m_lastRepaint >= kProgressRepaintMs) {
-        ShowDue();
+        ShowFigures();
         return;
     }
     if (!m_timerSet)
         m_timerSet = ::SetTimer(m_hWnd, kProgressTimer, kProgressRepaintMs - (tick - m_lastRepaint), nullptr) != 0;
 }
 
-void CMainDlg::ShowDue()
+ProgressBoard::Figures CMainDlg::TakeFigures() { return m_updater.Board().Take(); }
+
+void CMainDlg::ShowFigures()
 {
-    const unsigned due = m_due;
-    m_due = 0;
-    m_lastRepaint = GetTickCount();
+    const ProgressBoard::Figures figures = TakeFigures();
+    const DWORD now = GetTickCount();
+    m_lastRepaint = now;
     auto* bar = WUI::sobj_cast<WUI::SProgress>(FindChildByName(L"progress"));
-    if (due & kDueName) {
+    if (figures.changed & ProgressBoard::kCounter)
+        SetText(L"txt_number", Number(figures.line) + L"/" + Number(figures.lineCount));
+    bool nameShown = false;
+    if (figures.changed & ProgressBoard::kFile) {
+        // A name that does not fit the window's field is not shown.
+        m_fileName = figures.file.size() < 256 ? figures.file : "";
         SetText(L"txt_speed", FromSystem(m_fileName.c_str(), 256));
-        if (bar) {
+        nameShown = true;
+    }
+    if (!(figures.changed & ProgressBoard::kProgress)) {
+        if (nameShown && bar) {
             bar->SetRange(0, 100);
             bar->SetValue(100);
         }
+        return;
     }
-    if (due & kDueCounter)
-        SetText(L"txt_number", Number(m_line) + L"/" + Number(m_lineCount));
-    // Progress due is newer than the name (a name drops the progress before it).
-    if (due & kDueProgress) {
-        if (bar) {
-            bar->SetRange(0, m_total ? m_total : 100);
-            bar->SetValue(m_total ? m_received : 100);
-        }
-        SetText(L"txt_progress", Number(ProgressPercent(m_total, m_received)) + L"%");
+    if (bar) {
+        bar->SetRange(0, figures.totalKB ? figures.totalKB : 100);
+        bar->SetValue(figures.totalKB ? figures.receivedKB : 100);
     }
-}
-
-void CMainDlg::OnFileName(const char* text)
-{
-    // A name that fills its buffer was cut on the way: it is not shown.
-    m_fileName = text && strnlen(text, 256) < 256 ? text : "";
-    // The speed shown for this file is taken over its own time only.
-    m_speedClock.StartFile(GetTickCount());
-    m_due &= ~kDueProgress;  // the last file's, outdated
-    Schedule(kDueName);
-}
-
-void CMainDlg::OnCounter(int line, int count)
-{
-    m_line = line;
-    m_lineCount = count;
-    Schedule(kDueCounter);
+    SetText(L"txt_progress", Number(ProgressPercent(figures.totalKB, figures.receivedKB)) + L"%");
+    // The speed names the file too; it is taken over the file's own time.
+    if (m_speedClock.Due(now)) {
+        const int speed = SpeedKBps(figures.receivedKB, figures.progressTick - figures.attemptStart);
+        SetText(L"txt_speed", FromSystem(m_fileName.c_str(), 256) + L":" + Number(speed) + L"KB/s");
+    }
 }
 
 void CMainDlg::OnNotice(const char* text)

@@ -1,5 +1,5 @@
 // The launcher's progress window: it hands the command line to the update
-// engine, shows what the worker posts (notice, file, counter, progress,
+// engine, shows what the worker reports (notice, file, counter, progress,
 // speed, version, errors) and, once the update is done, starts the client.
 #pragma once
 #include "OrvoClientUpdater.h"
@@ -29,27 +29,26 @@ public:
 
     // Longest a worker is waited for when the window closes.
     static const DWORD kStopWaitMs = 10000;
-    // What the worker reports (file, counter, progress) is shown at most
-    // this often; what came in between shows when the period is over.
+    // The worker's board (file, counter, progress) is read at most this
+    // often; what came in between shows when the period is over.
     static const DWORD kProgressRepaintMs = 250;
 
 protected:
     // The client runs from folder: "del.bat" removes the backups once the
     // launcher has gone, and the launcher ends.
     virtual void OnClientStarted(const std::wstring& folder);
+    // The worker's figures, taken off its board to be shown now.
+    virtual ProgressBoard::Figures TakeFigures();
 
 private:
     void OnInitDialog();
-    void OnProgress(int total, int received);
-    void OnFileName(const char* text);
-    void OnCounter(int line, int count);
     void OnNotice(const char* text);
     void OnVersion(const char* text);
     void OnError(const char* text, int code);
     void OnDone();
-    // Shows what is due now, or on the timer when the last showing was too recent.
-    void Schedule(unsigned due);
-    void ShowDue();
+    // Shows the board now, or on the timer when the last look was too recent.
+    void Schedule();
+    void ShowFigures();
     void SetText(LPCWSTR name, const WUI::SStringW& text);
     WUI::SStringW Translated(LPCWSTR key);
 
@@ -58,11 +57,6 @@ private:
     std::string m_fileName;
     std::string m_clientName = kDefaultClientName;
     SpeedClock m_speedClock;
-    int m_total = 0;
-    int m_received = 0;
-    int m_line = 1;
-    int m_lineCount = 1;
     DWORD m_lastRepaint = 0;
-    unsigned m_due = 0;  // what waits for the timer
     bool m_timerSet = false;
 };

@@ -6,6 +6,22 @@
 
 #include "FsPath.h"
 
+namespace {
+
+// Standard output gets each line in one write: the C runtime writes an
+// unbuffered character device (a console, or the null device a program
+// started under Wine often has) a character at a time, asking the console
+// mode before each, which costs a large update more than its downloads.
+void Echo(const char* text, size_t length)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (out && out != INVALID_HANDLE_VALUE)
+        WriteFile(out, text, DWORD(length), &written, nullptr);
+}
+
+} // namespace
+
 DailyLog::~DailyLog()
 {
     if (m_file)
@@ -29,7 +45,7 @@ bool DailyLog::Open(int year, int month, int day)
     snprintf(name, sizeof name, "\\%s%04d-%02d-%02d.txt", m_tag, year, month, day);
     const std::string path = Utf8FromWide(logFolder.c_str()) + name;
     CreateDirectoryW(logFolder.c_str(), nullptr);
-    printf("%s\n", path.c_str());
+    Echo((path + "\n").c_str(), path.size() + 1);
     // Kept open for the day: opening it for every line slows a large update.
     m_file = FsOpen(path.c_str(), L"a");
     m_date = date;
@@ -44,7 +60,7 @@ void DailyLog::Write(const char* message)
     int n = snprintf(line, sizeof line, "%02d:%02d:%02d - %s\n", t.wHour, t.wMinute, t.wSecond, message);
     if (n < 0 || size_t(n) >= sizeof line)
         line[sizeof line - 2] = '\n';  // a cut line still ends its line
-    fputs(line, stdout);
+    Echo(line, strlen(line));
     if (!Open(t.wYear, t.wMonth, t.wDay))
         return;
     fputs(line, m_file);

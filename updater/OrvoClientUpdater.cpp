@@ -240,7 +240,10 @@ SwapStep SwapOne(const PendingReplace& record, bool flush)
 
 } // namespace
 
-OrvoClientUpdater::OrvoClientUpdater() : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+OrvoClientUpdater::OrvoClientUpdater()
+    : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_board([this] { Post(kMsgReports, 0, 0); })
+{
+}
 
 OrvoClientUpdater::~OrvoClientUpdater()
 {
@@ -501,7 +504,7 @@ int OrvoClientUpdater::UpdateFiles()
         fclose(manifest);
         return checked;
     }
-    Post(kMsgCounter, 1, m_lineCount);
+    m_board.SetCounter(1, m_lineCount);
     rewind(manifest);
     int result = 1;
     {
@@ -532,9 +535,8 @@ int OrvoClientUpdater::UpdateFiles()
 
 void OrvoClientUpdater::Announce(int number, const std::string& path)
 {
-    Post(kMsgCounter, number, m_lineCount);
-    OnFileName(path.c_str());
     m_announced = number;
+    OnFileName(path.c_str());
 }
 
 int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
@@ -781,15 +783,13 @@ void OrvoClientUpdater::RemoveUpdaterTxt(const char* folder)
         FsDelete(path);
 }
 
-void OrvoClientUpdater::OnFileName(const char* name) { PostText(kMsgFileName, name, 256, 0); }
+void OrvoClientUpdater::OnFileName(const char* name)
+{
+    m_board.StartLine(m_announced, m_lineCount, name, GetTickCount());
+}
 
+// Every block is put on the board: the window reads the last one when it looks.
 void OrvoClientUpdater::OnProgress(long long total, long long received)
 {
-    DWORD now = GetTickCount();
-    if (total != received) {
-        if (now - m_lastProgressTick < 20)
-            return;
-        m_lastProgressTick = now;
-    }
-    Post(kMsgProgress, WPARAM(total < 0 ? 0 : total / 1024), LPARAM(received / 1024));
+    m_board.SetProgress(int(total < 0 ? 0 : total / 1024), int(received / 1024), GetTickCount());
 }

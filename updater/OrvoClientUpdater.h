@@ -1,5 +1,7 @@
 // Brings the install folder up to date from the update server on a worker
-// thread and reports every step to a window by posted messages.
+// thread and reports every step to a window: the line counter, the file and
+// its progress on a board the window reads when told, the rest by posted
+// messages.
 #pragma once
 #include "NBTCPClient.h"
 #include "syshelpers/WinHandles.h"
@@ -11,6 +13,7 @@
 
 #include "FolderLock.h"
 #include "LocalDigests.h"
+#include "ProgressBoard.h"
 
 struct ManifestLine;
 
@@ -26,9 +29,7 @@ const char* const kLauncherFileName = "OrvoMain.exe";
 // made with new[] and is the receiver's to delete[].
 enum UpdaterMessage : UINT
 {
-    kMsgProgress = WM_USER + 100,  // wParam total KB, lParam received KB
-    kMsgFileName = WM_USER + 101,  // wParam char[256]: manifest path
-    kMsgCounter = WM_USER + 102,   // wParam line (1-based), lParam line count
+    kMsgReports = WM_USER + 100,   // the progress board has news; none follows until it is taken
     kMsgNotice = WM_USER + 103,    // wParam char[kNoticeMaxBytes + 1]: notice text
     kMsgVersion = WM_USER + 104,   // wParam char[kVersionMaxBytes + 1]: version text
     kMsgError = WM_USER + 105,     // wParam char[1024]: error text, lParam error code
@@ -47,6 +48,8 @@ public:
     static OrvoClientUpdater& GetInstance();
 
     void SetDialogWindow(HWND window) { m_dialog = window; }
+    // The line counter, the file in hand and its progress, for the window.
+    ProgressBoard& Board() { return m_board; }
     // Time-out of every send and receive, 6 seconds unless set before Init.
     void SetTimeout(int seconds) { m_timeoutSeconds = seconds; }
     // Starts the worker for appPath (empty: the executable's folder), which
@@ -163,7 +166,7 @@ private:
     // The line's remaining attempts after attemptsMade failed ones, the last
     // with result failed: 1, or -1 with the last failure posted.
     int Retry(const LineFetch& line, int attemptsMade, long long failed);
-    // Posts the line's counter and name.
+    // Shows the line's counter and name.
     void Announce(int number, const std::string& path);
     // Moves every download in and every file to delete aside, all or none.
     bool SwapPending();
@@ -183,8 +186,8 @@ private:
     int m_timeoutSeconds = 6;
     UniqueHandle m_worker;
     UniqueHandle m_folderReleased;  // manual-reset event
-    DWORD m_lastProgressTick = 0;
+    ProgressBoard m_board;
     int m_lineCount = 0;
-    int m_announced = 0;  // line whose counter and name were posted last
+    int m_announced = 0;  // line whose counter and name were shown last
     std::deque<Unsettled> m_unsettled;
 };

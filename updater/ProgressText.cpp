@@ -17,17 +17,11 @@ int SpeedKBps(int received, DWORD elapsedMs)
     return int((long long)received * 1000 / elapsedMs);
 }
 
-bool SpeedClock::Report(int received, DWORD now, int* speed)
+bool SpeedClock::Due(DWORD now)
 {
-    // A report of nothing yet starts the clock again: a file tried once more
-    // starts over. (A file's first report is seldom one: it holds what came
-    // with the head.)
-    if (received == 0)
-        m_fileStart = now;
     if (m_shownOnce && now - m_lastShown < 500)
         return false;
     m_shownOnce = true;
     m_lastShown = now;
-    *speed = SpeedKBps(received, now - m_fileStart);
     return true;
 }

@@ -6,7 +6,7 @@ namespace {
 
 bool CarriesText(UINT message)
 {
-    return message == kMsgFileName || message == kMsgNotice || message == kMsgVersion || message == kMsgError;
+    return message == kMsgNotice || message == kMsgVersion || message == kMsgError;
 }
 
 } // namespace
@@ -23,15 +23,17 @@ const char* OutcomeName(UpdateOutcome outcome)
     }
 }
 
-UpdateDriver::UpdateDriver() : m_recorder(kMsgProgress, kMsgWaiting)
+UpdateDriver::UpdateDriver(bool takeReports) : m_recorder(kMsgReports, kMsgWaiting), m_takeReports(takeReports)
 {
     m_recorder.OnMessage([this](const MessageRecorder::Message& m) {
-        PostedMessage posted{m.message, m.wParam, m.lParam, {}};
+        PostedMessage posted{m.message, m.wParam, m.lParam, {}, {}};
         if (CarriesText(m.message) && m.wParam) {
             char* text = reinterpret_cast<char*>(m.wParam);
             posted.text = text;
             delete[] text;
         }
+        if (m.message == kMsgReports && m_board && m_takeReports)
+            posted.figures = m_board->Take();
         m_messages.push_back(posted);
         m_done |= m.message == kMsgDone;
     });
@@ -47,6 +49,7 @@ UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUr
 {
     m_messages.clear();
     m_done = false;
+    m_board = &updater.Board();
     updater.SetDialogWindow(m_recorder.Handle());
     updater.Init(updateUrl, appPath);
     DWORD start = GetTickCount();
@@ -58,6 +61,7 @@ UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUr
             updater.ReleaseFolder();
     }
     m_recorder.PumpFor(0);
+    m_board = nullptr;  // news that comes later finds no board (the worker has ended)
     if (!ended)
         return UpdateOutcome::None;
     if (!Of(kMsgDone).empty())

@@ -1,5 +1,6 @@
 // Runs one update against a message-only window and records what the worker
-// posts, freeing each travelling buffer as the real window does.
+// posts, freeing each travelling buffer as the real window does and taking
+// the progress board when told of news.
 #pragma once
 #include <winsock2.h>  // before windows.h, as the engine needs
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgressBoard.h"
 #include "support/MessageRecorder.h"
 
 class OrvoClientUpdater;
@@ -17,6 +19,7 @@ struct PostedMessage
     WPARAM wParam;
     LPARAM lParam;
     std::string text;  // copy of the buffer the message carried, if any
+    ProgressBoard::Figures figures;  // news of the board: what it held when taken
 };
 
 enum class UpdateOutcome
@@ -29,7 +32,9 @@ enum class UpdateOutcome
 class UpdateDriver
 {
 public:
-    UpdateDriver();
+    // takeReports false: the board's news is never taken, as by a window
+    // that has not looked yet.
+    explicit UpdateDriver(bool takeReports = true);
     ~UpdateDriver();
     UpdateDriver(const UpdateDriver&) = delete;
     UpdateDriver& operator=(const UpdateDriver&) = delete;
@@ -46,6 +51,8 @@ private:
     MessageRecorder m_recorder;
     std::vector<PostedMessage> m_messages;
     bool m_done = false;
+    bool m_takeReports;
+    ProgressBoard* m_board = nullptr;  // the running update's, during Run
 };
 
 const char* OutcomeName(UpdateOutcome outcome);

@@ -402,6 +402,29 @@ TEST(HttpClient, LogLinesAreBoundedAndDated)
     }
 }
 
+TEST(HttpClient, LogLinesGoWholeToStandardOutput)
+{
+    // Standard output is a file for the time of two lines; each log's path
+    // follows its first line, when the log opens.
+    const std::string path = "log_echo.txt";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, file);
+    {
+        CNBTCPClient client;
+        client.Log("echo %s", "one");
+        client.LogError("echo %s", "two");
+    }
+    SetStdHandle(STD_OUTPUT_HANDLE, saved);
+    CloseHandle(file);
+    const std::string text = ReadFileBytes(path);
+    const std::string time = "\\d\\d:\\d\\d:\\d\\d - ", date = "\\d{4}-\\d\\d-\\d\\d\\.txt\n";
+    EXPECT_TRUE(std::regex_match(text, std::regex(time + "echo one\n[^\n]*\\\\log\\\\UpdateLog" + date + time +
+                                                  "echo two\n[^\n]*\\\\log\\\\UpdateLogError" + date)))
+        << text;
+}
+
 TEST(HttpClient, ConnectToAPeerThatNeverAnswersIsBounded)
 {
     QuietClient client;  // starts Winsock for the sockets below

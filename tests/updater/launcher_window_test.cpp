@@ -22,7 +22,7 @@ namespace {
 std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name);
 
 // The client's start is recorded here instead of ending the process, and so
-// is every file name and speed the window shows as the worker's reports come.
+// is every look at the worker's board, with the speed shown after it.
 class TestDlg : public CMainDlg
 {
 public:
@@ -31,25 +31,21 @@ public:
     int starts = 0;
     struct Report
     {
-        DWORD tick;
-        std::string name;   // the last file name that came
-        DWORD nameTick;     // when it came
-        int received;       // KB
-        std::wstring speed; // "txt_speed" once the report was shown
+        DWORD tick;                      // when the board was taken
+        ProgressBoard::Figures figures;  // what it held
+        std::wstring speed;              // "txt_speed" once they were shown
     };
     std::vector<Report> reports;
+    int workerMessages = 0;  // of every kind the worker posts
 
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override
     {
-        if (msg == kMsgFileName && wParam) {
-            m_name = reinterpret_cast<const char*>(wParam);
-            m_nameTick = GetTickCount();
-        }
-        const DWORD tick = GetTickCount();
+        workerMessages += msg >= kMsgReports && msg <= kMsgWaiting;
+        const size_t looked = reports.size();
         const BOOL handled = CMainDlg::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
-        if (msg == kMsgProgress)
-            reports.push_back({tick, m_name, m_nameTick, int(lParam), TextOf(*this, L"txt_speed")});
+        if (reports.size() > looked)
+            reports.back().speed = TextOf(*this, L"txt_speed");
         return handled;
     }
 
@@ -59,10 +55,11 @@ protected:
         startedIn = folder;
         ++starts;
     }
-
-private:
-    std::string m_name;
-    DWORD m_nameTick = 0;
+    ProgressBoard::Figures TakeFigures() override
+    {
+        reports.push_back({GetTickCount(), CMainDlg::TakeFigures(), {}});
+        return reports.back().figures;
+    }
 };
 
 std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name)
@@ -140,21 +137,13 @@ TEST(LauncherFigures, PercentSpeedAndTheSpeedClock)
     EXPECT_EQ(SpeedKBps(3000000, 1000), 3000000);
     EXPECT_EQ(SpeedKBps(0, 500), 0);
 
+    // The first look shows the speed; later ones once 500 ms have passed.
     SpeedClock clock;
-    int speed = -1;
-    EXPECT_TRUE(clock.Report(0, 10000, &speed));  // the first report shows
-    EXPECT_EQ(speed, 0);
-    EXPECT_FALSE(clock.Report(100, 10400, &speed));  // within 500 ms
-    EXPECT_TRUE(clock.Report(300, 11000, &speed));
-    EXPECT_EQ(speed, 300);  // 300 KB in one second
-    // A new file within 500 ms of the last display starts its own clock.
-    EXPECT_FALSE(clock.Report(0, 11200, &speed));
-    EXPECT_TRUE(clock.Report(400, 12200, &speed));
-    EXPECT_EQ(speed, 400);
-    // So does a file's name, when its first report already holds bytes.
-    clock.StartFile(13000);
-    EXPECT_TRUE(clock.Report(64, 14000, &speed));
-    EXPECT_EQ(speed, 64);
+    const struct { DWORD now; bool due; } looks[] = {
+        {10000, true}, {10400, false}, {10499, false}, {10500, true}, {10999, false}, {11000, true}, {20000, true},
+    };
+    for (const auto& c : looks)
+        EXPECT_EQ(clock.Due(c.now), c.due) << c.now;
 }
 
 TEST(LauncherFigures, VersionTextsAndClientNames)
@@ -213,11 +202,14 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     EXPECT_EQ(TextOf(dlg, L"txt_progress"), L"0%");
 
     HWND w = dlg.m_hWnd;
-    // Shown within one repaint period.
-    ::SendMessageW(w, kMsgFileName, WPARAM(HeapText("bin/game.dll", 256)), 0);
-    EXPECT_TRUE(hosttest::PumpUntil([&] { return TextOf(dlg, L"txt_speed") == L"bin/game.dll"; }, 1000));
-    ::SendMessageW(w, kMsgCounter, 3, 7);
-    EXPECT_TRUE(hosttest::PumpUntil([&] { return TextOf(dlg, L"txt_number") == L"3/7"; }, 1000));
+    // What the worker puts on its board is shown within one repaint period.
+    updater.SetDialogWindow(w);
+    ProgressBoard& board = updater.Board();
+    board.StartLine(3, 7, "bin/game.dll", GetTickCount());
+    EXPECT_TRUE(hosttest::PumpUntil(
+        [&] { return TextOf(dlg, L"txt_speed") == L"bin/game.dll" && TextOf(dlg, L"txt_number") == L"3/7"; }, 1000));
+    board.SetCounter(4, 7);
+    EXPECT_TRUE(hosttest::PumpUntil([&] { return TextOf(dlg, L"txt_number") == L"4/7"; }, 1000));
     ::SendMessageW(w, kMsgVersion, WPARAM(HeapText("Client.exe:2.0.1\r\n", 2048)), 0);
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.1");
     EXPECT_EQ(dlg.ClientName(), "Client.exe");
@@ -227,7 +219,8 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     ::SendMessageW(w, kMsgVersion, 0, 0);  // ignored
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
 
-    // Percentages, each shown by the time the throttle lets it through.
+    // Percentages, each shown by the time the throttle lets it through; the
+    // speed over the time since the attempt's first report of nothing yet.
     const struct { int total, received; const wchar_t* text; int rangeMax, value; } progress[] = {
         {200, 50, L"26%", 200, 50}, {200, 199, L"100%", 200, 199}, {0, 0, L"1%", 100, 100},
         {4000, 0, L"1%", 4000, 0}, {4000, 1200, L"31%", 4000, 1200},
@@ -238,7 +231,7 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
             Sleep(600);  // a speed worth showing: 1200 KB in about 0.6 s
         else
             fileStart = GetTickCount();
-        ::SendMessageW(w, kMsgProgress, c.total, c.received);
+        board.SetProgress(c.total, c.received, GetTickCount());
         auto* bar = WUI::sobj_cast<WUI::SProgress>(dlg.FindChildByName(L"progress"));
         ASSERT_NE(bar, nullptr);
         int lo = -1, hi = -1;
@@ -352,21 +345,26 @@ TEST(LauncherWindow, ProgressRepaintsAreThrottled)
     OrvoClientUpdater updater;
     TestDlg dlg(updater);
     ASSERT_TRUE(Open(dlg, false));
-    // A report every 5 ms for a second, as fast as a worker never posts.
+    updater.SetDialogWindow(dlg.m_hWnd);
+    // A report every 5 ms for a second: the window is told once a look and
+    // looks once a repaint period.
     const int before = dlg.GetPaintCount();
     const DWORD start = GetTickCount();
     int sent = 0;
     while (GetTickCount() - start < 1000) {
-        ::SendMessageW(dlg.m_hWnd, kMsgProgress, 100000, ++sent);
+        updater.Board().SetProgress(100000, ++sent, GetTickCount());
         hosttest::Pump(5);
     }
     const DWORD elapsed = GetTickCount() - start;
-    ::SendMessageW(dlg.m_hWnd, kMsgProgress, 100000, 50000);
+    updater.Board().SetProgress(100000, 50000, GetTickCount());
     EXPECT_TRUE(hosttest::PumpUntil([&] { return TextOf(dlg, L"txt_progress") == L"51%"; }, 1000));
     const int paints = dlg.GetPaintCount() - before;
+    const int periods = int(elapsed / CMainDlg::kProgressRepaintMs);
     EXPECT_GT(sent, 50);
-    EXPECT_LE(paints, int(elapsed / CMainDlg::kProgressRepaintMs) + 4) << sent << " reports";
+    EXPECT_LE(paints, periods + 4) << sent << " reports";
     EXPECT_GE(paints, 3);
+    EXPECT_LE(int(dlg.reports.size()), periods + 3) << sent << " reports";
+    EXPECT_LE(dlg.workerMessages, int(dlg.reports.size()) + 1) << sent << " reports";
 }
 
 TEST(LauncherRun, UpdatesTheFolderAndStartsTheClientThere)
@@ -400,7 +398,7 @@ TEST(LauncherRun, UpdatesTheFolderAndStartsTheClientThere)
 TEST(LauncherRun, TheSpeedOfEachFileIsTakenOverItsOwnTime)
 {
     // Head and first bytes come in one piece, so no file's first report is
-    // one of 0 KB: the file's name starts its clock.
+    // one of 0 KB: the file's start on the board starts its clock.
     LauncherApp app;
     TestRelease release("launch_speed");
     for (const char* name : {"a.bin", "b.bin"}) {
@@ -413,21 +411,60 @@ TEST(LauncherRun, TheSpeedOfEachFileIsTakenOverItsOwnTime)
     run.Finish();
     ASSERT_EQ(release.Installed("b.bin"), std::string(1500000, 'b'));
     // Each speed shown for b.bin, half a second or more into it, is what
-    // came of it over the time since its name.
+    // came of it over the time since its own start, which came after the
+    // last byte of a.bin; no file comes faster than the server sends it.
+    const int paceKBps = 1000000 / 1024;
+    DWORD aLast = 0;
     int checked = 0;
     std::wstring before;
     for (const TestDlg::Report& r : run.dlg->reports) {
+        const ProgressBoard::Figures& f = r.figures;
+        if (f.file == "a.bin")
+            aLast = f.progressTick;
         const bool shownNow = r.speed != before && r.speed.rfind(L"b.bin:", 0) == 0;
         before = r.speed;
-        if (r.name != "b.bin" || !shownNow || r.tick - r.nameTick < 500)
+        const DWORD took = f.progressTick - f.attemptStart;
+        if (f.file != "b.bin" || !shownNow || took < 500)
             continue;
+        EXPECT_GE(int(f.attemptStart - aLast), 0) << "b.bin's clock started before a.bin's last byte";
         const int shown = _wtoi(r.speed.c_str() + 6);
-        const int expected = int((long long)r.received * 1000 / (r.tick - r.nameTick));
-        EXPECT_GE(shown, expected * 9 / 10 - 2) << Utf8Of(r.speed) << " after " << r.tick - r.nameTick << " ms";
-        EXPECT_LE(shown, expected * 11 / 10 + 2) << Utf8Of(r.speed) << " after " << r.tick - r.nameTick << " ms";
+        const int expected = int((long long)f.receivedKB * 1000 / took);
+        EXPECT_GE(shown, expected * 9 / 10 - 2) << Utf8Of(r.speed) << " after " << took << " ms";
+        EXPECT_LE(shown, expected * 11 / 10 + 2) << Utf8Of(r.speed) << " after " << took << " ms";
+        EXPECT_LE(shown, paceKBps * 115 / 100) << Utf8Of(r.speed) << " after " << took << " ms";
         ++checked;
     }
     EXPECT_GE(checked, 1);
+}
+
+TEST(LauncherRun, TheWindowWakesBoundedlyWhateverTheNumberOfFiles)
+{
+    // Many small files come faster than the window looks: it is woken about
+    // once a look, never once a file, and the last figures still show.
+    LauncherApp app;
+    TestRelease release("launch_many");
+    std::vector<std::string> names;
+    for (int i = 0; i < 400; ++i) {
+        names.push_back("f" + std::to_string(i) + ".bin");
+        release.AddFile(names.back(), std::string(1000 + i, char('a' + i % 26)));
+    }
+    release.AddFile("Client.exe", StandInClientBytes());
+    release.AddFile("version.txt", "Client.exe:1.0");
+    names.push_back("Client.exe");
+    release.SetManifest(release.ManifestFor(names));
+    LauncherRun run(release);
+    ASSERT_TRUE(Open(*run.dlg, true));
+    const DWORD start = GetTickCount();
+    run.Finish();
+    const DWORD elapsed = GetTickCount() - start;
+    ASSERT_EQ(run.dlg->starts, 1) << Utf8Of(TextOf(*run.dlg, L"server_status"));
+    EXPECT_EQ(release.Installed("f399.bin"), std::string(1399, char('a' + 399 % 26)));
+    // A look per repaint period at most, besides the notice, version and done.
+    EXPECT_LE(run.dlg->workerMessages, int(elapsed / CMainDlg::kProgressRepaintMs) + 8)
+        << names.size() << " files in " << elapsed << " ms";
+    EXPECT_EQ(TextOf(*run.dlg, L"txt_number"), L"401/401");
+    EXPECT_EQ(TextOf(*run.dlg, L"txt_speed").rfind(L"Client.exe", 0), 0u) << Utf8Of(TextOf(*run.dlg, L"txt_speed"));
+    EXPECT_EQ(TextOf(*run.dlg, L"txt_progress"), L"100%");
 }
 
 TEST(LauncherRun, AFailedSwapNamesItsFileInAChineseFolder)

@@ -1,14 +1,17 @@
 // The update engine's helper threads and records: the download writer, the
-// local digests, steps run at once and the pending swaps.
+// local digests, steps run at once, the pending swaps and the progress board.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "DownloadWriter.h"
 #include "LocalDigests.h"
 #include "ParallelSteps.h"
 #include "PendingSwaps.h"
+#include "ProgressBoard.h"
 #include "TestRelease.h"
 
 namespace {
@@ -174,4 +177,99 @@ TEST(PendingSwaps, OneRecordPerTargetInTheOrderFirstRecorded)
     pending.Clear();
     EXPECT_TRUE(pending.Empty());
     EXPECT_EQ(pending.Add("inst/p/a.txt", "t"), "");
+}
+
+TEST(ProgressBoard, KeepsTheLatestFiguresAndSignalsOnceUntilTaken)
+{
+    using Board = ProgressBoard;
+    int signals = 0;
+    Board board([&] { ++signals; });
+    Board::Figures f = board.Take();
+    EXPECT_EQ(f.changed, 0u);
+    EXPECT_EQ(f.line, 1);  // as the window starts: "1/1", no file
+    EXPECT_EQ(f.lineCount, 1);
+    EXPECT_EQ(f.file, "");
+
+    // Each step's figures as the next take finds them, and the signals so far.
+    struct Step
+    {
+        std::function<void()> report;  // empty: none, the board is only taken
+        unsigned changed;
+        int line, lineCount;
+        const char* file;
+        int totalKB, receivedKB;
+        DWORD attemptStart, progressTick;
+        int signals;
+    };
+    const Step steps[] = {
+        {[&] { board.SetCounter(1, 5); }, Board::kCounter, 1, 5, "", 0, 0, 0, 0, 1},
+        {[&] {
+             board.StartLine(1, 5, "a.bin", 1000);
+             board.SetProgress(10, 3, 1200);
+             board.SetProgress(10, 4, 1300);
+         },
+         Board::kCounter | Board::kFile | Board::kProgress, 1, 5, "a.bin", 10, 4, 1000, 1300, 2},
+        {{}, 0, 1, 5, "a.bin", 10, 4, 1000, 1300, 2},
+        // Nothing received yet: the attempt starts over (a retry).
+        {[&] {
+             board.SetProgress(10, 0, 2000);
+             board.SetProgress(10, 6, 2500);
+         },
+         Board::kProgress, 1, 5, "a.bin", 10, 6, 2000, 2500, 3},
+        // A new line drops the last file's progress that no take has seen.
+        {[&] {
+             board.SetProgress(10, 10, 2600);
+             board.StartLine(2, 5, "b.bin", 2700);
+         },
+         Board::kCounter | Board::kFile, 2, 5, "b.bin", 0, 0, 2700, 2700, 4},
+        {[&] {
+             board.StartLine(3, 5, nullptr, 2800);
+             board.SetCounter(4, 5);
+         },
+         Board::kCounter | Board::kFile, 4, 5, "", 0, 0, 2800, 2800, 5},
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& s = steps[i];
+        if (s.report)
+            s.report();
+        EXPECT_EQ(signals, s.signals) << i;
+        f = board.Take();
+        EXPECT_EQ(f.changed, s.changed) << i;
+        EXPECT_EQ(f.line, s.line) << i;
+        EXPECT_EQ(f.lineCount, s.lineCount) << i;
+        EXPECT_EQ(f.file, s.file) << i;
+        EXPECT_EQ(f.totalKB, s.totalKB) << i;
+        EXPECT_EQ(f.receivedKB, s.receivedKB) << i;
+        EXPECT_EQ(f.attemptStart, s.attemptStart) << i;
+        EXPECT_EQ(f.progressTick, s.progressTick) << i;
+    }
+}
+
+TEST(ProgressBoard, TheLastReportOfAnotherThreadIsNeverLost)
+{
+    // One thread reports as fast as it can while this one takes: every
+    // signal is answered by a take, and the take after the last signal finds
+    // the last report.
+    std::atomic<int> signals{0};
+    ProgressBoard board([&] { ++signals; });
+    const int kReports = 200000;
+    std::atomic<bool> done{false};
+    std::thread reporter([&] {
+        for (int i = 1; i <= kReports; ++i)
+            board.SetProgress(kReports, i, DWORD(i));
+        done = true;
+    });
+    int takes = 0;
+    int seen = 0;
+    for (bool finished = false; !finished;) {
+        finished = done;  // a take after this sees every report
+        ProgressBoard::Figures f = board.Take();
+        ++takes;
+        EXPECT_GE(f.receivedKB, seen);  // never an older report after a newer one
+        seen = f.receivedKB;
+    }
+    reporter.join();
+    EXPECT_EQ(seen, kReports);
+    EXPECT_LE(signals.load(), takes + 1);
+    EXPECT_GE(signals.load(), 1);
 }

@@ -14,8 +14,13 @@ int main()
     updater.SetTimeout(CmdLineGetInt("--timeout", 6));
     UpdateDriver driver;
     UpdateOutcome outcome = driver.Run(updater, CmdLineGetValue("--updateUrl"), CmdLineGetValue("--appPath"));
-    for (const PostedMessage& m : driver.Messages())
-        printf("msg 0x%X %lu %ld %s\n", m.message, (unsigned long)m.wParam, (long)m.lParam, m.text.c_str());
+    for (const PostedMessage& m : driver.Messages()) {
+        const ProgressBoard::Figures& f = m.figures;
+        if (m.message == kMsgReports)
+            printf("msg 0x%X %d/%d %s %d/%d KB\n", m.message, f.line, f.lineCount, f.file.c_str(), f.receivedKB, f.totalKB);
+        else
+            printf("msg 0x%X %lu %ld %s\n", m.message, (unsigned long)m.wParam, (long)m.lParam, m.text.c_str());
+    }
     printf("folder %s\noutcome %s\n", updater.GetInstallFolder(), OutcomeName(outcome));
     CmdLineFree();
     return outcome == UpdateOutcome::Done ? 0 : outcome == UpdateOutcome::Error ? 1 : 2;

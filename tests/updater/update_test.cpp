@@ -82,39 +82,37 @@ TEST(Update, FirstRunThenNothingToDo)
     EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt"));
     EXPECT_EQ(release.CountRequests("bin/sub/c%20d.dat"), 1);
 
-    // Notice and version first, then the counter and name of each line, done last.
+    // Notice and version first, done last; the board's news besides.
     std::vector<PostedMessage> m;
     for (const PostedMessage& posted : driver.Messages())
-        if (posted.message != kMsgProgress)
+        if (posted.message != kMsgReports)
             m.push_back(posted);
-    ASSERT_GE(m.size(), 4u);
+    ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].message, kMsgNotice);
     EXPECT_EQ(m[0].text, "Notice of full");
     EXPECT_EQ(m[1].message, kMsgVersion);
     EXPECT_EQ(m[1].text, "OrvoClient.exe:3.1.4");
     EXPECT_EQ(m.back().message, kMsgDone);
-    std::vector<std::pair<WPARAM, LPARAM>> counters;
-    for (const PostedMessage& c : driver.Of(kMsgCounter))
-        counters.push_back({c.wParam, c.lParam});
-    std::vector<std::pair<WPARAM, LPARAM>> expected = {{1, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}};
-    EXPECT_EQ(counters, expected);
-    std::vector<std::string> names = {"bin", "bin/sub", "old.txt", "a.txt", "bin/b.dll", "bin/sub/c d.dat", "empty.dat"};
-    EXPECT_EQ(Texts(driver.Of(kMsgFileName)), names);
-    size_t lastName = 0, lastCounter = 0;
-    for (size_t i = 0; i < m.size(); ++i) {
-        if (m[i].message == kMsgFileName) {
-            EXPECT_EQ(m[i - 1].message, UINT(kMsgCounter));  // each name right after its counter
-            lastName = i;
-        }
-        if (m[i].message == kMsgCounter)
-            lastCounter = i;
+    // Each look at the board finds a line with its own name, the lines in
+    // order, and the last look the last line.
+    const std::vector<std::string> names = {"bin", "bin/sub", "old.txt", "a.txt", "bin/b.dll", "bin/sub/c d.dat",
+                                            "empty.dat"};
+    const std::vector<PostedMessage> reports = driver.Of(kMsgReports);
+    ASSERT_FALSE(reports.empty());
+    int line = 0;
+    for (const PostedMessage& r : reports) {
+        const ProgressBoard::Figures& f = r.figures;
+        if (f.file.empty())
+            continue;  // the manifest's own download, before the first line
+        ASSERT_GE(f.line, 1);
+        ASSERT_LE(f.line, 7);
+        EXPECT_EQ(f.file, names[size_t(f.line - 1)]);
+        EXPECT_EQ(f.lineCount, 7);
+        EXPECT_GE(f.line, line);
+        line = f.line;
     }
-    EXPECT_EQ(lastCounter + 1, lastName);
-    // The large file's last block is always reported.
-    bool finalProgress = false;
-    for (const PostedMessage& p : driver.Of(kMsgProgress))
-        finalProgress |= p.wParam == 300 && p.lParam == 300;
-    EXPECT_TRUE(finalProgress);
+    EXPECT_EQ(reports.back().figures.line, 7);
+    EXPECT_EQ(reports.back().figures.file, "empty.dat");
     EXPECT_TRUE(driver.Of(kMsgError).empty());
 
     std::regex success("(^|\n)\\d\\d:\\d\\d:\\d\\d - Update success bin/b.dll " + Md5Of(big) + "\r?\n");
@@ -184,47 +182,62 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
         EXPECT_EQ(release.Installed(name), ReadFileBytes(release.ServedDir() + "/" + name)) << name;
     EXPECT_EQ(release.CountRequests("b.bin"), 2);
 
-    std::vector<std::string> shown = Texts(driver.Of(kMsgFileName));
-    std::vector<std::string> again = {"a.bin", "b.bin", "c.bin", "b.bin"};
-    EXPECT_TRUE(shown == names || shown == again) << shown.size();
-    // Each name follows the counter of its own line.
-    std::vector<std::pair<WPARAM, LPARAM>> counters, expectedCounters = {{1, 3}};
-    for (const PostedMessage& c : driver.Of(kMsgCounter))
-        counters.push_back({c.wParam, c.lParam});
-    for (const std::string& name : shown)
-        expectedCounters.push_back({WPARAM(std::find(names.begin(), names.end(), name) - names.begin() + 1), 3});
-    EXPECT_EQ(counters, expectedCounters);
-
-    // Between one name and the next, progress is that file's only; it goes
-    // back only when an attempt that reached the last byte is tried again
-    // (b.bin, when its retry follows at once), and it ends with the last byte.
-    std::string current;
-    std::vector<std::pair<WPARAM, LPARAM>> segment;
-    auto checkSegment = [&] {
-        if (current.empty())
-            return;
-        size_t index = std::find(names.begin(), names.end(), current) - names.begin();
-        ASSERT_LT(index, names.size());
-        ASSERT_FALSE(segment.empty()) << current;
-        const LPARAM whole = LPARAM(sizes[index] / 1024);
-        for (size_t i = 0; i < segment.size(); ++i) {
-            EXPECT_EQ(segment[i].first, WPARAM(whole)) << current;
-            if (i > 0 && segment[i - 1].second != whole) {
-                EXPECT_GE(segment[i].second, segment[i - 1].second) << current;
-            }
+    // Each look at the board finds a file of the manifest under its own line
+    // number, with its own progress or none yet. Progress goes back only when
+    // an attempt that reached the last byte is tried again (b.bin), and the
+    // last look finds the last file shown (c.bin, or b.bin when its retry
+    // came after c.bin) with its last byte.
+    const std::vector<PostedMessage> reports = driver.Of(kMsgReports);
+    ASSERT_FALSE(reports.empty());
+    const ProgressBoard::Figures* before = nullptr;
+    for (const PostedMessage& r : reports) {
+        const ProgressBoard::Figures& f = r.figures;
+        if (f.file.empty())
+            continue;  // the manifest's own download
+        const size_t index = std::find(names.begin(), names.end(), f.file) - names.begin();
+        ASSERT_LT(index, names.size()) << f.file;
+        EXPECT_EQ(f.line, int(index) + 1) << f.file;
+        EXPECT_EQ(f.lineCount, 3);
+        const int whole = int(sizes[index] / 1024);
+        EXPECT_TRUE(f.totalKB == whole || (f.totalKB == 0 && f.receivedKB == 0)) << f.file << " " << f.totalKB;
+        if (before && before->file == f.file && before->receivedKB != whole) {
+            EXPECT_GE(f.receivedKB, before->receivedKB) << f.file;
         }
-        EXPECT_EQ(segment.back().second, whole) << current;
-    };
-    for (const PostedMessage& m : driver.Messages()) {
-        if (m.message == kMsgFileName) {
-            checkSegment();
-            current = m.text;
-            segment.clear();
-        } else if (m.message == kMsgProgress) {
-            segment.push_back({m.wParam, m.lParam});
-        }
+        before = &f;
     }
-    checkSegment();
+    const ProgressBoard::Figures& last = reports.back().figures;
+    EXPECT_TRUE(last.file == "c.bin" || last.file == "b.bin") << last.file;
+    const size_t lastIndex = std::find(names.begin(), names.end(), last.file) - names.begin();
+    ASSERT_LT(lastIndex, names.size());
+    EXPECT_EQ(last.totalKB, int(sizes[lastIndex] / 1024));
+    EXPECT_EQ(last.receivedKB, last.totalKB);
+}
+
+TEST(Update, TheWorkerSignalsOnceUntilTheBoardIsTaken)
+{
+    // A window that has not looked yet is told once, however many files
+    // come; when it looks, it finds the last line.
+    TestRelease release("board");
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) {
+        names.push_back("f" + std::to_string(i) + ".bin");
+        release.AddFile(names.back(), std::string(3000 + i, char('a' + i)));
+    }
+    release.SetManifest(release.ManifestFor(names));
+    OrvoClientUpdater updater;
+    updater.SetTimeout(1);
+    UpdateDriver driver(false);
+    ASSERT_EQ(driver.Run(updater, release.Url("updater.ini").c_str(), release.InstallDir().c_str()),
+              UpdateOutcome::Done);
+    EXPECT_EQ(release.Installed("f29.bin"), std::string(3029, char('a' + 29)));
+    EXPECT_EQ(driver.Of(kMsgReports).size(), 1u);
+    const ProgressBoard::Figures f = updater.Board().Take();
+    EXPECT_EQ(f.changed, unsigned(ProgressBoard::kCounter | ProgressBoard::kFile | ProgressBoard::kProgress));
+    EXPECT_EQ(f.line, 30);
+    EXPECT_EQ(f.lineCount, 30);
+    EXPECT_EQ(f.file, "f29.bin");
+    EXPECT_EQ(f.totalKB, 2);
+    EXPECT_EQ(f.receivedKB, 2);
 }
 
 TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
@@ -387,20 +400,20 @@ TEST(Update, EveryLineEndIsRead)
         for (const std::string& f : files)
             EXPECT_EQ(release.Installed(f), "bytes of " + f) << c.what << ": " << f;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/old.txt")) << c.what;
-        auto counters = driver.Of(kMsgCounter);
-        ASSERT_FALSE(counters.empty()) << c.what;
-        EXPECT_EQ(counters[0].lParam, LPARAM(lines.size())) << c.what;
-        EXPECT_EQ(counters.back().wParam, lines.size()) << c.what;
+        auto reports = driver.Of(kMsgReports);
+        ASSERT_FALSE(reports.empty()) << c.what;
+        EXPECT_EQ(reports.back().figures.lineCount, int(lines.size())) << c.what;
+        EXPECT_EQ(reports.back().figures.line, int(lines.size())) << c.what;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt")) << c.what;
     }
     // An empty manifest has no line and nothing to do.
     TestRelease release("line_ends");
     UpdateDriver driver;
     EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
-    auto counters = driver.Of(kMsgCounter);
-    ASSERT_EQ(counters.size(), 1u);
-    EXPECT_EQ(counters[0].wParam, 1u);
-    EXPECT_EQ(counters[0].lParam, 0);
+    auto reports = driver.Of(kMsgReports);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().figures.line, 1);
+    EXPECT_EQ(reports.back().figures.lineCount, 0);
 }
 
 TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
