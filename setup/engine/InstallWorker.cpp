@@ -1,5 +1,6 @@
 #include "engine/InstallWorker.h"
 
+#include "engine/DecodedEntries.h"
 #include "engine/SzArchive.h"
 #include "engine/WorkerMessages.h"
 
@@ -44,24 +45,40 @@ ExtractResult CInstallWorker::ExtractAll()
     HGLOBAL loaded = info ? LoadResource(module_, info) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes) return kEntryMissing;
+    const DWORD size = SizeofResource(module_, info);
     SzArchive archive;
-    if (!archive.OpenFromMemory(bytes, SizeofResource(module_, info))) return kEntryMissing;
-    return WriteAll(archive);
+    CDecodedEntries decoded;
+    // The decoding goes on while this thread writes what has come, so the
+    // disk's waits (each file is flushed) overlap the decoder's work.
+    const auto decode = [&] {
+        archive.OpenFromMemory(bytes, size, decoded);
+        decoded.Finish();
+    };
+    CWorkerThread decoder;
+    if (!decoder.Start(decode)) decode();
+    const ExtractResult result = WriteAll(decoded);
+    // The entries point into the archive: it goes only after its decoding.
+    decoded.Cancel();
+    decoder.Stop();
+    return result;
 }
 
-ExtractResult CInstallWorker::WriteAll(const SzArchive& archive)
+ExtractResult CInstallWorker::WriteAll(CDecodedEntries& decoded)
 {
+    size_t n = 0;
+    std::vector<std::wstring> folders;
+    if (!decoded.WaitHeader(thread_.StopEvent(), &n, &folders)) return NotDecoded();
     if (!writer_.Usable()) return kFolderFailed;
     // Folder items first, so empty folders of the archive exist too.
-    for (const std::wstring& name : archive.GetFolders()) {
+    for (const std::wstring& name : folders) {
         ExtractResult r = writer_.MakeFolder(name);
         if (r != kExtractOk) return r;
     }
-    const size_t n = archive.GetCount();
     for (size_t i = 0; i < n; ++i) {
         if (!thread_.Pause(pauseMs_)) return kExtractStopped;
-        const SzArchiveEntry* entry = archive.GetEntry(i);
-        ExtractResult r = writer_.Write(entry->name, entry->data, entry->size);
+        SzArchiveEntry entry;
+        if (!decoded.WaitEntry(i, thread_.StopEvent(), &entry)) return NotDecoded();
+        ExtractResult r = writer_.Write(entry.name, entry.data, entry.size);
         if (r != kExtractOk) return r;
         PostMessageW(notify_, kMsgInstallProgress, n, i);
     }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-class SzArchive;
+class CDecodedEntries;
 
 class CInstallWorker {
 public:
@@ -34,10 +34,12 @@ public:
 
 private:
     void Run();
-    // One attempt: opens the archive resource and writes every entry,
-    // posting kMsgInstallProgress after each file.
+    // One attempt: decodes the archive resource on a thread of its own and
+    // writes every entry as it comes, posting kMsgInstallProgress after each file.
     ExtractResult ExtractAll();
-    ExtractResult WriteAll(const SzArchive& archive);
+    ExtractResult WriteAll(CDecodedEntries& decoded);
+    // Why an entry or the header did not come.
+    ExtractResult NotDecoded() const { return thread_.Stopping() ? kExtractStopped : kEntryMissing; }
 
     const HMODULE module_;
     const std::wstring folder_;
