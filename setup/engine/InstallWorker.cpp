@@ -1,6 +1,7 @@
 #include "engine/InstallWorker.h"
 
 #include "engine/DecodedEntries.h"
+#include "engine/EntryFinisher.h"
 #include "engine/SzArchive.h"
 #include "engine/WorkerMessages.h"
 
@@ -74,13 +75,23 @@ ExtractResult CInstallWorker::WriteAll(CDecodedEntries& decoded)
         ExtractResult r = writer_.MakeFolder(name);
         if (r != kExtractOk) return r;
     }
+    // Each file waits for the disk's flush on the finisher's thread while
+    // this one writes the next; progress goes out as each takes its name.
+    CEntryFinisher finisher(writer_, [this, n](size_t i) { PostMessageW(notify_, kMsgInstallProgress, n, i); });
     for (size_t i = 0; i < n; ++i) {
-        if (!thread_.Pause(pauseMs_)) return kExtractStopped;
+        if (!thread_.Pause(pauseMs_)) return Settle(finisher, kExtractStopped);
         SzArchiveEntry entry;
-        if (!decoded.WaitEntry(i, thread_.StopEvent(), &entry)) return NotDecoded();
-        ExtractResult r = writer_.Write(entry.name, entry.data, entry.size);
-        if (r != kExtractOk) return r;
-        PostMessageW(notify_, kMsgInstallProgress, n, i);
+        if (!decoded.WaitEntry(i, thread_.StopEvent(), &entry)) return Settle(finisher, NotDecoded());
+        CPendingEntry pending;
+        const ExtractResult r = writer_.Start(entry.name, entry.data, entry.size, &pending);
+        if (r != kExtractOk) return Settle(finisher, r);
+        if (!finisher.Hand(std::move(pending), i)) break;
     }
-    return kExtractOk;
+    return finisher.Drain();
+}
+
+ExtractResult CInstallWorker::Settle(CEntryFinisher& finisher, ExtractResult result)
+{
+    const ExtractResult earlier = finisher.Drain();
+    return result == kExtractStopped || earlier == kExtractOk ? result : earlier;
 }

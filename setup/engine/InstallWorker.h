@@ -10,6 +10,7 @@
 #include <string>
 
 class CDecodedEntries;
+class CEntryFinisher;
 
 class CInstallWorker {
 public:
@@ -40,6 +41,10 @@ private:
     ExtractResult WriteAll(CDecodedEntries& decoded);
     // Why an entry or the header did not come.
     ExtractResult NotDecoded() const { return thread_.Stopping() ? kExtractStopped : kEntryMissing; }
+    // The result of an attempt that ends with result once the entries in
+    // hand are finished: an earlier entry's failure comes first, a stop
+    // before either.
+    static ExtractResult Settle(CEntryFinisher& finisher, ExtractResult result);
 
     const HMODULE module_;
     const std::wstring folder_;
