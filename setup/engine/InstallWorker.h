@@ -1,5 +1,6 @@
 // The install worker: writes every file of the client archive under the
-// install folder on a thread of its own, posting progress to a window.
+// install folder on a thread of its own, helped by threads that decode the
+// archive and that flush and name the files, posting progress to a window.
 #pragma once
 
 #include "engine/EntryWriter.h"
@@ -36,7 +37,8 @@ public:
 private:
     void Run();
     // One attempt: decodes the archive resource on a thread of its own and
-    // writes every entry as it comes, posting kMsgInstallProgress after each file.
+    // writes every entry as it comes, posting kMsgInstallProgress as each
+    // file takes its name.
     ExtractResult ExtractAll();
     ExtractResult WriteAll(CDecodedEntries& decoded);
     // Why an entry or the header did not come.
