@@ -877,31 +877,45 @@ TEST(InstallWorker, ALockedTargetFailsAfterThreeAttempts)
 // its attempts, and leaves what stood in the folder before.
 TEST(InstallWorker, AnUnfinishedInstallTakesBackOnlyWhatItAdded)
 {
-    for (bool stop : {false, true}) {
-        SCOPED_TRACE(stop ? "stopped" : "failed");
+    enum How { kStopped, kHeldFile, kDamaged };
+    struct Case {
+        How how;
+        const wchar_t* archive;
+        const char* what;
+    } cases[] = {
+        {kStopped, L"folders.7z", "stopped"},
+        {kHeldFile, L"folders.7z", "a file held open fails every attempt"},
+        // The files before the damage are written on each attempt.
+        {kDamaged, L"stream-crc.7z", "the last file fails its CRC on every attempt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::wstring folder = FreshFolder(L"install-undo");
         ASSERT_TRUE(CreateDirectoryW((folder + L"\\bin").c_str(), nullptr));
         ASSERT_TRUE(WriteBytes(folder + L"\\bin\\data.bin", "earlier"));
         ASSERT_TRUE(WriteBytes(folder + L"\\bin\\old.dll", "earlier"));
         ASSERT_TRUE(WriteBytes(folder + L"\\mine.txt", "the user's"));
         const auto before = ReadTree(folder);
-        // A file held open, so every attempt fails at it.
-        HANDLE lock = stop ? INVALID_HANDLE_VALUE
-                           : CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_READ, 0, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
-        ASSERT_EQ(stop, lock == INVALID_HANDLE_VALUE);
+        HANDLE lock = c.how != kHeldFile ? INVALID_HANDLE_VALUE
+                                         : CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_READ, 0,
+                                                       nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_EQ(c.how == kHeldFile, lock != INVALID_HANDLE_VALUE);
         TestWindow window;
-        ArchiveModule module(L"folders.7z");
-        CInstallWorker worker(module.Get(), folder, window.Handle(), stop ? 300 : 0);
+        ArchiveModule module(c.archive);
+        CInstallWorker worker(module.Get(), folder, window.Handle(), c.how == kStopped ? 300 : 0);
         ASSERT_TRUE(worker.Start());
-        if (stop) {
+        if (c.how == kStopped) {
             ASSERT_TRUE(window.PumpUntil(kMsgInstallProgress, kTimeout, Ended(worker)));
             worker.Stop();
         } else {
             ASSERT_TRUE(window.PumpUntil(kMsgInstallDone, kTimeout, Ended(worker)));
             ASSERT_TRUE(worker.Wait(kTimeout));
-            CloseHandle(lock);
-            EXPECT_EQ((PostedMessage{kMsgInstallDone, kCreateFailed, 0}), window.Messages().back());
+            if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+            const WPARAM error = c.how == kHeldFile ? kCreateFailed : kEntryMissing;
+            EXPECT_EQ((PostedMessage{kMsgInstallDone, error, 0}), window.Messages().back());
+        }
+        if (c.how == kDamaged) {
+            EXPECT_EQ(3u * 3u, window.Count(kMsgInstallProgress));
         }
         EXPECT_GT(ReadTree(folder).size(), before.size()) << "nothing was written before the end";
         worker.RemoveAdded();
