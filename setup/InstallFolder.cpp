@@ -23,8 +23,8 @@ bool SameFolder(const std::wstring& a, const std::wstring& b)
                CSTR_EQUAL;
 }
 
-// True when folder holds anything but the new file an install cut in its
-// first file may have left.
+// True when folder holds anything but the new files an install cut in its
+// first files may have left.
 bool HasEntries(const std::wstring& folder)
 {
     WIN32_FIND_DATAW data;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -37,29 +38,6 @@ bool WriteAllBytes(HANDLE file, const unsigned char* data, uint64_t size)
 }
 
 const wchar_t kTempPrefix[] = L"orv";
-
-// A new, empty file in the folder of path, of a name no file had; empty
-// when none can be made there (the folder's path too long included).
-std::wstring NewFileBeside(const std::wstring& path)
-{
-    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
-    wchar_t name[MAX_PATH] = {};
-    if (folder.size() + 14 > MAX_PATH || !GetTempFileNameW(folder.c_str(), kTempPrefix, 0, name)) return std::wstring();
-    return name;
-}
-
-bool WriteWholeFile(const std::wstring& path, const void* data, uint64_t size)
-{
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
-    if (!file.Valid()) return false;
-    // On the disk before the file takes the entry's name: after a power cut a
-    // renamed file whose bytes were still cached may come back empty or zeroed.
-    bool written = WriteAllBytes(file.Get(), static_cast<const unsigned char*>(data), size) &&
-                   FlushFileBuffers(file.Get());
-    // Errors held back by the file system show up at the close.
-    return CloseHandle(file.Release()) && written;
-}
 
 // Gives temp the name path, replacing what stands there: an earlier file,
 // read-only or not, or a link. False when path is a folder or held open.
@@ -114,6 +92,29 @@ bool IsSafeEntryName(const std::wstring& name)
     }
 }
 
+CPendingEntry::CPendingEntry(CPendingEntry&& o) noexcept
+    : file_(std::move(o.file_)), temp_(std::exchange(o.temp_, std::wstring())), path_(std::move(o.path_))
+{
+}
+
+CPendingEntry& CPendingEntry::operator=(CPendingEntry&& o) noexcept
+{
+    if (this != &o) {
+        Drop();
+        file_ = std::move(o.file_);
+        temp_ = std::exchange(o.temp_, std::wstring());
+        path_ = std::move(o.path_);
+    }
+    return *this;
+}
+
+void CPendingEntry::Drop()
+{
+    file_.Reset();
+    if (!temp_.empty()) DeleteFileW(temp_.c_str());
+    temp_.clear();
+}
+
 ExtractResult WriteArchiveEntry(const std::wstring& folder, const std::wstring& name, const void* data, uint64_t size)
 {
     return CEntryWriter(folder).Write(name, data, size);
@@ -122,7 +123,7 @@ ExtractResult WriteArchiveEntry(const std::wstring& folder, const std::wstring& 
 // A relative or empty folder would land the files under whatever the current
 // folder or drive root is.
 CEntryWriter::CEntryWriter(const std::wstring& folder)
-    : base_(WithBackslashes(folder)), usable_(!NormalizeFolder(folder).empty())
+    : base_(WithBackslashes(folder)), usable_(!NormalizeFolder(folder).empty()), nextTemp_(GetTickCount())
 {
     while (!base_.empty() && base_.back() == L'\\') base_.pop_back();
 }
@@ -159,7 +160,42 @@ ExtractResult CEntryWriter::MakeFolder(const std::wstring& name)
     return MakeParentFolders(path + L"\\") ? kExtractOk : kFolderFailed;
 }
 
+bool CEntryWriter::NewFileBeside(const std::wstring& path, CPendingEntry* pending)
+{
+    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+    if (folder.size() + 13 > MAX_PATH) return false;
+    // One create per file: the numbers go up from where the last one was
+    // taken, past names a cut install or another program left.
+    for (unsigned tries = 0; tries < 0x10000; ++tries) {
+        const unsigned number = nextTemp_++ & 0xFFFF;
+        if (number == 0) continue;
+        std::wstring temp = folder + L"\\" + kTempPrefix;
+        for (int shift = 12; shift >= 0; shift -= 4)
+            if (number >> shift) temp += L"0123456789ABCDEF"[(number >> shift) & 15];
+        temp += L".tmp";
+        HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            pending->file_.Reset(file);
+            pending->temp_ = temp;
+            pending->path_ = path;
+            return true;
+        }
+        // Something of that name is there (a file, a folder); anything else
+        // (a read-only folder, a full disk) refuses every name.
+        if (GetLastError() != ERROR_FILE_EXISTS && GetFileAttributesW(temp.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return false;
+    }
+    return false;
+}
+
 ExtractResult CEntryWriter::Write(const std::wstring& name, const void* data, uint64_t size)
+{
+    CPendingEntry pending;
+    ExtractResult r = Start(name, data, size, &pending);
+    return r == kExtractOk ? Finish(pending) : r;
+}
+
+ExtractResult CEntryWriter::Start(const std::wstring& name, const void* data, uint64_t size, CPendingEntry* pending)
 {
     if (!usable_) return kFolderFailed;
     std::wstring path = EntryPath(name);
@@ -169,18 +205,41 @@ ExtractResult CEntryWriter::Write(const std::wstring& name, const void* data, ui
     // entry's name: a failure or a cut leaves an earlier file whole, a file
     // under the entry's name is never half written, and a link standing
     // there is replaced, not written through.
-    const std::wstring temp = NewFileBeside(path);
-    if (temp.empty()) return kCreateFailed;
-    if (!WriteWholeFile(temp, data, size)) {
-        DeleteFileW(temp.c_str());
+    CPendingEntry started;
+    if (!NewFileBeside(path, &started)) return kCreateFailed;
+    if (!WriteAllBytes(started.file_.Get(), static_cast<const unsigned char*>(data), size)) return kWriteFailed;
+    *pending = std::move(started);
+    return kExtractOk;
+}
+
+ExtractResult CEntryWriter::Finish(CPendingEntry& pending)
+{
+    ExtractResult r = Flush(pending);
+    return r == kExtractOk ? Name(pending) : r;
+}
+
+ExtractResult CEntryWriter::Flush(CPendingEntry& pending)
+{
+    // On the disk before the file takes the entry's name: after a power cut a
+    // renamed file whose bytes were still cached may come back empty or
+    // zeroed. Errors held back by the file system show up at the close.
+    const bool flushed = FlushFileBuffers(pending.file_.Get());
+    if (!CloseHandle(pending.file_.Release()) || !flushed) {
+        pending.Drop();
         return kWriteFailed;
     }
-    const bool isNew = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-    if (!ReplaceWith(temp, path)) {
-        DeleteFileW(temp.c_str());
+    return kExtractOk;
+}
+
+ExtractResult CEntryWriter::Name(CPendingEntry& pending)
+{
+    const bool isNew = GetFileAttributesW(pending.path_.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (pending.temp_.empty() || !ReplaceWith(pending.temp_, pending.path_)) {
+        pending.Drop();
         return kCreateFailed;
     }
-    if (isNew) added_.push_back(path);
+    pending.temp_.clear();
+    if (isNew) added_.push_back(pending.path_);
     return kExtractOk;
 }
 

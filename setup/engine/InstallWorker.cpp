@@ -1,5 +1,7 @@
 #include "engine/InstallWorker.h"
 
+#include "engine/DecodedEntries.h"
+#include "engine/EntryFinisher.h"
 #include "engine/SzArchive.h"
 #include "engine/WorkerMessages.h"
 
@@ -44,26 +46,52 @@ ExtractResult CInstallWorker::ExtractAll()
     HGLOBAL loaded = info ? LoadResource(module_, info) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes) return kEntryMissing;
+    const DWORD size = SizeofResource(module_, info);
     SzArchive archive;
-    if (!archive.OpenFromMemory(bytes, SizeofResource(module_, info))) return kEntryMissing;
-    return WriteAll(archive);
+    CDecodedEntries decoded;
+    // The decoding goes on while this thread writes what has come, so the
+    // disk's waits (each file is flushed) overlap the decoder's work.
+    const auto decode = [&] {
+        archive.OpenFromMemory(bytes, size, decoded);
+        decoded.Finish();
+    };
+    CWorkerThread decoder;
+    if (!decoder.Start(decode)) decode();
+    const ExtractResult result = WriteAll(decoded);
+    // The entries point into the archive: it goes only after its decoding.
+    decoded.Cancel();
+    decoder.Stop();
+    return result;
 }
 
-ExtractResult CInstallWorker::WriteAll(const SzArchive& archive)
+ExtractResult CInstallWorker::WriteAll(CDecodedEntries& decoded)
 {
+    size_t n = 0;
+    std::vector<std::wstring> folders;
+    if (!decoded.WaitHeader(thread_.StopEvent(), &n, &folders)) return NotDecoded();
     if (!writer_.Usable()) return kFolderFailed;
     // Folder items first, so empty folders of the archive exist too.
-    for (const std::wstring& name : archive.GetFolders()) {
+    for (const std::wstring& name : folders) {
         ExtractResult r = writer_.MakeFolder(name);
         if (r != kExtractOk) return r;
     }
-    const size_t n = archive.GetCount();
+    // Each file waits for the disk's flush on the finisher's thread while
+    // this one writes the next; progress goes out as each takes its name.
+    CEntryFinisher finisher(writer_, [this, n](size_t i) { PostMessageW(notify_, kMsgInstallProgress, n, i); });
     for (size_t i = 0; i < n; ++i) {
-        if (!thread_.Pause(pauseMs_)) return kExtractStopped;
-        const SzArchiveEntry* entry = archive.GetEntry(i);
-        ExtractResult r = writer_.Write(entry->name, entry->data, entry->size);
-        if (r != kExtractOk) return r;
-        PostMessageW(notify_, kMsgInstallProgress, n, i);
+        if (!thread_.Pause(pauseMs_)) return Settle(finisher, kExtractStopped);
+        SzArchiveEntry entry;
+        if (!decoded.WaitEntry(i, thread_.StopEvent(), &entry)) return Settle(finisher, NotDecoded());
+        CPendingEntry pending;
+        const ExtractResult r = writer_.Start(entry.name, entry.data, entry.size, &pending);
+        if (r != kExtractOk) return Settle(finisher, r);
+        if (!finisher.Hand(std::move(pending), i)) break;
     }
-    return kExtractOk;
+    return finisher.Drain();
+}
+
+ExtractResult CInstallWorker::Settle(CEntryFinisher& finisher, ExtractResult result)
+{
+    const ExtractResult earlier = finisher.Drain();
+    return result == kExtractStopped || earlier == kExtractOk ? result : earlier;
 }

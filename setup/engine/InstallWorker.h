@@ -1,5 +1,6 @@
 // The install worker: writes every file of the client archive under the
-// install folder on a thread of its own, posting progress to a window.
+// install folder on a thread of its own, helped by threads that decode the
+// archive and that flush and name the files, posting progress to a window.
 #pragma once
 
 #include "engine/EntryWriter.h"
@@ -9,7 +10,8 @@
 
 #include <string>
 
-class SzArchive;
+class CDecodedEntries;
+class CEntryFinisher;
 
 class CInstallWorker {
 public:
@@ -34,10 +36,17 @@ public:
 
 private:
     void Run();
-    // One attempt: opens the archive resource and writes every entry,
-    // posting kMsgInstallProgress after each file.
+    // One attempt: decodes the archive resource on a thread of its own and
+    // writes every entry as it comes, posting kMsgInstallProgress as each
+    // file takes its name.
     ExtractResult ExtractAll();
-    ExtractResult WriteAll(const SzArchive& archive);
+    ExtractResult WriteAll(CDecodedEntries& decoded);
+    // Why an entry or the header did not come.
+    ExtractResult NotDecoded() const { return thread_.Stopping() ? kExtractStopped : kEntryMissing; }
+    // The result of an attempt that ends with result once the entries in
+    // hand are finished: an earlier entry's failure comes first, a stop
+    // before either.
+    static ExtractResult Settle(CEntryFinisher& finisher, ExtractResult result);
 
     const HMODULE module_;
     const std::wstring folder_;

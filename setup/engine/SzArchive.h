@@ -16,6 +16,21 @@ struct SzArchiveEntry {
 
 class SzCappedAlloc;
 
+// Told what an archive holds while it decodes, on the thread that opens it.
+class SzArchiveSink {
+public:
+    virtual ~SzArchiveSink() = default;
+    // The header is read: `files` file entries follow; folders are the
+    // archive's folder items. False stops the open.
+    virtual bool OnHeader(size_t files, const std::vector<std::wstring>& folders) = 0;
+    // The next file entry in archive order, decoded and checked. Its data
+    // stays valid until the archive is cleared, reopened or destroyed, also
+    // when the open fails later. False stops the open.
+    virtual bool OnEntry(const SzArchiveEntry& entry) = 0;
+    // Asked between steps of a long decoding; false stops the open.
+    virtual bool KeepGoing() = 0;
+};
+
 class SzArchive {
 public:
     SzArchive();
@@ -34,6 +49,11 @@ public:
     // the limits above, or lack of memory. The decoder's memory is capped by
     // the archive's size (see SzCappedAlloc::CapFor).
     bool OpenFromMemory(const void* buffer, size_t size);
+    // The same, handing each entry to sink as soon as its bytes are decoded
+    // and checked: those of a solid block come while the rest of it decodes.
+    // An entry whose file has no CRC of its own waits until its block's CRC
+    // (if any) has been checked.
+    bool OpenFromMemory(const void* buffer, size_t size, SzArchiveSink& sink);
 
     // The same from a file. False also when the file cannot be opened.
     bool OpenFromFileW(const std::wstring& path);
@@ -75,8 +95,8 @@ public:
     void Clear();
 
 private:
-    bool Decode(const struct ISeekInStream_* input, uint64_t size);
-    bool DecodeAll(const struct ISeekInStream_* input, uint64_t size);
+    bool Decode(const struct ISeekInStream_* input, uint64_t size, SzArchiveSink* sink);
+    bool DecodeAll(const struct ISeekInStream_* input, uint64_t size, SzArchiveSink* sink);
 
     std::vector<SzArchiveEntry> entries_;
     std::vector<std::wstring> folders_;

@@ -28,6 +28,10 @@ public:
 
     // For the body: waits ms, returning false at once when a stop was asked.
     bool Pause(DWORD ms) const;
+    // For the body: true once a stop was asked.
+    bool Stopping() const { return !Pause(0); }
+    // Signalled once a stop was asked, for the body's own waits.
+    HANDLE StopEvent() const { return stop_.Get(); }
 
 private:
     static DWORD WINAPI ThreadProc(void* self);

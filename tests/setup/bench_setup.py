@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Benchmark of the client archive reader against 7zz on the same archive.
-Makes a tree of a few hundred files (half compressible text, half random
-bytes) of about SIZE_MB megabytes, packs it with 7zz, times `7zz x` (native)
-and the reader (decode in memory, then write every file) under Wine, and says
-how this machine ran the reader's 32-bit code (the reader finds out).
+"""Benchmark of the client archive reader and the install against 7zz on the
+same archive. Makes a tree of a few hundred files (half compressible text,
+half random bytes) of about SIZE_MB megabytes, packs it with 7zz, times `7zz x`
+(native), the reader's decoding in memory alone, and the install worker
+writing every file (no pause before each) under Wine, and says how this
+machine ran the reader's 32-bit code (the reader finds out).
   bench_setup.py WORK_DIR BENCH_EXE WINE_RUN [SIZE_MB]"""
 import os, random, shutil, subprocess, sys, time
 
@@ -46,7 +47,8 @@ for _ in range(repeat):
     out = os.path.join(work, "out-reader")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    result = subprocess.run([wine_run, bench, archive, out], capture_output=True, text=True)
+    result = subprocess.run([wine_run, bench, archive, out, os.path.join(work, "carrier.exe")],
+                            capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit("setup_bench failed: " + result.stderr + result.stdout)
     line = [l for l in result.stdout.splitlines() if l.startswith("open_seconds=")][0]
@@ -54,19 +56,21 @@ for _ in range(repeat):
     note = [l[5:] for l in result.stdout.splitlines() if l.startswith("note ")][0]
     if int(figures["bytes"]) != total:
         sys.exit("the reader wrote %s bytes, the tree holds %d" % (figures["bytes"], total))
-    seconds = float(figures["open_seconds"]) + float(figures["write_seconds"])
-    if best is None or seconds < float(best["open_seconds"]) + float(best["write_seconds"]):
+    if int(figures["entries"]) != files:
+        sys.exit("the install wrote %s files, the tree holds %d" % (figures["entries"], files))
+    if best is None or float(figures["install_seconds"]) < float(best["install_seconds"]):
         best = figures
 figures = best
-opened, written = float(figures["open_seconds"]), float(figures["write_seconds"])
+opened, installed = float(figures["open_seconds"]), float(figures["install_seconds"])
 peak, start = float(figures["peak_mb"]), float(figures["start_mb"])
 print("reader under Wine; %s" % note)
 print("tree: %d files, %.1f MB unpacked, archive %.1f MB (best of %d runs)"
       % (files, mb, os.path.getsize(archive) / 1e6, repeat))
 print("7zz x (native):        %7.2f s  %8.1f MB/s" % (native, mb / native))
 print("reader open (decode):  %7.2f s  %8.1f MB/s" % (opened, mb / opened))
-print("reader open + write:   %7.2f s  %8.1f MB/s" % (opened + written, mb / (opened + written)))
+print("reader open + write:   %7.2f s  %8.1f MB/s  (the install worker: decoding and writing overlap)"
+      % (installed, mb / installed))
 print("reader peak memory:    %7.1f MB  (%.2f x the unpacked size; %.2f x without the %.1f MB the process held "
       "before reading the archive)" % (peak, peak / mb, (peak - start) / mb, start))
-print("ratio reader/7zz (time, open + write): %.2f" % ((opened + written) / native))
+print("ratio reader/7zz (time, open + write): %.2f" % (installed / native))
 shutil.rmtree(work, ignore_errors=True)

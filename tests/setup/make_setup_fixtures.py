@@ -3,7 +3,7 @@
 trees that `7zz x` extracts from each (what an install must reproduce), and
 damaged and hostile variants.
   make_setup_fixtures.py OUT_DIR EXE"""
-import os, shutil, struct, subprocess, sys, zlib
+import os, random, shutil, struct, subprocess, sys, zlib
 
 out, exe = sys.argv[1], sys.argv[2]
 shutil.rmtree(out, ignore_errors=True)
@@ -44,6 +44,45 @@ listing = subprocess.run(["7zz", "l", "-slt", os.path.join(out, "blocks.7z")], c
 if "Blocks = 5" not in listing:
     sys.exit("7zz -ms=off did not give each of the five files a block of its own")
 
+# Solid blocks of a few megabytes with a 1 MiB dictionary, which decode in
+# several steps: text, and x86 code behind the branch filter (calls and jumps
+# to a few targets, as a program's are). Below, from stream.7z's plain
+# header: stream-crc.7z with its last file's CRC made wrong, stream-nocrc.7z
+# with no CRC for its first file (the block has none of its own either).
+stream = os.path.join(out, "stream")
+rng = random.Random(7)
+words = [b"orvo", b"client", b"match", b"player", b"score", b"round", b"server", b"map", b"\r\n"]
+def text(n):
+    words_out = bytearray()
+    while len(words_out) < n:
+        words_out += rng.choice(words) + b" "
+    return bytes(words_out[:n])
+targets = [rng.randrange(0, 1 << 22) for _ in range(64)]
+def code(n):
+    ops = [0x55, 0x89, 0xE5, 0x8B, 0x45, 0x08, 0x83, 0xC4, 0x5D, 0xC3, 0x50, 0x51]
+    program = bytearray()
+    while len(program) < n:
+        if rng.random() < 0.1:
+            program.append(rng.choice([0xE8, 0xE9]))
+            program += ((rng.choice(targets) - len(program) - 4) & 0xFFFFFFFF).to_bytes(4, "little")
+        else:
+            program.append(rng.choice(ops))
+    return bytes(program[:n])
+texts = ["part%d.txt" % i for i in range(4)]
+programs = ["prog%d.dll" % i for i in range(3)]
+for i, name in enumerate(texts):
+    write(os.path.join(stream, name), text(900000 + 37 * i))
+for i, name in enumerate(programs):
+    write(os.path.join(stream, name), code(1200000 + 11 * i))
+for name, opts, items in [("stream.7z", ["-mhc=off", "-m0=LZMA2:d=1m"], texts),
+                          ("stream-bcj.7z", ["-m0=BCJ", "-m1=LZMA2:d=1m"], programs)]:
+    seven("a", "-bd", *opts, os.path.join("..", name), *items, cwd=stream)
+    seven("x", "-bd", "-y", "-o" + os.path.join(out, "expected", name), os.path.join(out, name))
+listing = subprocess.run(["7zz", "l", "-slt", os.path.join(out, "stream-bcj.7z")], capture_output=True, text=True,
+                         check=True).stdout
+if "Blocks = 1" not in listing or "BCJ" not in listing:
+    sys.exit("7zz did not put the programs in one block behind the x86 filter")
+
 # Damaged copies: cut in half, and one byte of the packed data flipped.
 data = open(os.path.join(out, "folders.7z"), "rb").read()
 write(os.path.join(out, "truncated.7z"), data[: len(data) // 2])
@@ -68,6 +107,15 @@ def raw_archive(header, packed=b""):
     """A signature header, packed bytes and then the given header."""
     sig = b"7z\xbc\xaf\x27\x1c\x00\x04" + b"\0" * 4 + struct.pack("<QQI", len(packed), len(header), zlib.crc32(header))
     return with_header(sig + packed + header, lambda h: h)
+
+crcs = [struct.pack("<I", zlib.crc32(open(os.path.join(stream, name), "rb").read())) for name in texts]
+streamed = open(os.path.join(out, "stream.7z"), "rb").read()
+all_defined = b"\x0a\x01" + b"".join(crcs)  # the CRC property: all defined, then each
+assert streamed.count(all_defined) == 1
+write(os.path.join(out, "stream-crc.7z"),
+      with_header(streamed, lambda h: h.replace(crcs[-1], bytes([crcs[-1][0] ^ 1]) + crcs[-1][1:])))
+write(os.path.join(out, "stream-nocrc.7z"),
+      with_header(streamed, lambda h: h.replace(all_defined, b"\x0a\x00\x70" + b"".join(crcs[1:]))))
 
 # Hostile names: an archive with a plain header whose second name is patched
 # in place.

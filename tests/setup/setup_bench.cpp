@@ -1,17 +1,23 @@
-// Archive reader throughput: decodes an archive held in memory and writes
-// every entry under a folder (no per-entry pause), timing both steps.
-//   setup_bench.exe ARCHIVE OUT_FOLDER
-// Prints "note <how 32-bit code runs>", then "open_seconds=<s> write_seconds=<s>
-// entries=<n> bytes=<n> peak_mb=<n> start_mb=<n>", start_mb being the
-// process's own working set before it read the archive (under an emulator
-// this holds the emulator's code cache too).
-#include "engine/EntryWriter.h"
+// Setup throughput: decodes an archive held in memory on its own (timed),
+// then installs it as the setup does, through the install worker without its
+// pause before each entry, from a copy of this program that carries the
+// archive as resource "_7Z"/"profile" (timed from the start of the worker to
+// its report).
+//   setup_bench.exe ARCHIVE OUT_FOLDER MODULE_COPY
+// Prints "note <how 32-bit code runs>", then "open_seconds=<s>
+// install_seconds=<s> entries=<n> bytes=<n> peak_mb=<n> start_mb=<n>",
+// entries and bytes being the files found under OUT_FOLDER afterwards and
+// start_mb the process's own working set before it read the archive (under
+// an emulator this holds the emulator's code cache too).
+#include "engine/InstallWorker.h"
 #include "engine/SzArchive.h"
+#include "engine/WorkerMessages.h"
 
 #include <windows.h>
 #include <psapi.h>
 
 #include "support/BenchClock.h"
+#include "support/MessageRecorder.h"
 
 #include <cstdio>
 #include <string>
@@ -42,12 +48,46 @@ double PeakWorkingSetMb()
     return memory.PeakWorkingSetSize / 1e6;
 }
 
+// A copy of this program carrying packed as its archive resource, loaded as
+// data; null when it cannot be made.
+HMODULE ArchiveModule(const wchar_t* path, const std::vector<char>& packed)
+{
+    wchar_t self[MAX_PATH] = {};
+    if (!GetModuleFileNameW(nullptr, self, MAX_PATH) || !CopyFileW(self, path, FALSE)) return nullptr;
+    HANDLE update = BeginUpdateResourceW(path, FALSE);
+    if (!update) return nullptr;
+    if (!UpdateResourceW(update, L"_7Z", L"profile", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                         const_cast<char*>(packed.data()), static_cast<DWORD>(packed.size())) ||
+        !EndUpdateResourceW(update, FALSE))
+        return nullptr;
+    return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+// Files and bytes under folder, sub-folders included.
+void CountFiles(const std::wstring& folder, unsigned& files, unsigned long long& bytes)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CountFiles(folder + L"\\" + name, files, bytes);
+        } else {
+            ++files;
+            bytes += (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: setup_bench ARCHIVE OUT_FOLDER\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: setup_bench ARCHIVE OUT_FOLDER MODULE_COPY\n");
         return 2;
     }
     std::printf("note %s\n", bench::ExecutionNote());
@@ -64,25 +104,41 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "the output folder is not usable\n");
         return 1;
     }
-    const double t0 = bench::Now();
-    SzArchive archive;
-    if (!archive.OpenFromMemory(packed.data(), packed.size())) {
-        std::fprintf(stderr, "the archive does not open\n");
-        return 1;
-    }
-    const double t1 = bench::Now();
-    unsigned long long bytes = 0;
-    CEntryWriter writer(out);
-    for (size_t i = 0; i < archive.GetCount(); ++i) {
-        const SzArchiveEntry* e = archive.GetEntry(i);
-        if (writer.Write(e->name, e->data, e->size) != kExtractOk) {
-            std::fprintf(stderr, "writing entry %u failed\n", unsigned(i));
+    double opened = 0;
+    {
+        const double t0 = bench::Now();
+        SzArchive archive;
+        if (!archive.OpenFromMemory(packed.data(), packed.size())) {
+            std::fprintf(stderr, "the archive does not open\n");
             return 1;
         }
-        bytes += e->size;
+        opened = bench::Now() - t0;
     }
-    const double t2 = bench::Now();
-    std::printf("open_seconds=%.3f write_seconds=%.3f entries=%u bytes=%llu peak_mb=%.1f start_mb=%.1f\n", t1 - t0,
-                t2 - t1, unsigned(archive.GetCount()), bytes, PeakWorkingSetMb(), startMb);
+    HMODULE module = ArchiveModule(argv[3], packed);
+    if (!module) {
+        std::fprintf(stderr, "cannot make the program copy carrying the archive (%lu)\n", GetLastError());
+        return 1;
+    }
+    packed = std::vector<char>();
+    MessageRecorder window(kMsgInstallProgress, kMsgInstallDone);
+    CInstallWorker worker(module, out, window.Handle(), 0);
+    const double t0 = bench::Now();
+    if (!worker.Start() || !window.PumpUntil(kMsgInstallDone, 600000, [&] { return worker.Wait(0); })) {
+        std::fprintf(stderr, "the install did not report\n");
+        return 1;
+    }
+    const double installed = bench::Now() - t0;
+    const MessageRecorder::Message done = window.Messages().back();
+    if (done.wParam != 0) {
+        std::fprintf(stderr, "the install failed with %u\n", unsigned(done.wParam));
+        return 1;
+    }
+    worker.Stop();
+    FreeLibrary(module);
+    unsigned files = 0;
+    unsigned long long bytes = 0;
+    CountFiles(out, files, bytes);
+    std::printf("open_seconds=%.3f install_seconds=%.3f entries=%u bytes=%llu peak_mb=%.1f start_mb=%.1f\n", opened,
+                installed, files, bytes, PeakWorkingSetMb(), startMb);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Archive reader, install worker and uninstall worker on real 7z archives
 // made by 7zz, real files and a message-only window that records what the
 // workers post.
+#include "engine/EntryFinisher.h"
 #include "engine/InstallWorker.h"
 #include "engine/MemInStream.h"
 #include "engine/SzArchive.h"
@@ -329,6 +330,136 @@ TEST(SzArchive, OpenFromFileATakesTheSystemCodePage)
     EXPECT_FALSE(a.OpenFromFileA("fixtures\\no-such.7z"));
 }
 
+// ---- streamed open ----
+
+// Records what a streamed open hands out as it comes: the header, each entry
+// with a copy of its bytes at that moment, and the steps in between
+// ("H", "E", "K" in events). Answers false at the first call of kind stopOn.
+class RecordingSink : public SzArchiveSink {
+public:
+    explicit RecordingSink(char stopOn = 0) : stopOn_(stopOn) {}
+
+    bool OnHeader(size_t count, const std::vector<std::wstring>& folderItems) override
+    {
+        files = count;
+        folders = folderItems;
+        return Record('H');
+    }
+    bool OnEntry(const SzArchiveEntry& entry) override
+    {
+        handed.push_back(entry);
+        bytesWhenHanded.push_back(Bytes(&entry));
+        return Record('E');
+    }
+    bool KeepGoing() override { return Record('K'); }
+
+    std::string events;
+    size_t files = 0;
+    std::vector<std::wstring> folders;
+    std::vector<SzArchiveEntry> handed;
+    std::vector<std::string> bytesWhenHanded;
+
+private:
+    bool Record(char kind)
+    {
+        events += kind;
+        return kind != stopOn_;
+    }
+    const char stopOn_;
+};
+
+// The bytes 7zz extracts for an entry of a fixture.
+std::string Extracted(const std::wstring& archive, const std::wstring& name)
+{
+    std::wstring path = kFixtures + L"expected\\" + archive + L"\\" + name;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return ReadBytes(path);
+}
+
+TEST(SzArchive, AStreamedOpenHandsOutEachEntryInOrderAsItsBytesAreDecoded)
+{
+    struct Case {
+        const wchar_t* archive;
+        bool stepped;  // a block of several megabytes: entries come while it still decodes
+    } cases[] = {
+        {L"stream.7z", true}, {L"stream-bcj.7z", true}, {L"folders.7z", false},
+        {L"bcj2.7z", false},  {L"blocks.7z", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.archive));
+        const std::string bytes = ReadBytes(kFixtures + c.archive);
+        SzArchive plain;
+        ASSERT_TRUE(plain.OpenFromMemory(bytes.data(), bytes.size()));
+        RecordingSink sink;
+        SzArchive streamed;
+        ASSERT_TRUE(streamed.OpenFromMemory(bytes.data(), bytes.size(), sink));
+        ASSERT_FALSE(sink.events.empty());
+        EXPECT_EQ('H', sink.events[0]);
+        EXPECT_EQ(plain.GetCount(), sink.files);
+        EXPECT_EQ(plain.GetFolders(), sink.folders);
+        ASSERT_EQ(plain.GetCount(), sink.handed.size());
+        EXPECT_EQ(plain.GetCount(), streamed.GetCount());
+        for (size_t i = 0; i < sink.handed.size(); ++i) {
+            const std::wstring& name = sink.handed[i].name;
+            SCOPED_TRACE(Narrow(name));
+            EXPECT_EQ(plain.GetEntry(i)->name, name);
+            EXPECT_EQ(plain.GetEntry(i)->archiveIndex, sink.handed[i].archiveIndex);
+            EXPECT_TRUE(Extracted(c.archive, name) == sink.bytesWhenHanded[i]);
+        }
+        if (c.stepped) {
+            EXPECT_LT(sink.events.find('E'), sink.events.rfind('K')) << sink.events;
+        }
+    }
+}
+
+// A file without a CRC of its own is handed out only once its whole block
+// decoded without a fault, and those after it wait for it.
+TEST(SzArchive, AFileWithoutItsOwnCrcWaitsForItsWholeBlock)
+{
+    const std::string bytes = ReadBytes(kFixtures + L"stream-nocrc.7z");
+    RecordingSink sink;
+    SzArchive streamed;
+    ASSERT_TRUE(streamed.OpenFromMemory(bytes.data(), bytes.size(), sink));
+    ASSERT_EQ(4u, sink.handed.size());
+    EXPECT_NE(std::string::npos, sink.events.find('K'));
+    EXPECT_GT(sink.events.find('E'), sink.events.rfind('K')) << sink.events;
+    for (size_t i = 0; i < sink.handed.size(); ++i)
+        EXPECT_TRUE(Extracted(L"stream.7z", sink.handed[i].name) == sink.bytesWhenHanded[i]) << i;
+}
+
+// The open fails, and nothing of the archive stays listed; what the sink was
+// given before stays readable until the archive goes.
+TEST(SzArchive, AStreamedOpenEndsAtAFaultOrAStopAndKeepsWhatItHandedOut)
+{
+    struct Case {
+        const wchar_t* archive;
+        char stopOn;
+        size_t handed;  // entries given before the end
+    } cases[] = {
+        {L"stream-crc.7z", 0, 3},  // the last file fails its CRC
+        {L"stream.7z", 'H', 0},
+        {L"stream.7z", 'E', 1},
+        {L"stream.7z", 'K', 1},    // the first step completes the first file
+        {L"truncated.7z", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.archive) + " stop on " + (c.stopOn ? std::string(1, c.stopOn) : "nothing"));
+        const std::string bytes = ReadBytes(kFixtures + c.archive);
+        RecordingSink sink(c.stopOn);
+        {
+            SzArchive streamed;
+            EXPECT_FALSE(streamed.OpenFromMemory(bytes.data(), bytes.size(), sink));
+            EXPECT_EQ(0u, streamed.GetCount());
+            EXPECT_TRUE(streamed.GetFolders().empty());
+            ASSERT_EQ(c.handed, sink.handed.size());
+            for (const SzArchiveEntry& e : sink.handed)
+                EXPECT_TRUE(Extracted(L"stream.7z", e.name) == Bytes(&e)) << Narrow(e.name);
+        }
+        EXPECT_EQ(0, SzCappedAlloc::BlocksInProcess());
+    }
+}
+
 TEST(SzText, NamesConvertOnlyWhenTheCodePageSpellsThemExactly)
 {
     ASSERT_EQ(1252u, GetACP());
@@ -557,6 +688,51 @@ TEST(InstallWorker, EarlierFilesAreReplacedOnlyByWholeNewOnes)
               ReadTree(folder));
 }
 
+// The finisher names entries in the order handed over; once one fails, the
+// rest are dropped: never named, their new files deleted.
+TEST(InstallWorker, TheFinisherNamesInOrderAndDropsWhatFollowsAFailure)
+{
+    // More entries than the finisher lets wait at once.
+    const size_t count = 40, heldAt = 20;
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "a file held open in the middle" : "nothing held");
+        const std::wstring folder = FreshFolder(L"finisher");
+        auto name = [](size_t i) { return L"f" + std::to_wstring(i) + L".bin"; };
+        auto bytes = [](size_t i) { return "entry " + std::to_string(i); };
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (hold) {
+            ASSERT_TRUE(WriteBytes(folder + L"\\" + name(heldAt), "held"));
+            held = CreateFileW((folder + L"\\" + name(heldAt)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        }
+        CEntryWriter writer(folder);
+        std::vector<size_t> finished;  // by the finisher's thread, read once it has ended
+        ExtractResult drained = kExtractOk;
+        {
+            CEntryFinisher finisher(writer, [&finished](size_t i) { finished.push_back(i); });
+            for (size_t i = 0; i < count; ++i) {
+                CPendingEntry pending;
+                const std::string data = bytes(i);
+                ASSERT_EQ(kExtractOk, writer.Start(name(i), data.data(), data.size(), &pending));
+                if (!finisher.Hand(std::move(pending), i)) break;
+            }
+            drained = finisher.Drain();
+        }
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(hold ? kCreateFailed : kExtractOk, drained);
+        std::vector<size_t> named;
+        std::map<std::wstring, std::string> want;
+        for (size_t i = 0; i < (hold ? heldAt : count); ++i) {
+            named.push_back(i);
+            want[name(i)] = bytes(i);
+        }
+        if (hold) want[name(heldAt)] = "held";
+        EXPECT_EQ(named, finished);
+        EXPECT_EQ(want, ReadTree(folder));
+    }
+}
+
 // Runs the worker on a fixture into a fresh folder until it reports.
 struct InstallRun {
     std::wstring folder;
@@ -581,8 +757,10 @@ InstallRun Install(const std::wstring& archive, DWORD pauseMs = 0)
 
 TEST(InstallWorker, EveryFixtureInstallsTheTreeThat7zzExtracts)
 {
-    // blocks.7z: entries of every block stay whole while later blocks decode.
-    for (const wchar_t* archive : {L"files.7z", L"folders.7z", L"bcj2.7z", L"blocks.7z"}) {
+    // blocks.7z: entries of every block stay whole while later blocks decode;
+    // stream*.7z: blocks that decode in steps, one behind the x86 filter.
+    for (const wchar_t* archive :
+         {L"files.7z", L"folders.7z", L"bcj2.7z", L"blocks.7z", L"stream.7z", L"stream-bcj.7z"}) {
         SCOPED_TRACE(Narrow(archive));
         SzArchive reader;
         ASSERT_TRUE(reader.OpenFromFileW(kFixtures + archive));
@@ -699,31 +877,45 @@ TEST(InstallWorker, ALockedTargetFailsAfterThreeAttempts)
 // its attempts, and leaves what stood in the folder before.
 TEST(InstallWorker, AnUnfinishedInstallTakesBackOnlyWhatItAdded)
 {
-    for (bool stop : {false, true}) {
-        SCOPED_TRACE(stop ? "stopped" : "failed");
+    enum How { kStopped, kHeldFile, kDamaged };
+    struct Case {
+        How how;
+        const wchar_t* archive;
+        const char* what;
+    } cases[] = {
+        {kStopped, L"folders.7z", "stopped"},
+        {kHeldFile, L"folders.7z", "a file held open fails every attempt"},
+        // The files before the damage are written on each attempt.
+        {kDamaged, L"stream-crc.7z", "the last file fails its CRC on every attempt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::wstring folder = FreshFolder(L"install-undo");
         ASSERT_TRUE(CreateDirectoryW((folder + L"\\bin").c_str(), nullptr));
         ASSERT_TRUE(WriteBytes(folder + L"\\bin\\data.bin", "earlier"));
         ASSERT_TRUE(WriteBytes(folder + L"\\bin\\old.dll", "earlier"));
         ASSERT_TRUE(WriteBytes(folder + L"\\mine.txt", "the user's"));
         const auto before = ReadTree(folder);
-        // A file held open, so every attempt fails at it.
-        HANDLE lock = stop ? INVALID_HANDLE_VALUE
-                           : CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_READ, 0, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
-        ASSERT_EQ(stop, lock == INVALID_HANDLE_VALUE);
+        HANDLE lock = c.how != kHeldFile ? INVALID_HANDLE_VALUE
+                                         : CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_READ, 0,
+                                                       nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_EQ(c.how == kHeldFile, lock != INVALID_HANDLE_VALUE);
         TestWindow window;
-        ArchiveModule module(L"folders.7z");
-        CInstallWorker worker(module.Get(), folder, window.Handle(), stop ? 300 : 0);
+        ArchiveModule module(c.archive);
+        CInstallWorker worker(module.Get(), folder, window.Handle(), c.how == kStopped ? 300 : 0);
         ASSERT_TRUE(worker.Start());
-        if (stop) {
+        if (c.how == kStopped) {
             ASSERT_TRUE(window.PumpUntil(kMsgInstallProgress, kTimeout, Ended(worker)));
             worker.Stop();
         } else {
             ASSERT_TRUE(window.PumpUntil(kMsgInstallDone, kTimeout, Ended(worker)));
             ASSERT_TRUE(worker.Wait(kTimeout));
-            CloseHandle(lock);
-            EXPECT_EQ((PostedMessage{kMsgInstallDone, kCreateFailed, 0}), window.Messages().back());
+            if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+            const WPARAM error = c.how == kHeldFile ? kCreateFailed : kEntryMissing;
+            EXPECT_EQ((PostedMessage{kMsgInstallDone, error, 0}), window.Messages().back());
+        }
+        if (c.how == kDamaged) {
+            EXPECT_EQ(3u * 3u, window.Count(kMsgInstallProgress));
         }
         EXPECT_GT(ReadTree(folder).size(), before.size()) << "nothing was written before the end";
         worker.RemoveAdded();
