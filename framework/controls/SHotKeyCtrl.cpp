@@ -1,6 +1,6 @@
 #include "controls/SHotKeyCtrl.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/CAccelerator.h"
 #include "core/SApplication.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/ControlAttr.h"
 #include "controls/ScopedPen.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 namespace WUI {
 

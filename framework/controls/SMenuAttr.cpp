@@ -1,6 +1,6 @@
 #include "controls/SMenuAttr.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SwndStyle.h"
 #include "render/SFontPool.h"
 #include "render/SSkinPool.h"

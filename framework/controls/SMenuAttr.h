@@ -3,8 +3,8 @@
 // attributes.
 #pragma once
 
-#include "core/SAutoRefPtr.h"
-#include "core/SObject.h"
+#include "base/SAutoRefPtr.h"
+#include "base/SObject.h"
 #include "render/ISkinObj.h"
 
 namespace WUI {

@@ -1,7 +1,7 @@
 #include "controls/SPanel.h"
 
 #include "controls/ControlAttr.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <algorithm>
 #include <climits>

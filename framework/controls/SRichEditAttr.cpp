@@ -4,7 +4,7 @@
 #include "controls/SRichEdit.h"
 
 #include "controls/ControlAttr.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <climits>
 #include <cwchar>

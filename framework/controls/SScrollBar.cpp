@@ -2,7 +2,7 @@
 
 #include "controls/ScrollEvents.h"
 #include "controls/ControlAttr.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <climits>
 

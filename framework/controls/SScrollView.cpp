@@ -1,7 +1,7 @@
 #include "controls/SScrollView.h"
 
 #include "controls/ScrollEvents.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "controls/STabSlider.h"
 #include "core/SApplication.h"
-#include "core/XmlMarks.h"
+#include "base/XmlMarks.h"
 
 namespace WUI {
 

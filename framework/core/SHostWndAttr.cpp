@@ -1,6 +1,6 @@
 #include "core/SHostWndAttr.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
 
 #include <cwchar>

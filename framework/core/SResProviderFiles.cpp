@@ -1,7 +1,7 @@
 #include "core/SResProviderFiles.h"
 #include "core/SResImage.h"
 #include "core/SResProviderPE.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include <pugixml.hpp>
 #include <cstring>
 #include <cwchar>

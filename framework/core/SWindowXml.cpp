@@ -1,11 +1,11 @@
 // Building an element from XML and its attribute table.
 #include "core/SWindow.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
-#include "core/StringConv.h"
-#include "core/XmlLookup.h"
-#include "core/XmlMarks.h"
+#include "base/StringConv.h"
+#include "base/XmlLookup.h"
+#include "base/XmlMarks.h"
 #include "render/SSkinPool.h"
 #include "render/SStylePool.h"
 

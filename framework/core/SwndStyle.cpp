@@ -1,6 +1,6 @@
 #include "core/SwndStyle.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
 #include "render/SFontPool.h"
 

@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "controls/RichEditEvents.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/SComboEdit.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "itemviews/SComboBox.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 

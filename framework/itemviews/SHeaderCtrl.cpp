@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "core/CDragWnd.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "render/GdiHandles.h"
 
 #include <algorithm>

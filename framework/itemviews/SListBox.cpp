@@ -2,7 +2,7 @@
 
 #include "controls/ControlAttr.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 #include <new>

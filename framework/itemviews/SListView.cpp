@@ -1,7 +1,7 @@
 #include "itemviews/SListView.h"
 
 #include "controls/ControlAttr.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/SListViewItemLocatorFix.h"
 #include "itemviews/SListViewItemLocatorFlex.h"
 

@@ -7,7 +7,7 @@
 // SetAdapter.
 #pragma once
 
-#include "core/SList.h"
+#include "base/SList.h"
 #include "itemviews/IListViewItemLocator.h"
 #include "itemviews/SItemPanelHost.h"
 

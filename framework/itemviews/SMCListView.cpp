@@ -1,6 +1,6 @@
 #include "itemviews/SMCListView.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "itemviews/ScrollBarsFit.h"
 
 #include <algorithm>

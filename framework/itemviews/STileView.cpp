@@ -1,7 +1,7 @@
 #include "itemviews/STileView.h"
 
-#include "core/AttrParse.h"
-#include "core/XmlLookup.h"
+#include "base/AttrParse.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 #include <new>

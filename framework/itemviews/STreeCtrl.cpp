@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "core/SApplication.h"
 #include "core/SwndStyle.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/SafeStableSort.h"
 
 #include <algorithm>

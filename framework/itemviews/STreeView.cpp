@@ -1,7 +1,7 @@
 #include "itemviews/STreeView.h"
 
 #include "controls/ControlAttr.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 #include <new>

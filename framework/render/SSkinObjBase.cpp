@@ -1,6 +1,6 @@
 #include "render/SSkinObjBase.h"
 
-#include "core/SNamedValue.h"
+#include "base/SNamedValue.h"
 
 namespace WUI {
 

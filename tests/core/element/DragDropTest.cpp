@@ -4,7 +4,7 @@
 #include "core/MemDC.h"
 #include "element/ContainerHost.h"
 #include "render/IImgDecoder.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <functional>
 #include <string>
