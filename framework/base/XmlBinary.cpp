@@ -3,6 +3,7 @@
 #include "base/SArray.h"
 #include "base/SMap.h"
 #include "base/StringConv.h"
+#include "base/WinHandles.h"
 
 #include <cstring>
 
@@ -46,27 +47,6 @@ int IndexWidth(UINT count)
 {
     return count <= 254 ? 1 : (count < 65535 ? 2 : 4);
 }
-
-class HandleOwner {
-public:
-    explicit HandleOwner(HANDLE h) : m_h(h) {}
-    HandleOwner(const HandleOwner&) = delete;
-    HandleOwner& operator=(const HandleOwner&) = delete;
-    ~HandleOwner() { Close(); }
-    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_h; }
-    // False when closing fails (a write may have been lost).
-    bool Close()
-    {
-        if (!Valid()) return true;
-        BOOL ok = CloseHandle(m_h);
-        m_h = INVALID_HANDLE_VALUE;
-        return ok != FALSE;
-    }
-
-private:
-    HANDLE m_h;
-};
 
 // Writes the document in two passes: the string table, then the records.
 class BinaryWriter {
@@ -368,7 +348,7 @@ bool XmlSaveBinary(const pugi::xml_document& doc, const wchar_t* path)
 {
     XmlBinaryBuffer block;
     if (!path || !XmlSaveBinaryBuffer(doc, block)) return false;
-    HandleOwner file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
     size_t done = 0;
     while (done < block.size()) {
@@ -400,7 +380,7 @@ pugi::xml_parse_status XmlLoadBinary(pugi::xml_document& doc, const wchar_t* pat
 {
     doc.reset();
     if (!path) return pugi::status_io_error;
-    HandleOwner file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+    UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                  nullptr));
     LARGE_INTEGER size;
     if (!file.Valid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||

@@ -1,4 +1,4 @@
-#include "core/MemDC.h"
+#include "base/WinHandles.h"
 
 namespace WUI {
 
