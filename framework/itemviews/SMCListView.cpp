@@ -148,11 +148,12 @@ BOOL SMCListView::OnScroll(BOOL vertical, UINT code, int pos)
 
 // ---- rows and their cells ----
 
-void SMCListView::BindVisibleRows()
+bool SMCListView::BindVisibleRows()
 {
-    SListView::BindVisibleRows();
-    if (IsDestroyed()) return;
+    const bool bound = SListView::BindVisibleRows();
+    if (IsDestroyed()) return bound;
     for (SList<ItemInfo>::Node* n = m_visible.GetHead(); n; n = n->pNext) PlaceCells(n->data.panel);
+    return bound;
 }
 
 void SMCListView::PlaceCells(SItemPanel* panel)
