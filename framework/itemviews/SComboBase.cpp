@@ -78,6 +78,13 @@ void SComboBase::SetUpListElement(SWindow* list, pugi::xml_node node)
     list->SetVisible(FALSE);
 }
 
+int SComboBase::CappedListHeight(const SWindow* list, long long contentHeight) const
+{
+    const RECT& margin = list->GetStyle().m_rcMargin;
+    const long long natural = (long long)margin.top + margin.bottom + contentHeight;
+    return int(std::min<long long>(m_nDropHeight, natural));
+}
+
 // The list normally got WM_DESTROY with the combo.
 void SComboBase::ReleaseListElement(SWindow* list)
 {
