@@ -11,6 +11,11 @@
 
 namespace WUI {
 
+// What an attribute handler returns.
+constexpr HRESULT kAttrRedraw = S_OK;       // taken; the object wants a redraw
+constexpr HRESULT kAttrNoRedraw = S_FALSE;  // taken; nothing to redraw
+constexpr HRESULT kAttrRefused = E_FAIL;    // an unknown name, or a value that could not be used
+
 class SObject {
 public:
     virtual ~SObject() {}
@@ -27,7 +32,7 @@ public:
     virtual HRESULT OnUnknownAttribute(const SStringW& name, const SStringW& value, BOOL loading)
     {
         (void)name, (void)value, (void)loading;
-        return E_FAIL;
+        return kAttrRefused;
     }
     virtual HRESULT AfterSetAttribute(const SStringW& name, const SStringW& value, HRESULT result)
     {
@@ -80,10 +85,10 @@ public:                                                                         
     HRESULT SetAttribute(const WUI::SStringW& attrName, const WUI::SStringW& attrValue, BOOL loading) \
         override                                                                                        \
     {                                                                                                   \
-        HRESULT attrResult = E_FAIL;                                                                    \
+        HRESULT attrResult = WUI::kAttrRefused;                                                               \
         (void)loading;
 
-// Decimal or "0x" hexadecimal; a value that is no number gives E_FAIL and
+// Decimal or "0x" hexadecimal; a value that is no number gives kAttrRefused and
 // leaves the member alone.
 #define WUI_ATTR_INT(name, member, result)                                      \
     if (_wcsicmp(attrName, name) == 0) {                                        \

@@ -46,15 +46,15 @@ HRESULT SComboBase::SetAttribute(const SStringW& name, const SStringW& value, BO
     for (const Entry& e : kInts) {
         if (_wcsicmp(name, e.name) != 0) continue;
         int n;
-        if (!AttrParseInt(value, n, true, e.low, e.high)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, e.low, e.high)) return kAttrRefused;
         this->*e.member = n;
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     if (_wcsicmp(name, L"btnSkin") == 0) {
         ISkinObj* skin = FindSkin(value);
-        if (!skin) return E_FAIL;
+        if (!skin) return kAttrRefused;
         m_pSkinBtn = skin;
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     return SWindow::SetAttribute(name, value, loading);
 }

@@ -64,11 +64,11 @@ HRESULT SListView::SetAttribute(const SStringW& name, const SStringW& value, BOO
     HRESULT hr;
     if (_wcsicmp(name, L"dividerSkin") == 0) {
         m_pDividerSkin = FindSkin(value);
-        hr = S_OK;
+        hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"dividerSize") == 0) {
-        hr = AttrParseInt(value, m_nDividerSize, true, 0, 0x7FFF) ? S_FALSE : E_FAIL;
+        hr = AttrParseInt(value, m_nDividerSize, true, 0, 0x7FFF) ? kAttrNoRedraw : kAttrRefused;
     } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseInt(value, m_bWantTab) ? S_FALSE : E_FAIL;
+        hr = AttrParseInt(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
         return SPanel::SetAttribute(name, value, loading);
     }

@@ -25,18 +25,18 @@ HRESULT SMCListView::SetAttribute(const SStringW& name, const SStringW& value, B
 {
     int n = 0;
     if (_wcsicmp(name, L"headerHeight") == 0) {
-        if (!AttrParseInt(value, n, true, 0, kMaxHeaderHeight)) return AfterSetAttribute(name, value, E_FAIL);
+        if (!AttrParseInt(value, n, true, 0, kMaxHeaderHeight)) return AfterSetAttribute(name, value, kAttrRefused);
         m_nHeaderHeight = n;
         if (!loading) {  // the header, the bars and the rows follow at once
             UpdateScrollBar();
             UpdateVisibleItems();
         }
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     if (_wcsicmp(name, L"hotTrack") == 0) {
-        if (!AttrParseInt(value, n)) return AfterSetAttribute(name, value, E_FAIL);
+        if (!AttrParseInt(value, n)) return AfterSetAttribute(name, value, kAttrRefused);
         m_nHotTrack = n;
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     return SListView::SetAttribute(name, value, loading);
 }

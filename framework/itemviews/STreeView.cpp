@@ -62,15 +62,15 @@ HRESULT STreeView::SetAttribute(const SStringW& name, const SStringW& value, BOO
     if (_wcsicmp(name, L"indent") == 0) {
         int indent;
         // A new locator mid-life would lose every size the old one recorded.
-        if (!loading || !AttrParseInt(value, indent, false, 0, 0x7FFF)) return E_FAIL;
+        if (!loading || !AttrParseInt(value, indent, false, 0, 0x7FFF)) return kAttrRefused;
         SAutoRefPtr<ITreeViewItemLocator> locator;
         locator.Attach(new (std::nothrow) STreeViewItemLocator(indent));
-        if (!locator) return E_FAIL;
+        if (!locator) return kAttrRefused;
         m_locator = locator;
         m_locator->SetAdapter(m_adapter);
-        hr = S_OK;
+        hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseInt(value, m_bWantTab) ? S_FALSE : E_FAIL;
+        hr = AttrParseInt(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
         return SPanel::SetAttribute(name, value, loading);
     }
