@@ -55,6 +55,8 @@ function(orvo_test name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${ORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main)
+  # Shared test pieces are included as "support/Name.h".
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)

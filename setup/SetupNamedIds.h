@@ -2,7 +2,7 @@
 // wizards can find elements by id as well as by name.
 #pragma once
 
-#include "core/SNamedValue.h"
+#include "base/SNamedValue.h"
 
 const int kNamedIdCount = 38;
 

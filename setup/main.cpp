@@ -8,7 +8,7 @@
 
 #include "core/SApplication.h"
 #include "core/SMessageBoxTemplate.h"
-#include "core/SystemLibrary.h"
+#include "base/SystemLibrary.h"
 #include "core/SResProviderPE.h"
 #include "itemviews/FrameworkTags.h"
 #include "render/IImgDecoder.h"

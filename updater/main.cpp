@@ -1,7 +1,7 @@
 // Entry point of the launcher-updater.
 #include "LauncherMain.h"
 
-#include "core/SystemLibrary.h"
+#include "base/SystemLibrary.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {

@@ -2,8 +2,8 @@
 // skins by name, through tables, and the built-in skins they start with.
 #pragma once
 
-#include "core/AttrParse.h"
-#include "core/TStringT.h"
+#include "base/AttrParse.h"
+#include "base/TStringT.h"
 #include "render/ISkinObj.h"
 
 #include <cstddef>

@@ -57,8 +57,8 @@ SActiveX::~SActiveX()
 HRESULT SActiveX::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SActiveX, int> ints[] = {
-        {L"clscText", &SActiveX::m_clsCtx, S_FALSE},
-        {L"delay", &SActiveX::m_bDelay, S_FALSE},
+        {L"clscText", &SActiveX::m_clsCtx, kAttrNoRedraw},
+        {L"delay", &SActiveX::m_bDelay, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
@@ -230,7 +230,7 @@ HRESULT SFlashCtrl::SetAttribute(const SStringW& name, const SStringW& value, BO
     if (_wcsicmp(name, L"url") != 0) return SActiveX::SetAttribute(name, value, loading);
     m_url = value;
     if (!loading) SetUrl(value);
-    return AfterSetAttribute(name, value, S_FALSE);
+    return AfterSetAttribute(name, value, kAttrNoRedraw);
 }
 
 // ---- SMediaPlayer ----
@@ -281,7 +281,7 @@ HRESULT SMediaPlayer::SetAttribute(const SStringW& name, const SStringW& value, 
     if (_wcsicmp(name, L"url") != 0) return SActiveX::SetAttribute(name, value, loading);
     SApplication* app = SApplication::GetSingletonPtr();
     m_url = app ? app->GetString(value) : value;
-    return AfterSetAttribute(name, value, S_FALSE);
+    return AfterSetAttribute(name, value, kAttrNoRedraw);
 }
 
 }  // namespace WUI

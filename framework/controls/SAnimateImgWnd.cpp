@@ -13,11 +13,11 @@ SAnimateImgWnd::SAnimateImgWnd()
 
 HRESULT SAnimateImgWnd::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
-    static const MemberAttr<SAnimateImgWnd, ISkinObj*> skins[] = {{L"skin", &SAnimateImgWnd::m_pSkin, S_OK}};
+    static const MemberAttr<SAnimateImgWnd, ISkinObj*> skins[] = {{L"skin", &SAnimateImgWnd::m_pSkin, kAttrRedraw}};
     static const MemberAttr<SAnimateImgWnd, int> ints[] = {
-        {L"speed", &SAnimateImgWnd::m_nSpeed, S_FALSE},
-        {L"autoStart", &SAnimateImgWnd::m_bAutoStart, S_FALSE},
-        {L"repeat", &SAnimateImgWnd::m_nRepeat, S_FALSE},
+        {L"speed", &SAnimateImgWnd::m_nSpeed, kAttrNoRedraw},
+        {L"autoStart", &SAnimateImgWnd::m_bAutoStart, kAttrNoRedraw},
+        {L"repeat", &SAnimateImgWnd::m_nRepeat, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr))

@@ -1,6 +1,6 @@
 #include "controls/SAxContainer.h"
 
-#include "core/SystemLibrary.h"
+#include "base/SystemLibrary.h"
 
 namespace WUI {
 

@@ -32,7 +32,7 @@ SImageButton::SImageButton()
 HRESULT SButton::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     if (_wcsicmp(name, L"accel") == 0) return AfterSetAttribute(name, value, OnAttrAccel(value));
-    static const MemberAttr<SButton, int> ints[] = {{L"animate", &SButton::m_nAnimate, S_FALSE}};
+    static const MemberAttr<SButton, int> ints[] = {{L"animate", &SButton::m_nAnimate, kAttrNoRedraw}};
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);
@@ -50,9 +50,9 @@ HRESULT SButton::OnAttrAccel(const SStringW& value)
     IAcceleratorMgr* accels = AcceleratorMgr();
     if (accels && m_accelKey) accels->UnregisterAccelerator(CAccelerator(m_accelKey), this);
     m_accelKey = CAccelerator::ParseAccelKey(value);
-    if (!m_accelKey || !accels) return S_FALSE;
+    if (!m_accelKey || !accels) return kAttrNoRedraw;
     accels->RegisterAccelerator(CAccelerator(m_accelKey), this);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 bool SButton::OnAcceleratorPressed(const CAccelerator&)

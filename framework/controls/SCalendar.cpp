@@ -91,28 +91,28 @@ BOOL SCalendar::GetMonthName(int month, SStringW& out)
 HRESULT SCalendar::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SCalendar, int> heights[] = {
-        {L"titleHeight", &SCalendar::m_nTitleHeight, S_OK},
-        {L"footerHeight", &SCalendar::m_nFooterHeight, S_OK},
+        {L"titleHeight", &SCalendar::m_nTitleHeight, kAttrRedraw},
+        {L"footerHeight", &SCalendar::m_nFooterHeight, kAttrRedraw},
     };
     static const MemberAttr<SCalendar, ISkinObj*> skins[] = {
-        {L"daySkin", &SCalendar::m_pDaySkin, S_OK},
-        {L"titleSkin", &SCalendar::m_pTitleSkin, S_OK},
+        {L"daySkin", &SCalendar::m_pDaySkin, kAttrRedraw},
+        {L"titleSkin", &SCalendar::m_pTitleSkin, kAttrRedraw},
     };
     static const MemberAttr<SCalendar, COLORREF> colors[] = {
-        {L"colorWeekend", &SCalendar::m_crWeekend, S_OK},
-        {L"colorTitleBack", &SCalendar::m_crTitleBack, S_OK},
-        {L"colorDay", &SCalendar::m_crDay, S_OK},
+        {L"colorWeekend", &SCalendar::m_crWeekend, kAttrRedraw},
+        {L"colorTitleBack", &SCalendar::m_crTitleBack, kAttrRedraw},
+        {L"colorDay", &SCalendar::m_crDay, kAttrRedraw},
     };
     HRESULT hr;
     if (SetSkinAttr(this, skins, name, value, hr)) return AfterSetAttribute(name, value, hr);
     for (const auto& h : heights) {
         if (_wcsicmp(name, h.name) != 0) continue;
         const bool good = AttrParseInt(value, this->*h.member, true, 0, kMaxBandHeight);
-        return AfterSetAttribute(name, value, good ? h.result : E_FAIL);
+        return AfterSetAttribute(name, value, good ? h.result : kAttrRefused);
     }
     for (const auto& c : colors) {
         if (_wcsicmp(name, c.name) != 0) continue;
-        return AfterSetAttribute(name, value, ParseColorAttr(value, this->*c.member) ? c.result : E_FAIL);
+        return AfterSetAttribute(name, value, ParseColorAttr(value, this->*c.member) ? c.result : kAttrRefused);
     }
     for (int i = 0; i < 7; ++i) {
         wchar_t titleName[] = L"title-0";
@@ -126,7 +126,7 @@ HRESULT SCalendar::SetTitleAttr(int index, const SStringW& value)
 {
     SApplication* app = SApplication::GetSingletonPtr();
     m_strTitle[index] = TranslateText(app ? app->GetString(value) : value);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 RECT SCalendar::GetDayArea() const

@@ -35,8 +35,8 @@ SBoxButton::SBoxButton(int skinIndex, int focusSkinIndex, bool muteWhileLoading)
 HRESULT SBoxButton::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SBoxButton, ISkinObj*> skins[] = {
-        {L"skin", &SBoxButton::m_pSkin, S_FALSE},
-        {L"focusSkin", &SBoxButton::m_pFocusSkin, S_FALSE},
+        {L"skin", &SBoxButton::m_pSkin, kAttrNoRedraw},
+        {L"focusSkin", &SBoxButton::m_pFocusSkin, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetSkinAttr(this, skins, name, value, hr)) return AfterSetAttribute(name, value, hr);
@@ -48,10 +48,10 @@ HRESULT SBoxButton::SetAttribute(const SStringW& name, const SStringW& value, BO
 HRESULT SBoxButton::OnAttrChecked(const SStringW& value, BOOL loading)
 {
     const BOOL checked = value != L"0";
-    if (checked == IsChecked()) return S_FALSE;
+    if (checked == IsChecked()) return kAttrNoRedraw;
     if (loading && m_bMuteWhileLoading) SetCheckQuietly(this, checked);
     else SetCheck(checked);
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 RECT SBoxButton::GetBoxRect() const

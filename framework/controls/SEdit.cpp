@@ -19,14 +19,14 @@ HRESULT SEdit::SetAttribute(const SStringW& name, const SStringW& value, BOOL lo
 {
     if (_wcsicmp(name, L"cueColor") == 0) {
         COLORREF color = kColorNone;
-        if (!ParseColorAttr(value, color)) return E_FAIL;
+        if (!ParseColorAttr(value, color)) return kAttrRefused;
         m_crCue = color;
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     if (_wcsicmp(name, L"cueText") == 0) {
         SApplication* app = SApplication::GetSingletonPtr();
         m_strCue = TranslateText(app ? app->GetString(value) : value);
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     return SRichEdit::SetAttribute(name, value, loading);
 }

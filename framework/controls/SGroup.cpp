@@ -17,22 +17,22 @@ const int kTitleGap = 5;
 HRESULT SGroup::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SGroup, int> ints[] = {
-        {L"round", &SGroup::m_nRound, S_FALSE},
-        {L"headerHeight", &SGroup::m_nHeaderHeight, S_OK},
+        {L"round", &SGroup::m_nRound, kAttrNoRedraw},
+        {L"headerHeight", &SGroup::m_nHeaderHeight, kAttrRedraw},
     };
     static const MemberAttr<SGroup, COLORREF> colors[] = {
-        {L"colorLine1", &SGroup::m_crLine1, S_FALSE},
-        {L"colorLine2", &SGroup::m_crLine2, S_FALSE},
+        {L"colorLine1", &SGroup::m_crLine1, kAttrNoRedraw},
+        {L"colorLine2", &SGroup::m_crLine2, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) {
         // The children stand below the header: a new height moves them.
-        if (!loading && hr == S_OK) InvalidateLayout();
+        if (!loading && hr == kAttrRedraw) InvalidateLayout();
         return AfterSetAttribute(name, value, hr);
     }
     for (const auto& entry : colors) {
         if (_wcsicmp(name, entry.name) != 0) continue;
-        hr = ParseColorAttr(value, this->*entry.member) ? entry.result : E_FAIL;
+        hr = ParseColorAttr(value, this->*entry.member) ? entry.result : kAttrRefused;
         return AfterSetAttribute(name, value, hr);
     }
     return SWindow::SetAttribute(name, value, loading);

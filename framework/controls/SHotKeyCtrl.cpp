@@ -1,6 +1,6 @@
 #include "controls/SHotKeyCtrl.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/CAccelerator.h"
 #include "core/SApplication.h"
 
@@ -56,14 +56,14 @@ HRESULT SHotKeyCtrl::SetAttribute(const SStringW& name, const SStringW& value, B
     WORD key = m_accel.GetKey();
     WORD modifiers = m_accel.GetModifier();
     WORD* field = nullptr;
-    HRESULT result = S_FALSE;
+    HRESULT result = kAttrNoRedraw;
     if (_wcsicmp(name, L"invalidComb") == 0) field = &m_wInvalidComb;
     else if (_wcsicmp(name, L"defCombKey") == 0) field = &m_wDefModifiers;
-    else if (_wcsicmp(name, L"combKey") == 0) field = &modifiers, result = S_OK;
-    else if (_wcsicmp(name, L"hotKey") == 0) field = &key, result = S_OK;
+    else if (_wcsicmp(name, L"combKey") == 0) field = &modifiers, result = kAttrRedraw;
+    else if (_wcsicmp(name, L"hotKey") == 0) field = &key, result = kAttrRedraw;
     else return SWindow::SetAttribute(name, value, loading);
     int n = 0;
-    if (!AttrParseInt(value, n, true, 0, 0xFFFF)) return AfterSetAttribute(name, value, E_FAIL);
+    if (!AttrParseInt(value, n, true, 0, 0xFFFF)) return AfterSetAttribute(name, value, kAttrRefused);
     *field = static_cast<WORD>(n);
     m_accel = CAccelerator(MAKELONG(key, modifiers));
     return AfterSetAttribute(name, value, result);

@@ -16,7 +16,7 @@ HRESULT SIconWnd::SetAttribute(const SStringW& name, const SStringW& value, BOOL
     SApplication* app = SApplication::GetSingletonPtr();
     if (m_hIcon) ::DestroyIcon(m_hIcon);
     m_hIcon = app ? app->LoadIconById(value) : nullptr;
-    return AfterSetAttribute(name, value, S_FALSE);
+    return AfterSetAttribute(name, value, kAttrNoRedraw);
 }
 
 void SIconWnd::SetIcon(HICON icon)

@@ -31,9 +31,9 @@ HRESULT SImageWnd::SetAttribute(const SStringW& name, const SStringW& value, BOO
     if (_wcsicmp(name, L"skin") == 0) {
         DropOwnedSkin();
         m_pSkin = FindSkin(value);
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
-    static const MemberAttr<SImageWnd, int> ints[] = {{L"iconIndex", &SImageWnd::m_nIconIndex, S_FALSE}};
+    static const MemberAttr<SImageWnd, int> ints[] = {{L"iconIndex", &SImageWnd::m_nIconIndex, kAttrNoRedraw}};
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);

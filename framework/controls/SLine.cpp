@@ -2,7 +2,7 @@
 
 #include "controls/ControlAttr.h"
 #include "controls/ScopedPen.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 namespace WUI {
 
@@ -12,9 +12,9 @@ HRESULT SLine::ParseWord(const SStringW& value, const LPCWSTR (&words)[N], int& 
     for (size_t i = 0; i < N; ++i) {
         if (value != words[i]) continue;
         out = static_cast<int>(i);
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
-    return E_FAIL;
+    return kAttrRefused;
 }
 
 HRESULT SLine::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
@@ -22,10 +22,10 @@ HRESULT SLine::SetAttribute(const SStringW& name, const SStringW& value, BOOL lo
     // In the order of their numbers: the pen styles and the modes.
     static const LPCWSTR styles[] = {L"solid", L"dash", L"dot", L"dashdot", L"dashdotdot"};
     static const LPCWSTR modes[] = {L"horizontal", L"vertical", L"tilt"};
-    static const MemberAttr<SLine, int> ints[] = {{L"size", &SLine::m_nSize, S_FALSE}};
+    static const MemberAttr<SLine, int> ints[] = {{L"size", &SLine::m_nSize, kAttrNoRedraw}};
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
-    if (_wcsicmp(name, L"colorLine") == 0) hr = ParseColorAttr(value, m_crLine) ? S_FALSE : E_FAIL;
+    if (_wcsicmp(name, L"colorLine") == 0) hr = ParseColorAttr(value, m_crLine) ? kAttrNoRedraw : kAttrRefused;
     else if (_wcsicmp(name, L"lineStyle") == 0) hr = ParseWord(value, styles, m_nLineStyle);
     else if (_wcsicmp(name, L"mode") == 0) hr = ParseWord(value, modes, m_nMode);
     else return SWindow::SetAttribute(name, value, loading);

@@ -70,7 +70,7 @@ HRESULT SLink::SetAttribute(const SStringW& name, const SStringW& value, BOOL lo
     SApplication* app = SApplication::GetSingletonPtr();
     m_strHref = app ? app->GetString(value) : value;
     m_bHrefFromLayout = loading != FALSE;
-    return AfterSetAttribute(name, value, S_FALSE);
+    return AfterSetAttribute(name, value, kAttrNoRedraw);
 }
 
 void SLink::OnInitFinished(pugi::xml_node node)

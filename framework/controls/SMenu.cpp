@@ -1,10 +1,10 @@
 #include "controls/SMenu.h"
 
 #include "controls/SMenuODWnd.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
-#include "core/TranslateTextHook.h"
-#include "core/XmlLookup.h"
+#include "base/TranslateTextHook.h"
+#include "base/XmlLookup.h"
 
 #include <memory>
 #include <new>

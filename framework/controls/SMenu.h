@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/SMenuAttr.h"
-#include "core/SArray.h"
+#include "base/SArray.h"
 
 namespace WUI {
 

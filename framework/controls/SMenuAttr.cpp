@@ -1,6 +1,6 @@
 #include "controls/SMenuAttr.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SwndStyle.h"
 #include "render/SFontPool.h"
 #include "render/SSkinPool.h"
@@ -85,44 +85,44 @@ HRESULT SMenuAttr::OnAttrSkin(const SStringW& value, BOOL)
 {
     SSkinPoolMgr* skins = SSkinPoolMgr::GetSingletonPtr();
     this->*skin = skins ? skins->FindSkinByName(value) : nullptr;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 template <int SMenuAttr::*field, int low>
 HRESULT SMenuAttr::OnAttrInt(const SStringW& value, BOOL)
 {
-    return AttrParseInt(value, this->*field, true, low, kMaxMetric) ? S_OK : E_FAIL;
+    return AttrParseInt(value, this->*field, true, low, kMaxMetric) ? kAttrRedraw : kAttrRefused;
 }
 
 template <COLORREF SMenuAttr::*colour>
 HRESULT SMenuAttr::OnAttrColor(const SStringW& value, BOOL)
 {
-    if (value.IsEmpty()) return S_FALSE;
-    return ParseColorAttr(value, this->*colour) ? S_OK : E_FAIL;
+    if (value.IsEmpty()) return kAttrNoRedraw;
+    return ParseColorAttr(value, this->*colour) ? kAttrRedraw : kAttrRefused;
 }
 
 HRESULT SMenuAttr::OnAttrIconSize(const SStringW& value, BOOL)
 {
     int size[2];
-    if (AttrParseIntList(value, size, 2, 0, kMaxMetric) != 2) return E_FAIL;
+    if (AttrParseIntList(value, size, 2, 0, kMaxMetric) != 2) return kAttrRefused;
     m_szIcon.cx = size[0];
     m_szIcon.cy = size[1];
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SMenuAttr::OnAttrFont(const SStringW& value, BOOL)
 {
     SFontPool* pool = SFontPool::GetSingletonPtr();
     IFont* font = pool ? pool->GetFontByDescription(value) : nullptr;
-    if (!font) return E_FAIL;
+    if (!font) return kAttrRefused;
     m_hFont = font;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SMenuAttr::OnAttrTrCtx(const SStringW& value, BOOL)
 {
     m_strTrCtx = value;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 }  // namespace WUI

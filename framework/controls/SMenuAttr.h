@@ -3,8 +3,8 @@
 // attributes.
 #pragma once
 
-#include "core/SAutoRefPtr.h"
-#include "core/SObject.h"
+#include "base/SAutoRefPtr.h"
+#include "base/SObject.h"
 #include "render/ISkinObj.h"
 
 namespace WUI {
@@ -18,8 +18,9 @@ public:
     // system's menu text colours, no icon skin and no font.
     SMenuAttr();
 
-    // Results: S_OK taken, S_FALSE an empty colour (ignored), E_FAIL a bad
-    // value (the field keeps its value); other names go to SObject (E_FAIL).
+    // Results: kAttrRedraw taken, kAttrNoRedraw an empty colour (ignored),
+    // kAttrRefused a bad value (the field keeps its value); other names go
+    // to SObject (kAttrRefused).
     HRESULT SetAttribute(const SStringW& name, const SStringW& value, BOOL loading) override;
     // Item height 0 takes the item skin's height; no font takes the default font.
     void OnInitFinished(pugi::xml_node node) override;

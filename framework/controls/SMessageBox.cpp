@@ -2,10 +2,10 @@
 
 #include "controls/SIconWnd.h"
 #include "controls/STabCtrl.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
 #include "core/SMessageBoxTemplate.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 

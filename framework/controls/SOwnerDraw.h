@@ -3,6 +3,8 @@
 // T::DrawItem, T::MeasureItem and T::OnMenuChar.
 #pragma once
 
+#include "core/CSimpleWnd.h"
+
 #include <windows.h>
 
 namespace WUI {
@@ -16,21 +18,21 @@ public:
         T* self = static_cast<T*>(this);
         switch (msg) {
         case WM_DRAWITEM:
-        case WM_DRAWITEM + kReflected:
+        case WM_DRAWITEM + CSimpleWnd::kReflectedOffset:
             self->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
             result = 1;
             return TRUE;
         case WM_MEASUREITEM:
-        case WM_MEASUREITEM + kReflected:
+        case WM_MEASUREITEM + CSimpleWnd::kReflectedOffset:
             self->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
             result = 1;
             return TRUE;
         case WM_DELETEITEM:
-        case WM_DELETEITEM + kReflected:
+        case WM_DELETEITEM + CSimpleWnd::kReflectedOffset:
             result = 1;
             return TRUE;
         case WM_COMPAREITEM:
-        case WM_COMPAREITEM + kReflected:
+        case WM_COMPAREITEM + CSimpleWnd::kReflectedOffset:
             result = 0;
             return TRUE;
         case WM_MENUCHAR:
@@ -42,8 +44,6 @@ public:
     }
 
 protected:
-    // What a parent window adds to a notification it sends back to the child.
-    enum { kReflected = 0x2000 };
     ~SOwnerDraw() = default;
 };
 

@@ -1,7 +1,7 @@
 #include "controls/SPanel.h"
 
 #include "controls/ControlAttr.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,15 +49,15 @@ SPanel::SPanel() : m_siVer(EmptyInfo()), m_siHoz(EmptyInfo())
 const SPanel::IntAttr* SPanel::FindIntAttr(const SStringW& name)
 {
     static const IntAttr kAttrs[] = {
-        {L"sbArrowSize", &SPanel::m_nSbArrowSize, -1, kMaxBarSize, S_FALSE, true},
-        {L"sbWid", &SPanel::m_nSbWid, -1, kMaxBarSize, S_OK, true},
-        {L"sbEnable", &SPanel::m_wBarEnable, SSB_NULL, SSB_BOTH, S_OK, false},
-        {L"updateInterval", &SPanel::m_nUpdateInterval, 0, 60000, S_FALSE, false},
-        {L"scrollSpeed", &SPanel::m_nScrollSpeed, 0, 0x7FFF, S_FALSE, false},
-        {L"sbLeft", &SPanel::m_nSbLeft, 0, kMaxBarSize, S_OK, true},
-        {L"sbRight", &SPanel::m_nSbRight, 0, kMaxBarSize, S_OK, true},
-        {L"sbTop", &SPanel::m_nSbTop, 0, kMaxBarSize, S_OK, true},
-        {L"sbBottom", &SPanel::m_nSbBottom, 0, kMaxBarSize, S_OK, true},
+        {L"sbArrowSize", &SPanel::m_nSbArrowSize, -1, kMaxBarSize, kAttrNoRedraw, true},
+        {L"sbWid", &SPanel::m_nSbWid, -1, kMaxBarSize, kAttrRedraw, true},
+        {L"sbEnable", &SPanel::m_wBarEnable, SSB_NULL, SSB_BOTH, kAttrRedraw, false},
+        {L"updateInterval", &SPanel::m_nUpdateInterval, 0, 60000, kAttrNoRedraw, false},
+        {L"scrollSpeed", &SPanel::m_nScrollSpeed, 0, 0x7FFF, kAttrNoRedraw, false},
+        {L"sbLeft", &SPanel::m_nSbLeft, 0, kMaxBarSize, kAttrRedraw, true},
+        {L"sbRight", &SPanel::m_nSbRight, 0, kMaxBarSize, kAttrRedraw, true},
+        {L"sbTop", &SPanel::m_nSbTop, 0, kMaxBarSize, kAttrRedraw, true},
+        {L"sbBottom", &SPanel::m_nSbBottom, 0, kMaxBarSize, kAttrRedraw, true},
     };
     for (const IntAttr& attr : kAttrs)
         if (_wcsicmp(name, attr.name) == 0) return &attr;
@@ -70,7 +70,7 @@ HRESULT SPanel::SetAttribute(const SStringW& name, const SStringW& value, BOOL l
     const IntAttr* attr = FindIntAttr(name);
     if (!attr) return SWindow::SetAttribute(name, value, loading);
     int n = 0;
-    if (!AttrParseInt(value, n, true, attr->low, attr->high)) return E_FAIL;
+    if (!AttrParseInt(value, n, true, attr->low, attr->high)) return kAttrRefused;
     this->*attr->field = n;
     if (attr->geometry && !loading) SendSwndMessage(WM_NCCALCSIZE);
     return AfterSetAttribute(name, value, attr->result);
@@ -80,11 +80,11 @@ HRESULT SPanel::SetAttribute(const SStringW& name, const SStringW& value, BOOL l
 HRESULT SPanel::OnAttrSbSkin(const SStringW& value, BOOL loading)
 {
     SSkinScrollbar* skin = sobj_cast<SSkinScrollbar>(FindSkin(value));
-    if (!skin) return E_FAIL;
+    if (!skin) return kAttrRefused;
     m_sbSkin = skin;
-    if (loading) return S_FALSE;
+    if (loading) return kAttrNoRedraw;
     SendSwndMessage(WM_NCCALCSIZE);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 // ---- geometry ----

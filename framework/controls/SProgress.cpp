@@ -9,15 +9,15 @@ namespace WUI {
 HRESULT SProgress::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SProgress, ISkinObj*> skins[] = {
-        {L"bkgndSkin", &SProgress::m_pSkinBg, S_OK},
-        {L"posSkin", &SProgress::m_pSkinPos, S_OK},
+        {L"bkgndSkin", &SProgress::m_pSkinBg, kAttrRedraw},
+        {L"posSkin", &SProgress::m_pSkinPos, kAttrRedraw},
     };
     static const MemberAttr<SProgress, int> ints[] = {
-        {L"min", &SProgress::m_nMin, S_FALSE},
-        {L"max", &SProgress::m_nMax, S_FALSE},
-        {L"value", &SProgress::m_nValue, S_FALSE},
-        {L"vertical", &SProgress::m_bVertical, S_FALSE},
-        {L"showPercent", &SProgress::m_bShowPercent, S_FALSE},
+        {L"min", &SProgress::m_nMin, kAttrNoRedraw},
+        {L"max", &SProgress::m_nMax, kAttrNoRedraw},
+        {L"value", &SProgress::m_nValue, kAttrNoRedraw},
+        {L"vertical", &SProgress::m_bVertical, kAttrNoRedraw},
+        {L"showPercent", &SProgress::m_bShowPercent, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr))

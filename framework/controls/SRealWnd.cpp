@@ -1,7 +1,7 @@
 #include "controls/SRealWnd.h"
 
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 namespace WUI {
 

@@ -19,11 +19,11 @@ public:
     BOOL ProcessSwndMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     WUI_ATTRS_BEGIN()
-        WUI_ATTR_STRING(L"wndclass", m_strClassName, S_FALSE)
-        WUI_ATTR_STRING(L"wndname", m_strWindowName, S_FALSE)
-        WUI_ATTR_INT(L"style", m_dwStyle, S_FALSE)
-        WUI_ATTR_INT(L"exstyle", m_dwExStyle, S_FALSE)
-        WUI_ATTR_INT(L"init", m_bInit, S_FALSE)
+        WUI_ATTR_STRING(L"wndclass", m_strClassName, kAttrNoRedraw)
+        WUI_ATTR_STRING(L"wndname", m_strWindowName, kAttrNoRedraw)
+        WUI_ATTR_INT(L"style", m_dwStyle, kAttrNoRedraw)
+        WUI_ATTR_INT(L"exstyle", m_dwExStyle, kAttrNoRedraw)
+        WUI_ATTR_INT(L"init", m_bInit, kAttrNoRedraw)
     WUI_ATTRS_END(SWindow)
 
     // The native window; with create, made first when "init" is off and

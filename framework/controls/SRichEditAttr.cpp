@@ -4,7 +4,7 @@
 #include "controls/SRichEdit.h"
 
 #include "controls/ControlAttr.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <climits>
 #include <cwchar>
@@ -64,22 +64,22 @@ const StyleAttr kStyleAttrs[] = {
 
 HRESULT SRichEdit::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
-    HRESULT hr = S_FALSE;
+    HRESULT hr = kAttrNoRedraw;
     if (_wcsicmp(name, L"style") == 0) {
         int n = 0;
-        if (!AttrParseInt(value, n)) return E_FAIL;
+        if (!AttrParseInt(value, n)) return kAttrRefused;
         m_dwStyle = static_cast<DWORD>(n);
     } else if (_wcsicmp(name, L"maxBuf") == 0) {
         int n = 0;
-        if (!AttrParseInt(value, n, true, 0, INT_MAX)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, 0, INT_MAX)) return kAttrRefused;
         if (loading || !GetTextServices()) m_nMaxBuf = n ? n : kDefaultMaxBuf;
         else SetLimitText(n);
     } else if (_wcsicmp(name, L"inset") == 0) {
         int v[4] = {0, 0, 0, 0};
-        if (AttrParseIntList(value, v, 4, 0, kMaxInset) != 4) return E_FAIL;
+        if (AttrParseIntList(value, v, 4, 0, kMaxInset) != 4) return kAttrRefused;
         m_rcInset = RECT{v[0], v[1], v[2], v[3]};
         if (!loading) SendSwndMessage(WM_NCCALCSIZE);
-        hr = S_OK;
+        hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"colorText") == 0) {
         hr = SPanel::SetAttribute(name, value, loading);
         if (SUCCEEDED(hr) && !loading) SetDefaultTextColor(m_style.GetTextColor(0));
@@ -91,9 +91,9 @@ HRESULT SRichEdit::SetAttribute(const SStringW& name, const SStringW& value, BOO
         m_dwStyle &= ~(ES_CENTER | ES_RIGHT);
         if (wcscmp(value, L"center") == 0) m_dwStyle |= ES_CENTER;
         else if (wcscmp(value, L"right") == 0) m_dwStyle |= ES_RIGHT;
-        if (loading) return S_FALSE;
+        if (loading) return kAttrNoRedraw;
         SetDefaultAlign((m_dwStyle & ES_CENTER) ? PFA_CENTER : (m_dwStyle & ES_RIGHT) ? PFA_RIGHT : PFA_LEFT);
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     } else if (_wcsicmp(name, L"notifyChange") == 0) {
         const bool on = FlagValue(value);
         if (on) m_fOptions |= kOptNotifyChange;
@@ -104,18 +104,18 @@ HRESULT SRichEdit::SetAttribute(const SStringW& name, const SStringW& value, BOO
             TxSendMessage(EM_SETEVENTMASK, 0, on ? (mask | ENM_CHANGE) : (mask & ~ENM_CHANGE));
         }
     } else if (_wcsicmp(name, L"passwordChar") == 0) {
-        if (value.IsEmpty()) return E_FAIL;
+        if (value.IsEmpty()) return kAttrRefused;
         m_chPassword = value.GetAt(0);
     } else {
         for (const OptionAttr& attr : kOptionAttrs) {
             if (_wcsicmp(name, attr.name) != 0) continue;
             int n = 0;
-            if (!AttrParseInt(value, n)) return E_FAIL;
+            if (!AttrParseInt(value, n)) return kAttrRefused;
             if (n & 1) m_fOptions |= attr.bit;
             else m_fOptions &= ~attr.bit;
             if (!loading && attr.txtBit) PropertyBitsChange(attr.txtBit, (n & 1) != 0);
             if (!loading && attr.bit == kOptVCenter) SendSwndMessage(WM_NCCALCSIZE);
-            return AfterSetAttribute(name, value, loading ? S_FALSE : S_OK);
+            return AfterSetAttribute(name, value, loading ? kAttrNoRedraw : kAttrRedraw);
         }
         return OnUnknownAttribute(name, value, loading);
     }
@@ -130,7 +130,7 @@ HRESULT SRichEdit::OnUnknownAttribute(const SStringW& name, const SStringW& valu
         const bool on = FlagValue(value);
         if (on) word |= attr.bit;
         else word &= ~attr.bit;
-        if (loading || !GetTextServices()) return S_FALSE;
+        if (loading || !GetTextServices()) return kAttrNoRedraw;
         switch (attr.told) {
         case Told::ScrollBars: PropertyBitsChange(TXTBIT_SCROLLBARCHANGE, TRUE); break;
         case Told::Bit: PropertyBitsChange(attr.txtBit, on); break;
@@ -141,7 +141,7 @@ HRESULT SRichEdit::OnUnknownAttribute(const SStringW& name, const SStringW& valu
         case Told::DropTarget: UpdateDropTarget(); break;
         case Told::Nothing: break;
         }
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     return SPanel::SetAttribute(name, value, loading);
 }

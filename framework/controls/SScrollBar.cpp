@@ -2,7 +2,7 @@
 
 #include "controls/ScrollEvents.h"
 #include "controls/ControlAttr.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <climits>
 
@@ -42,7 +42,7 @@ HRESULT SScrollBar::SetAttribute(const SStringW& name, const SStringW& value, BO
     for (int i = 0; i < int(sizeof kInts / sizeof kInts[0]); ++i) {
         if (_wcsicmp(name, kInts[i].name) != 0) continue;
         int n = 0;
-        if (!AttrParseInt(value, n, true, kInts[i].low, kInts[i].high)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, kInts[i].low, kInts[i].high)) return kAttrRefused;
         switch (i) {
         case 0: m_nArrowSize = n; break;
         case 1: m_si.nMin = n; break;
@@ -54,7 +54,7 @@ HRESULT SScrollBar::SetAttribute(const SStringW& name, const SStringW& value, BO
         case 4: m_si.nPage = UINT(n); break;
         default: m_bVertical = n != 0; break;
         }
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     return SWindow::SetAttribute(name, value, loading);
 }
@@ -63,9 +63,9 @@ HRESULT SScrollBar::SetAttribute(const SStringW& name, const SStringW& value, BO
 HRESULT SScrollBar::OnAttrSkin(const SStringW& value, BOOL loading)
 {
     SSkinScrollbar* skin = sobj_cast<SSkinScrollbar>(FindSkin(value));
-    if (!skin) return E_FAIL;
+    if (!skin) return kAttrRefused;
     m_skin = skin;
-    return loading ? S_FALSE : S_OK;
+    return loading ? kAttrNoRedraw : kAttrRedraw;
 }
 
 // ---- geometry and look ----

@@ -1,7 +1,7 @@
 #include "controls/SScrollView.h"
 
 #include "controls/ScrollEvents.h"
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ HRESULT SScrollView::SetAttribute(const SStringW& name, const SStringW& value, B
 HRESULT SScrollView::OnAttrViewSize(const SStringW& value, BOOL loading)
 {
     int n[2];
-    if (AttrParseIntList(value, n, 2, -kMaxViewExtent, kMaxViewExtent) != 2) return E_FAIL;
+    if (AttrParseIntList(value, n, 2, -kMaxViewExtent, kMaxViewExtent) != 2) return kAttrRefused;
     m_bViewSizeRelative = n[0] <= 0 || n[1] <= 0;
     if (m_bViewSizeRelative) {
         if (!loading) {
@@ -58,7 +58,7 @@ HRESULT SScrollView::OnAttrViewSize(const SStringW& value, BOOL loading)
     } else {
         SetViewSize(SIZE{n[0], n[1]});
     }
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 // While loading the bar takes the position too, so the first layout keeps it
@@ -66,14 +66,14 @@ HRESULT SScrollView::OnAttrViewSize(const SStringW& value, BOOL loading)
 HRESULT SScrollView::OnAttrOrigin(const SStringW& value, BOOL loading, BOOL vertical)
 {
     int n;
-    if (!AttrParseInt(value, n, true, -kMaxViewExtent, kMaxViewExtent)) return E_FAIL;
+    if (!AttrParseInt(value, n, true, -kMaxViewExtent, kMaxViewExtent)) return kAttrRefused;
     if (!loading) {
         SetViewOrigin(vertical ? POINT{m_ptOrigin.x, n} : POINT{n, m_ptOrigin.y});
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
     (vertical ? m_ptOrigin.y : m_ptOrigin.x) = n;
     Info(vertical).nPos = n;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 // The children's size handlers and the view's own events may destroy the

@@ -31,8 +31,8 @@ SSliderBar::SSliderBar()
 
 HRESULT SSliderBar::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
-    static const MemberAttr<SSliderBar, ISkinObj*> skins[] = {{L"thumbSkin", &SSliderBar::m_pSkinThumb, S_OK}};
-    static const MemberAttr<SSliderBar, int> ints[] = {{L"thumbInRail", &SSliderBar::m_bThumbInRail, S_OK}};
+    static const MemberAttr<SSliderBar, ISkinObj*> skins[] = {{L"thumbSkin", &SSliderBar::m_pSkinThumb, kAttrRedraw}};
+    static const MemberAttr<SSliderBar, int> ints[] = {{L"thumbInRail", &SSliderBar::m_bThumbInRail, kAttrRedraw}};
     HRESULT hr;
     if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr))
         return AfterSetAttribute(name, value, hr);

@@ -52,24 +52,24 @@ void SSpinButtonCtrl::UpdateBuddy()
 HRESULT SSpinButtonCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SSpinButtonCtrl, int> ints[] = {
-        {L"max", &SSpinButtonCtrl::m_nMax, S_FALSE},
-        {L"min", &SSpinButtonCtrl::m_nMin, S_FALSE},
-        {L"step", &SSpinButtonCtrl::m_nStep, S_FALSE},
-        {L"circle", &SSpinButtonCtrl::m_bCircle, S_FALSE},
+        {L"max", &SSpinButtonCtrl::m_nMax, kAttrNoRedraw},
+        {L"min", &SSpinButtonCtrl::m_nMin, kAttrNoRedraw},
+        {L"step", &SSpinButtonCtrl::m_nStep, kAttrNoRedraw},
+        {L"circle", &SSpinButtonCtrl::m_bCircle, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
     if (_wcsicmp(name, L"value") == 0) {
         int n = 0;
-        if (!AttrParseInt(value, n, false)) return AfterSetAttribute(name, value, E_FAIL);
+        if (!AttrParseInt(value, n, false)) return AfterSetAttribute(name, value, kAttrRefused);
         if (loading) m_nValue = n;
         else SetValue(n);
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     if (_wcsicmp(name, L"buddy") == 0) {
         SApplication* app = SApplication::GetSingletonPtr();
         m_strBuddy = app ? app->GetString(value) : value;
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     return SWindow::SetAttribute(name, value, loading);
 }

@@ -39,17 +39,17 @@ SSplitPane::SSplitPane()
 HRESULT SSplitPane::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SSplitPane, int> sizes[] = {
-        {L"idealSize", &SSplitPane::m_nIdealSize, S_OK},
-        {L"minSize", &SSplitPane::m_nMinSize, S_OK},
-        {L"maxSize", &SSplitPane::m_nMaxSize, S_OK},
-        {L"priority", &SSplitPane::m_nPriority, S_OK},
+        {L"idealSize", &SSplitPane::m_nIdealSize, kAttrRedraw},
+        {L"minSize", &SSplitPane::m_nMinSize, kAttrRedraw},
+        {L"maxSize", &SSplitPane::m_nMaxSize, kAttrRedraw},
+        {L"priority", &SSplitPane::m_nPriority, kAttrRedraw},
     };
     for (const auto& entry : sizes) {
         if (_wcsicmp(name, entry.name) != 0) continue;
         const int low = entry.member == &SSplitPane::m_nPriority ? INT_MIN : 0;
         const int high = entry.member == &SSplitPane::m_nPriority ? INT_MAX : kMaxPaneSize;
         const bool good = AttrParseInt(value, this->*entry.member, true, low, high);
-        return AfterSetAttribute(name, value, good ? entry.result : E_FAIL);
+        return AfterSetAttribute(name, value, good ? entry.result : kAttrRefused);
     }
     return SWindow::SetAttribute(name, value, loading);
 }
@@ -64,17 +64,17 @@ SSplitWnd_Row::SSplitWnd_Row() : SSplitWnd(0, kSkinSysSplitHorz) {}
 
 HRESULT SSplitWnd::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
-    static const MemberAttr<SSplitWnd, ISkinObj*> skins[] = {{L"sepSkin", &SSplitWnd::m_pSepSkin, S_OK}};
+    static const MemberAttr<SSplitWnd, ISkinObj*> skins[] = {{L"sepSkin", &SSplitWnd::m_pSepSkin, kAttrRedraw}};
     static const MemberAttr<SSplitWnd, int> flags[] = {
-        {L"adjustable", &SSplitWnd::m_bAdjustable, S_FALSE},
-        {L"vertical", &SSplitWnd::m_bVertical, S_OK},
+        {L"adjustable", &SSplitWnd::m_bAdjustable, kAttrNoRedraw},
+        {L"vertical", &SSplitWnd::m_bVertical, kAttrRedraw},
     };
     HRESULT hr;
     if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, flags, name, value, hr))
         return AfterSetAttribute(name, value, hr);
     if (_wcsicmp(name, L"sepSize") == 0) {
         const bool good = AttrParseInt(value, m_nSepSize, true, 0, 0x7FFF);
-        return AfterSetAttribute(name, value, good ? S_OK : E_FAIL);
+        return AfterSetAttribute(name, value, good ? kAttrRedraw : kAttrRefused);
     }
     return SWindow::SetAttribute(name, value, loading);
 }

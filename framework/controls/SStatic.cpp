@@ -15,8 +15,8 @@ SStatic::SStatic()
 HRESULT SStatic::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SStatic, int> ints[] = {
-        {L"multiLines", &SStatic::m_nMultiLines, S_FALSE},
-        {L"interHeight", &SStatic::m_nInterHeight, S_FALSE},
+        {L"multiLines", &SStatic::m_nMultiLines, kAttrNoRedraw},
+        {L"interHeight", &SStatic::m_nInterHeight, kAttrNoRedraw},
     };
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);

@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "controls/STabSlider.h"
 #include "core/SApplication.h"
-#include "core/XmlMarks.h"
+#include "base/XmlMarks.h"
 
 namespace WUI {
 
@@ -19,9 +19,9 @@ HRESULT STabPage::SetAttribute(const SStringW& name, const SStringW& value, BOOL
     if (_wcsicmp(name, L"title") == 0) {
         SApplication* app = SApplication::GetSingletonPtr();
         m_strTitle = TranslateText(app ? app->GetString(value) : value);
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
-    if (_wcsicmp(name, L"iconIndex") == 0) return AttrParseInt(value, m_iIcon) ? S_FALSE : E_FAIL;
+    if (_wcsicmp(name, L"iconIndex") == 0) return AttrParseInt(value, m_iIcon) ? kAttrNoRedraw : kAttrRefused;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -41,16 +41,16 @@ HRESULT STabCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL
 {
     HRESULT hr;
     static const MemberAttr<STabCtrl, int> ints[] = {
-        {L"tabInterSize", &STabCtrl::m_nTabInterSize, S_OK},
-        {L"tabPos", &STabCtrl::m_nTabPos, S_OK},
-        {L"animateSteps", &STabCtrl::m_nAnimateSteps, S_FALSE},
+        {L"tabInterSize", &STabCtrl::m_nTabInterSize, kAttrRedraw},
+        {L"tabPos", &STabCtrl::m_nTabPos, kAttrRedraw},
+        {L"animateSteps", &STabCtrl::m_nAnimateSteps, kAttrNoRedraw},
     };
     if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
     static const MemberAttr<STabCtrl, ISkinObj*> skins[] = {
-        {L"tabSkin", &STabCtrl::m_pSkinTab, S_OK},
-        {L"iconSkin", &STabCtrl::m_pSkinIcon, S_OK},
-        {L"tabInterSkin", &STabCtrl::m_pSkinTabInter, S_OK},
-        {L"frameSkin", &STabCtrl::m_pSkinFrame, S_OK},
+        {L"tabSkin", &STabCtrl::m_pSkinTab, kAttrRedraw},
+        {L"iconSkin", &STabCtrl::m_pSkinIcon, kAttrRedraw},
+        {L"tabInterSkin", &STabCtrl::m_pSkinTabInter, kAttrRedraw},
+        {L"frameSkin", &STabCtrl::m_pSkinFrame, kAttrRedraw},
     };
     if (SetSkinAttr(this, skins, name, value, hr)) return AfterSetAttribute(name, value, hr);
 
@@ -63,16 +63,16 @@ HRESULT STabCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL
     };
     for (const IntField& f : fields) {
         if (_wcsicmp(name, f.name) != 0) continue;
-        hr = AttrParseInt(value, *f.field) ? S_OK : E_FAIL;
+        hr = AttrParseInt(value, *f.field) ? kAttrRedraw : kAttrRefused;
         if (SUCCEEDED(hr) && !loading) InvalidateLayout();
         return AfterSetAttribute(name, value, hr);
     }
     if (_wcsicmp(name, L"curSel") == 0) {
         int sel;
-        if (!AttrParseInt(value, sel)) return E_FAIL;
+        if (!AttrParseInt(value, sel)) return kAttrRefused;
         if (loading) m_nCurrentPage = sel;
         else SetCurSel(sel);
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
     if (_wcsicmp(name, L"tabSize") == 0) return AfterSetAttribute(name, value, OnAttrTabSize(value));
     if (_wcsicmp(name, L"tabAlign") == 0) return AfterSetAttribute(name, value, OnAttrTabAlign(value));
@@ -83,10 +83,10 @@ HRESULT STabCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL
 HRESULT STabCtrl::OnAttrTabSize(const SStringW& value)
 {
     int size[2];
-    if (AttrParseIntList(value, size, 2, INT_MIN, INT_MAX) != 2) return E_FAIL;
+    if (AttrParseIntList(value, size, 2, INT_MIN, INT_MAX) != 2) return kAttrRefused;
     m_nTabWidth = size[0];
     m_nTabHeight = size[1];
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT STabCtrl::OnAttrTabAlign(const SStringW& value)
@@ -96,17 +96,17 @@ HRESULT STabCtrl::OnAttrTabAlign(const SStringW& value)
         if (wcscmp(value, words[i]) != 0) continue;
         m_nTabAlign = i;
         InvalidateLayout();
-        return S_OK;
+        return kAttrRedraw;
     }
-    return E_FAIL;
+    return kAttrRefused;
 }
 
 HRESULT STabCtrl::OnAttrTextDir(const SStringW& value)
 {
     if (wcscmp(value, L"hori") == 0 || wcscmp(value, L"horizontal") == 0) m_txtDir = TextHorizontal;
     else if (wcscmp(value, L"vert") == 0 || wcscmp(value, L"vertical") == 0) m_txtDir = TextVertical;
-    else return E_FAIL;
-    return S_OK;
+    else return kAttrRefused;
+    return kAttrRedraw;
 }
 
 void STabCtrl::OnInitFinished(pugi::xml_node node)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "controls/TabEvents.h"
-#include "core/SArray.h"
+#include "base/SArray.h"
 #include "core/SWindow.h"
 
 namespace WUI {

@@ -8,8 +8,8 @@ SToggle::SToggle() : m_pSkin(BuiltinSkin(kSkinSysTreeToggle)) {}
 
 HRESULT SToggle::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
-    static const MemberAttr<SToggle, int> ints[] = {{L"toggled", &SToggle::m_bToggled, S_OK}};
-    static const MemberAttr<SToggle, ISkinObj*> skins[] = {{L"skin", &SToggle::m_pSkin, S_OK}};
+    static const MemberAttr<SToggle, int> ints[] = {{L"toggled", &SToggle::m_bToggled, kAttrRedraw}};
+    static const MemberAttr<SToggle, ISkinObj*> skins[] = {{L"skin", &SToggle::m_pSkin, kAttrRedraw}};
     HRESULT hr;
     if (SetIntAttr(this, ints, name, value, hr) || SetSkinAttr(this, skins, name, value, hr))
         return AfterSetAttribute(name, value, hr);

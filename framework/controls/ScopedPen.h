@@ -1,7 +1,7 @@
 // A pen made for a target and selected into it for the length of a scope.
 #pragma once
 
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "render/IRenderTarget.h"
 
 namespace WUI {

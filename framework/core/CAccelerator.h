@@ -3,7 +3,7 @@
 // targets register for one.
 #pragma once
 
-#include "core/TStringT.h"
+#include "base/TStringT.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "core/CDragWnd.h"
 
-#include "core/MemDC.h"
+#include "base/WinHandles.h"
 
 namespace WUI {
 

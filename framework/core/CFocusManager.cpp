@@ -1,7 +1,7 @@
 #include "core/CFocusManager.h"
 
 #include "core/CAccelerator.h"
-#include "core/SArray.h"
+#include "base/SArray.h"
 #include "core/SWindow.h"
 
 namespace WUI {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/CAccelerator.h"
-#include "core/SList.h"
-#include "core/SMap.h"
+#include "base/SList.h"
+#include "base/SMap.h"
 #include "core/SWindowMgr.h"
 
 namespace WUI {

@@ -1,6 +1,8 @@
 #include "core/CSimpleWnd.h"
 #include "core/CSimpleWndHelper.h"
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace WUI {
 
@@ -329,37 +331,33 @@ BOOL CSimpleWnd::CenterWindow(HWND centre)
     return ::SetWindowPos(m_hWnd, nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The notifications a child control sends its parent.
+const UINT kNotifications[] = {
+    WM_DRAWITEM,        WM_MEASUREITEM,    WM_DELETEITEM,          WM_VKEYTOITEM,       WM_CHARTOITEM,
+    WM_COMPAREITEM,     WM_NOTIFY,         WM_COMMAND,             WM_HSCROLL,          WM_VSCROLL,
+    WM_CTLCOLORMSGBOX,  WM_CTLCOLOREDIT,   WM_CTLCOLORLISTBOX,     WM_CTLCOLORBTN,      WM_CTLCOLORDLG,
+    WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC, WM_PARENTNOTIFY,
+};
+
+bool IsNotification(UINT msg)
+{
+    return std::find(std::begin(kNotifications), std::end(kNotifications), msg) != std::end(kNotifications);
+}
+
+} // namespace
+
 LRESULT CSimpleWnd::ForwardNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL &handled)
 {
-    switch (msg) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_COMPAREITEM:
-    case WM_NOTIFY:
-    case WM_COMMAND:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_PARENTNOTIFY:
-        handled = TRUE;
-        return ::SendMessageW(::GetParent(m_hWnd), msg, wParam, lParam);
-    default:
-        handled = FALSE;
-        return 0;
-    }
+    handled = IsNotification(msg);
+    return handled ? ::SendMessageW(::GetParent(m_hWnd), msg, wParam, lParam) : 0;
 }
 
 HWND CSimpleWnd::ReflectTarget(UINT msg, WPARAM wParam, LPARAM lParam, HWND hWnd)
 {
+    if (!IsNotification(msg))
+        return nullptr;
     switch (msg) {
     case WM_DRAWITEM:
         return wParam ? reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem : nullptr;
@@ -371,25 +369,12 @@ HWND CSimpleWnd::ReflectTarget(UINT msg, WPARAM wParam, LPARAM lParam, HWND hWnd
         return wParam ? ::GetDlgItem(hWnd, reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlID) : nullptr;
     case WM_NOTIFY:
         return reinterpret_cast<LPNMHDR>(lParam)->hwndFrom;
-    case WM_COMMAND:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<HWND>(lParam);
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_CREATE || LOWORD(wParam) == WM_DESTROY)
             return reinterpret_cast<HWND>(lParam);
         return ::GetDlgItem(hWnd, HIWORD(wParam));
-    default:
-        return nullptr;
+    default: // the others carry the control's window in lParam
+        return reinterpret_cast<HWND>(lParam);
     }
 }
 
@@ -401,18 +386,15 @@ LRESULT CSimpleWnd::ReflectNotifications(UINT msg, WPARAM wParam, LPARAM lParam,
         return 0;
     }
     handled = TRUE;
-    return ::SendMessageW(child, msg + 0x2000, wParam, lParam);
+    return ::SendMessageW(child, msg + kReflectedOffset, wParam, lParam);
 }
 
 BOOL CSimpleWnd::DefaultReflectionHandler(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam,
                                           LRESULT &result)
 {
-    const bool reflected = (msg >= 0x202B && msg <= 0x202F) || msg == 0x2039 || msg == 0x204E ||
-                           msg == 0x2111 || msg == 0x2114 || msg == 0x2115 ||
-                           (msg >= 0x2132 && msg <= 0x2138) || msg == 0x2210;
-    if (!reflected)
+    if (msg < kReflectedOffset || !IsNotification(msg - kReflectedOffset))
         return FALSE;
-    result = ::DefWindowProcW(hWnd, msg - 0x2000, wParam, lParam);
+    result = ::DefWindowProcW(hWnd, msg - kReflectedOffset, wParam, lParam);
     return TRUE;
 }
 

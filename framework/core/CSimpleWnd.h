@@ -72,7 +72,9 @@ public:
 
     // Sends a child's notification on to the parent window unchanged.
     LRESULT ForwardNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL &handled);
-    // Sends a child's notification back to the child as msg + 0x2000.
+    // What a parent adds to a child's notification it sends back to the child.
+    static constexpr UINT kReflectedOffset = 0x2000;
+    // Sends a child's notification back to the child as msg + kReflectedOffset.
     LRESULT ReflectNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL &handled);
     // Default answer of a control to a reflected notification; false for other messages.
     static BOOL DefaultReflectionHandler(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam,

@@ -1,6 +1,6 @@
 #pragma once
 #include <windows.h>
-#include "core/SCriticalSection.h"
+#include "base/SCriticalSection.h"
 
 namespace WUI {
 

@@ -4,8 +4,8 @@
 // defined here, the controls define theirs (with their fields) against it.
 #pragma once
 
-#include "core/IObjRef.h"
-#include "core/SObject.h"
+#include "base/IObjRef.h"
+#include "base/SObject.h"
 
 namespace WUI {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/IObjRef.h"
+#include "base/IObjRef.h"
 #include "core/SMessageLoop.h"
 
 namespace WUI {

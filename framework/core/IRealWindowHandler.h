@@ -3,7 +3,7 @@
 // installs one; without it no such window is ever made.
 #pragma once
 
-#include "core/IObjRef.h"
+#include "base/IObjRef.h"
 
 namespace WUI {
 

@@ -3,7 +3,7 @@
 // and the application's event hook. Elements are named by handle throughout.
 #pragma once
 
-#include "core/IObjRef.h"
+#include "base/IObjRef.h"
 #include "core/SWindowMgr.h"
 
 #include <ole2.h>

@@ -2,7 +2,7 @@
 // application's factory that makes one per host.
 #pragma once
 
-#include "core/IObjRef.h"
+#include "base/IObjRef.h"
 #include "core/SMessageLoop.h"
 #include "core/SWindowMgr.h"
 

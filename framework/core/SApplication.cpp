@@ -11,8 +11,8 @@
 #include "core/STimer2.h"
 #include "core/SWindowFinder.h"
 #include "core/SWindowMgr.h"
-#include "core/TranslateTextHook.h"
-#include "core/XmlLookup.h"
+#include "base/TranslateTextHook.h"
+#include "base/XmlLookup.h"
 #include "render/SFontPool.h"
 #include "render/SSkinPool.h"
 #include "render/SStylePool.h"
@@ -54,6 +54,7 @@ SStringW TranslateThroughApp(const SStringW &text, const SStringW &context)
 SApplication::SApplication(IRenderFactory *renderFactory, HINSTANCE instance, LPCWSTR hostClassName)
     : m_renderFactory(renderFactory), m_instance(instance)
 {
+    SetSkinSource(this);
     if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll"))
         m_updateLayeredIndirect = reinterpret_cast<FnUpdateLayeredIndirect>(
             reinterpret_cast<void *>(::GetProcAddress(user32, "UpdateLayeredWindowIndirect")));
@@ -120,6 +121,7 @@ SApplication::~SApplication()
     m_renderFactory = nullptr;
     m_scriptFactory = nullptr;
     m_realWndHandler = nullptr;
+    if (GetSkinSource() == this) SetSkinSource(nullptr);
 }
 
 int SApplication::LoadSystemResources(IResProvider *provider)

@@ -3,12 +3,13 @@
 #include "core/IRealWindowHandler.h"
 #include "core/IScriptFactory.h"
 #include "core/IToolTip.h"
-#include "core/SNamedValue.h"
+#include "base/SNamedValue.h"
 #include "core/SResProviderMgr.h"
-#include "core/SSingleton.h"
+#include "base/SSingleton.h"
 #include "core/STranslator.h"
 #include "core/SWindowFactoryMgr.h"
-#include "core/TStringT.h"
+#include "base/TStringT.h"
+#include "render/ISkinSource.h"
 #include "render/SSkinFactoryMgr.h"
 #include <memory>
 
@@ -37,11 +38,13 @@ enum {
 // The one object a program makes before any window: it owns the window and
 // skin factories, the resource providers, the translator manager, the
 // tooltip and message-loop factories, the main loop, the named ids, and
-// creates and destroys the framework singletons.
+// creates and destroys the framework singletons. It is the skin source of
+// the render library while it lives.
 class SApplication : public SSingleton<SApplication>,
                      public SWindowFactoryMgr,
                      public SSkinFactoryMgr,
-                     public SResProviderMgr {
+                     public SResProviderMgr,
+                     public ISkinSource {
 public:
     using SSkinFactoryMgr::RegisterFactory;
     using SWindowFactoryMgr::RegisterFactory;
@@ -112,6 +115,10 @@ public:
 
     // The module's full file name, whatever its length; empty on failure.
     static SStringW ModuleFileName(HMODULE module);
+
+    // ---- ISkinSource ----
+    ISkinObj *CreateSkin(const SStringW &tag) const override { return SSkinFactoryMgr::CreateSkin(tag); }
+    IBitmap *LoadImageById(LPCWSTR id) override { return SResProviderMgr::LoadImageById(id); }
 
 private:
     void CreateSingletons(LPCWSTR hostClassName);

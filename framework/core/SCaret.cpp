@@ -1,4 +1,5 @@
 #include "core/SCaret.h"
+#include "base/WinHandles.h"
 #include "core/SApplication.h"
 #include "core/SWindow.h"
 #include "render/GdiHandles.h"
@@ -42,7 +43,7 @@ void SCaret::PaintImage(IRenderTarget *rt, HBITMAP bitmap, int width, int height
         return;
     }
     HDC dc = rt->GetDC(0);
-    MemoryDC mem(dc);
+    MemDC mem(dc);
     if (mem.Get()) {
         SelectedObject sel(mem.Get(), bitmap);
         ::StretchBlt(dc, 0, 0, width, height, mem.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);

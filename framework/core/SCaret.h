@@ -1,5 +1,5 @@
 #pragma once
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "core/SWindowMgr.h"
 #include "render/IRenderTarget.h"
 

@@ -3,7 +3,7 @@
 // element under the mouse.
 #pragma once
 
-#include "core/SCmnMap.h"
+#include "base/SCmnMap.h"
 #include "core/SWindowMgr.h"
 
 #include <ole2.h>

@@ -3,8 +3,8 @@
 
 #include "core/EventArgs.h"
 #include "core/ISlotFunctor.h"
-#include "core/SArray.h"
-#include "core/TStringT.h"
+#include "base/SArray.h"
+#include "base/TStringT.h"
 
 namespace WUI {
 

@@ -1,6 +1,6 @@
 #include "core/SHostDropTarget.h"
 
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "core/SwndContainerImpl.h"
 
 namespace WUI {

@@ -5,8 +5,8 @@
 #include "core/SApplication.h"
 #include "core/SHostDropTarget.h"
 #include "core/SScriptTimer.h"
-#include "core/StringConv.h"
-#include "core/XmlLookup.h"
+#include "base/StringConv.h"
+#include "base/XmlLookup.h"
 #include "render/SSkinPool.h"
 #include "render/SStylePool.h"
 

@@ -15,7 +15,7 @@
 #include "core/CSimpleWnd.h"
 #include "core/SCaret.h"
 #include "core/SHostWndAttr.h"
-#include "core/SList.h"
+#include "base/SList.h"
 #include "core/SwndContainerImpl.h"
 
 namespace WUI {

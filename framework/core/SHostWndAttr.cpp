@@ -1,6 +1,6 @@
 #include "core/SHostWndAttr.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
 
 #include <cwchar>
@@ -120,17 +120,17 @@ HRESULT SHostWndAttr::SetAttribute(const SStringW& name, const SStringW& value, 
     } else if (_wcsicmp(n, L"title") == 0) {
         m_strTitle = TranslateText(app ? app->GetString(value) : value);
     } else if (_wcsicmp(n, L"size") == 0) {
-        if (!ParseSize(value, m_size)) return E_FAIL;
+        if (!ParseSize(value, m_size)) return kAttrRefused;
     } else if (_wcsicmp(n, L"width") == 0) {
         m_size.cx = ClampSize(number);
     } else if (_wcsicmp(n, L"height") == 0) {
         m_size.cy = ClampSize(number);
     } else if (_wcsicmp(n, L"margin") == 0) {
-        if (!ParseRect(value, m_rcMargin)) return E_FAIL;
+        if (!ParseRect(value, m_rcMargin)) return kAttrRefused;
     } else if (_wcsicmp(n, L"minsize") == 0) {
-        if (!ParseSize(value, m_szMin)) return E_FAIL;
+        if (!ParseSize(value, m_szMin)) return kAttrRefused;
     } else if (_wcsicmp(n, L"maxInset") == 0) {
-        if (!ParseRect(value, m_rcMaxInset)) return E_FAIL;
+        if (!ParseRect(value, m_rcMaxInset)) return kAttrRefused;
     } else if (_wcsicmp(n, L"wndStyle") == 0) {
         return ParseStyle(value, m_dwStyle);
     } else if (_wcsicmp(n, L"wndStyleEx") == 0) {
@@ -155,7 +155,7 @@ HRESULT SHostWndAttr::SetAttribute(const SStringW& name, const SStringW& value, 
         if (value == L"undefine") m_byWndType = kWndTypeUndefine;
         else if (value == L"appMain") m_byWndType = kWndTypeAppMain;
         else if (value == L"normal") m_byWndType = kWndTypeNormal;
-        else return E_FAIL;
+        else return kAttrRefused;
     } else if (_wcsicmp(n, L"smallIcon") == 0) {
         return SetIcon(m_hAppIconSmall, value);
     } else if (_wcsicmp(n, L"bigIcon") == 0) {
@@ -163,7 +163,7 @@ HRESULT SHostWndAttr::SetAttribute(const SStringW& name, const SStringW& value, 
     } else {
         return SObject::SetAttribute(name, value, loading);
     }
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 }  // namespace WUI

@@ -2,7 +2,7 @@
 // resize borders, translucency, icons and the window type.
 #pragma once
 
-#include "core/SObject.h"
+#include "base/SObject.h"
 
 namespace WUI {
 

@@ -2,7 +2,7 @@
 // hook by message, and the queries of an inspection tool.
 #include "core/SHostWnd.h"
 
-#include "core/SCriticalSection.h"
+#include "base/SCriticalSection.h"
 
 #include <algorithm>
 #include <cwchar>

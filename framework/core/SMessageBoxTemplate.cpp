@@ -1,5 +1,5 @@
 #include "core/SMessageBoxTemplate.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 namespace WUI {
 

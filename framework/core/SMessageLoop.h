@@ -1,5 +1,5 @@
 #pragma once
-#include "core/SArray.h"
+#include "base/SArray.h"
 #include <windows.h>
 
 namespace WUI {

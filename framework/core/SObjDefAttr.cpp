@@ -2,7 +2,7 @@
 
 #include "core/SApplication.h"
 #include "core/SWindowFactoryMgr.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 namespace WUI {
 

@@ -3,8 +3,8 @@
 // base classes (nearer bases first).
 #pragma once
 
-#include "core/SSingleton.h"
-#include "core/TStringT.h"
+#include "base/SSingleton.h"
+#include "base/TStringT.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Images made from resource bytes or files through the application's render
 // factory: one piece of code for every provider, the manager and the skins.
-#include "core/WuiBase.h"
+#include "base/WuiBase.h"
 
 namespace WUI {
 

@@ -1,35 +1,13 @@
 #include "core/SResProviderFiles.h"
+#include "base/WinHandles.h"
 #include "core/SResImage.h"
 #include "core/SResProviderPE.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include <pugixml.hpp>
 #include <cstring>
 #include <cwchar>
 
 namespace WUI {
-
-namespace {
-
-// Closes a file handle when it goes out of scope.
-class SFileHandle {
-public:
-    explicit SFileHandle(HANDLE h) : m_h(h) {}
-    ~SFileHandle() { Close(); }
-    SFileHandle(const SFileHandle &) = delete;
-    SFileHandle &operator=(const SFileHandle &) = delete;
-    void Close()
-    {
-        if (m_h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_h);
-        m_h = INVALID_HANDLE_VALUE;
-    }
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
-
-} // namespace
 
 BOOL CreateResProvider(int kind, IResProvider **out)
 {
@@ -137,10 +115,10 @@ BOOL SResProviderFiles::ReadWholeFile(LPCWSTR path, LPVOID buffer, size_t size)
 {
     if (!path || !*path)
         return FALSE;
-    SFileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER length;
-    if (file.Get() == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file.Get(), &length))
+    if (!file.Valid() || !::GetFileSizeEx(file.Get(), &length))
         return FALSE;
     if (length.QuadPart > static_cast<LONGLONG>(size)) {
         file.Close(); // closing may change the last error: set it afterwards

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/IResProvider.h"
-#include "core/SAutoRefPtr.h"
-#include "core/SMap.h"
-#include "core/TStringT.h"
+#include "base/SAutoRefPtr.h"
+#include "base/SMap.h"
+#include "base/TStringT.h"
 
 namespace WUI {
 

@@ -2,7 +2,7 @@
 #include "core/SResImage.h"
 #include "core/SObjDefAttr.h"
 #include "core/SResProviderFiles.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "render/SFontPool.h"
 #include "render/SSkinPool.h"
 #include "render/SStylePool.h"

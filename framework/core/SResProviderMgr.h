@@ -1,9 +1,9 @@
 #pragma once
 #include "core/IResProvider.h"
-#include "core/SCriticalSection.h"
-#include "core/SList.h"
-#include "core/SMap.h"
-#include "core/SNamedValue.h"
+#include "base/SCriticalSection.h"
+#include "base/SList.h"
+#include "base/SMap.h"
+#include "base/SNamedValue.h"
 
 namespace WUI {
 

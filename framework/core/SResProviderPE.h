@@ -1,6 +1,6 @@
 #pragma once
 #include "core/IResProvider.h"
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 
 namespace WUI {
 

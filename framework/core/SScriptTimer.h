@@ -1,6 +1,6 @@
 #pragma once
 #include "core/SThreadTimerMap.h"
-#include "core/TStringT.h"
+#include "base/TStringT.h"
 
 namespace WUI {
 

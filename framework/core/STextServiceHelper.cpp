@@ -1,6 +1,6 @@
 #include "core/STextServiceHelper.h"
 
-#include "core/SystemLibrary.h"
+#include "base/SystemLibrary.h"
 
 namespace WUI {
 

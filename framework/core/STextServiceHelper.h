@@ -1,5 +1,5 @@
 #pragma once
-#include "core/SSingleton.h"
+#include "base/SSingleton.h"
 #include <windows.h>
 #include <unknwn.h>
 

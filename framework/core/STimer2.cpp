@@ -1,5 +1,5 @@
 #include "core/STimer2.h"
-#include "core/SArray.h"
+#include "base/SArray.h"
 #include "core/SWindow.h"
 
 namespace WUI {

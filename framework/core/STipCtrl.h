@@ -2,7 +2,7 @@
 
 #include "core/CSimpleWnd.h"
 #include "core/IToolTip.h"
-#include "core/TStringT.h"
+#include "base/TStringT.h"
 #include "render/GdiHandles.h"
 
 namespace WUI {

@@ -1,5 +1,5 @@
 #include "core/STranslator.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include <objbase.h>
 #include <algorithm>
 #include <cwchar>

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/SAutoRefPtr.h"
-#include "core/SArray.h"
-#include "core/SList.h"
-#include "core/TStringT.h"
+#include "base/SAutoRefPtr.h"
+#include "base/SArray.h"
+#include "base/SList.h"
+#include "base/TStringT.h"
 #include <pugixml.hpp>
 
 namespace WUI {

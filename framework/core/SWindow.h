@@ -5,10 +5,10 @@
 
 #include "core/EventArgs.h"
 #include "core/ISwndContainer.h"
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "core/SEventSet.h"
 #include "core/SMsgHandleState.h"
-#include "core/SObject.h"
+#include "base/SObject.h"
 #include "core/SWindowMgr.h"
 #include "core/SwndLayout.h"
 #include "core/SwndStyle.h"

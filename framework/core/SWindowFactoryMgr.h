@@ -2,8 +2,8 @@
 // its class's base, and the table that the application object keeps of them.
 #pragma once
 
-#include "core/SCmnMap.h"
-#include "core/TStringT.h"
+#include "base/SCmnMap.h"
+#include "base/TStringT.h"
 
 #include <new>
 

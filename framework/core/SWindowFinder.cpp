@@ -1,5 +1,5 @@
 #include "core/SWindowFinder.h"
-#include "core/SHashTraits.h"
+#include "base/SHashTraits.h"
 #include "core/SWindow.h"
 
 namespace WUI {

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/SWindowMgr.h"
-#include "core/SMap.h"
-#include "core/SSingleton.h"
-#include "core/TStringT.h"
+#include "base/SMap.h"
+#include "base/SSingleton.h"
+#include "base/TStringT.h"
 
 namespace WUI {
 

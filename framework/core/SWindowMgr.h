@@ -1,6 +1,6 @@
 #pragma once
-#include "core/SCriticalSection.h"
-#include "core/SSingleton.h"
+#include "base/SCriticalSection.h"
+#include "base/SSingleton.h"
 
 namespace WUI {
 

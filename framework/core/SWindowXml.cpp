@@ -1,11 +1,11 @@
 // Building an element from XML and its attribute table.
 #include "core/SWindow.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
-#include "core/StringConv.h"
-#include "core/XmlLookup.h"
-#include "core/XmlMarks.h"
+#include "base/StringConv.h"
+#include "base/XmlLookup.h"
+#include "base/XmlMarks.h"
 #include "render/SSkinPool.h"
 #include "render/SStylePool.h"
 
@@ -77,13 +77,13 @@ SWindow::AttrHandler SWindow::FindAttrHandler(const SStringW& name)
         {L"layeredWindow", &SWindow::OnAttrLayered},
         {L"trackMouseEvent", &SWindow::OnAttrTrackMouseEvent},
         {L"tip", &SWindow::OnAttrTip},
-        {L"msgTransparent", &SWindow::OnAttrFlag<kFlagMsgTransparent, S_FALSE>},
+        {L"msgTransparent", &SWindow::OnAttrFlag<kFlagMsgTransparent, kAttrNoRedraw>},
         {L"maxWidth", &SWindow::OnAttrMaxWidth},
-        {L"clipClient", &SWindow::OnAttrFlag<kFlagClipClient, S_FALSE>},
-        {L"focusable", &SWindow::OnAttrFlag<kFlagFocusable, S_FALSE>},
-        {L"drawFocusRect", &SWindow::OnAttrFlag<kFlagDrawFocusRect, S_OK>},
-        {L"default", &SWindow::OnAttrFlag<kFlagDefault, S_FALSE>},
-        {L"option", &SWindow::OnAttrFlag<kFlagOption, S_FALSE>},
+        {L"clipClient", &SWindow::OnAttrFlag<kFlagClipClient, kAttrNoRedraw>},
+        {L"focusable", &SWindow::OnAttrFlag<kFlagFocusable, kAttrNoRedraw>},
+        {L"drawFocusRect", &SWindow::OnAttrFlag<kFlagDrawFocusRect, kAttrRedraw>},
+        {L"default", &SWindow::OnAttrFlag<kFlagDefault, kAttrNoRedraw>},
+        {L"option", &SWindow::OnAttrFlag<kFlagOption, kAttrNoRedraw>},
         {L"float", &SWindow::OnAttrFloat},
     };
     for (const auto& attr : attrs)
@@ -113,14 +113,14 @@ HRESULT SWindow::OnUnknownAttribute(const SStringW& name, const SStringW& value,
 
 HRESULT SWindow::AfterSetAttribute(const SStringW&, const SStringW&, HRESULT result)
 {
-    if (result == S_OK) InvalidateRect(nullptr);
+    if (result == kAttrRedraw) InvalidateRect(nullptr);
     return result;
 }
 
 HRESULT SWindow::HandleUnknownAttribute(const SStringW& name, const SStringW& value)
 {
-    if (!m_pContainer || !m_pContainer->GetScriptModule()) return E_FAIL;
-    return m_evtSet.SetScriptHandler(name, StrW2A(value, CP_UTF8)) ? S_FALSE : E_FAIL;
+    if (!m_pContainer || !m_pContainer->GetScriptModule()) return kAttrRefused;
+    return m_evtSet.SetScriptHandler(name, StrW2A(value, CP_UTF8)) ? kAttrNoRedraw : kAttrRefused;
 }
 
 HRESULT SWindow::OnAttrClass(const SStringW& value, BOOL loading)
@@ -129,26 +129,26 @@ HRESULT SWindow::OnAttrClass(const SStringW& value, BOOL loading)
     pugi::xml_node style = styles ? styles->FindStyle(value) : pugi::xml_node();
     for (pugi::xml_attribute a = style.first_attribute(); a; a = a.next_attribute())
         if (_wcsicmp(a.name(), L"class") != 0) SetAttribute(SStringW(a.name()), SStringW(a.value()), loading);
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrId(const SStringW& value, BOOL)
 {
-    if (value.IsEmpty()) return S_FALSE;
+    if (value.IsEmpty()) return kAttrNoRedraw;
     if (value.GetAt(0) == L'#') {
         SApplication* app = SApplication::GetSingletonPtr();
         m_nID = app ? app->GetNamedId(value.c_str() + 1) : 0;
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
     if (wcsncmp(value, L"ID", 2) == 0) {
         for (const auto& id : kStandardIds)
             if (value == id.name) m_nID = id.id;
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
     int id;
-    if (!AttrParseInt(value, id, false)) return E_FAIL;
+    if (!AttrParseInt(value, id, false)) return kAttrRefused;
     m_nID = id;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrName(const SStringW& value, BOOL)
@@ -158,7 +158,7 @@ HRESULT SWindow::OnAttrName(const SStringW& value, BOOL)
         SApplication* app = SApplication::GetSingletonPtr();
         m_nID = app ? app->GetNamedId(value) : 0;
     }
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrSkin(const SStringW& value, BOOL loading)
@@ -166,14 +166,14 @@ HRESULT SWindow::OnAttrSkin(const SStringW& value, BOOL loading)
     SSkinPoolMgr* skins = SSkinPoolMgr::GetSingletonPtr();
     m_pBgSkin = skins ? skins->FindSkinByName(value) : nullptr;
     if (!loading && m_layout.IsFitContent(kAxisBoth)) InvalidateLayout();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrNcSkin(const SStringW& value, BOOL)
 {
     SSkinPoolMgr* skins = SSkinPoolMgr::GetSingletonPtr();
     m_pNcSkin = skins ? skins->FindSkinByName(value) : nullptr;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 // An unknown name leaves no focus skin (the dotted rectangle again).
@@ -181,15 +181,15 @@ HRESULT SWindow::OnAttrFocusSkin(const SStringW& value, BOOL)
 {
     SSkinPoolMgr* skins = SSkinPoolMgr::GetSingletonPtr();
     m_pFocusSkin = skins ? skins->FindSkinByName(value) : nullptr;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SWindow::OnAttrData(const SStringW& value, BOOL)
 {
     int data;
-    if (!AttrParseInt(value, data)) return E_FAIL;
+    if (!AttrParseInt(value, data)) return kAttrRefused;
     m_uData = static_cast<ULONG_PTR>(data);
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 // Loading sets the own flag as well as the state: a later enabling of the
@@ -199,7 +199,7 @@ HRESULT SWindow::OnAttrEnable(const SStringW& value, BOOL loading)
     const BOOL enable = IsOn(value);
     if (!loading) {
         EnableWindow(enable, TRUE);
-        return S_FALSE;
+        return kAttrNoRedraw;
     }
     if (enable) {
         m_dwFlags &= ~kFlagDisabled;
@@ -208,7 +208,7 @@ HRESULT SWindow::OnAttrEnable(const SStringW& value, BOOL loading)
         m_dwFlags |= kFlagDisabled;
         ModifyState(WndState_Disable, WndState_Hover);
     }
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrVisible(const SStringW& value, BOOL loading)
@@ -217,7 +217,7 @@ HRESULT SWindow::OnAttrVisible(const SStringW& value, BOOL loading)
     if (!loading) SetVisible(show, TRUE);
     else if (show) m_dwFlags |= kFlagVisible;
     else m_dwFlags &= ~kFlagVisible;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrDisplay(const SStringW& value, BOOL loading)
@@ -225,28 +225,28 @@ HRESULT SWindow::OnAttrDisplay(const SStringW& value, BOOL loading)
     if (IsOn(value)) m_dwFlags |= kFlagDisplay;
     else m_dwFlags &= ~kFlagDisplay;
     if (!loading) InvalidateLayout();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrPos(const SStringW& value, BOOL loading)
 {
-    if (value.IsEmpty() || !m_layout.InitPosFromString(value)) return E_FAIL;
+    if (value.IsEmpty() || !m_layout.InitPosFromString(value)) return kAttrRefused;
     if (!loading && m_pParent) InvalidateLayout();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrOffset(const SStringW& value, BOOL loading)
 {
-    if (value.IsEmpty() || !m_layout.InitOffsetFromString(value)) return E_FAIL;
+    if (value.IsEmpty() || !m_layout.InitOffsetFromString(value)) return kAttrRefused;
     if (!loading && m_pParent) InvalidateLayout();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrPos2Type(const SStringW& value, BOOL loading)
 {
-    if (!m_layout.InitPos2TypeFromString(value)) return E_FAIL;
+    if (!m_layout.InitPos2TypeFromString(value)) return kAttrRefused;
     if (!loading) InvalidateLayout();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrCache(const SStringW& value, BOOL loading)
@@ -257,25 +257,25 @@ HRESULT SWindow::OnAttrCache(const SStringW& value, BOOL loading)
         UpdateCacheMode();
         InvalidateRect(nullptr);
     }
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrAlpha(const SStringW& value, BOOL loading)
 {
     HRESULT hr = m_style.SetAttribute(SStringW(L"alpha"), value, loading);
     if (FAILED(hr)) return hr;
-    if (loading) return S_FALSE;
+    if (loading) return kAttrNoRedraw;
     if (!IsLayered()) UpdateCacheMode();
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SWindow::OnAttrLayered(const SStringW& value, BOOL loading)
 {
     if (IsOn(value)) m_dwFlags |= kFlagLayered;
     else m_dwFlags &= ~kFlagLayered;
-    if (loading) return S_FALSE;
+    if (loading) return kAttrNoRedraw;
     UpdateLayeredMode();
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SWindow::OnAttrTrackMouseEvent(const SStringW& value, BOOL loading)
@@ -283,37 +283,37 @@ HRESULT SWindow::OnAttrTrackMouseEvent(const SStringW& value, BOOL loading)
     if (IsOn(value)) m_style.m_flags |= SwndStyle::kTrackMouseEvent;
     else m_style.m_flags &= ~static_cast<DWORD>(SwndStyle::kTrackMouseEvent);
     if (!loading) UpdateTrackMouseRegistration();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrTip(const SStringW& value, BOOL loading)
 {
     m_strToolTip = TranslateText(ResolveText(value));
     if (!loading && m_pContainer && m_pContainer->GetHover() == m_swnd) m_pContainer->UpdateTooltip();
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrMaxWidth(const SStringW& value, BOOL)
 {
     int width;
-    if (!AttrParseInt(value, width, true, -1, kMaxLayoutValue)) return E_FAIL;
+    if (!AttrParseInt(value, width, true, -1, kMaxLayoutValue)) return kAttrRefused;
     m_nMaxWidth = width;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SWindow::OnAttrFloat(const SStringW& value, BOOL)
 {
     int floating;
-    if (!AttrParseInt(value, floating)) return E_FAIL;
+    if (!AttrParseInt(value, floating)) return kAttrRefused;
     m_bFloat = floating;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 template <DWORD flag, HRESULT result>
 HRESULT SWindow::OnAttrFlag(const SStringW& value, BOOL)
 {
     int n;
-    if (!AttrParseInt(value, n)) return E_FAIL;
+    if (!AttrParseInt(value, n)) return kAttrRefused;
     if (n) m_dwFlags |= flag;
     else m_dwFlags &= ~flag;
     return result;

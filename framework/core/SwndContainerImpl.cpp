@@ -1,7 +1,7 @@
 #include "core/SwndContainerImpl.h"
 
 #include "core/SApplication.h"
-#include "core/SArray.h"
+#include "base/SArray.h"
 
 namespace WUI {
 

@@ -6,7 +6,7 @@
 
 #include "core/CFocusManager.h"
 #include "core/SDropTargetDispatcher.h"
-#include "core/SList.h"
+#include "base/SList.h"
 #include "core/SWindow.h"
 
 namespace WUI {

@@ -1,6 +1,6 @@
 #include "core/SwndLayout.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SWindow.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 // that turns the children's descriptions into window rectangles.
 #pragma once
 
-#include "core/SArray.h"
-#include "core/SAutoRefPtr.h"
-#include "core/TStringT.h"
+#include "base/SArray.h"
+#include "base/SAutoRefPtr.h"
+#include "base/TStringT.h"
 
 namespace WUI {
 

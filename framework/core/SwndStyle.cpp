@@ -1,6 +1,6 @@
 #include "core/SwndStyle.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
 #include "render/SFontPool.h"
 
@@ -14,7 +14,7 @@ const int kMaxInset = 0x7FFF;
 // Result of a band attribute: no redraw while loading.
 HRESULT LoadingResult(BOOL loading)
 {
-    return loading ? S_FALSE : S_OK;
+    return loading ? kAttrNoRedraw : kAttrRedraw;
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ HRESULT SwndStyle::SetAttribute(const SStringW& name, const SStringW& value, BOO
 HRESULT SwndStyle::OnAttrTextMode(const SStringW& value, BOOL)
 {
     int mode;
-    if (!AttrParseInt(value, mode)) return E_FAIL;
+    if (!AttrParseInt(value, mode)) return kAttrRefused;
     m_nTextMode = static_cast<UINT>(mode);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 namespace {
@@ -91,9 +91,9 @@ HRESULT SetFromWords(const SStringW& value, const AlignWord (&words)[3], UINT& o
     for (const AlignWord& w : words) {
         if (value != w.word) continue;
         out = w.value;
-        return S_OK;
+        return kAttrRedraw;
     }
-    return E_FAIL;
+    return kAttrRefused;
 }
 
 }  // namespace
@@ -112,33 +112,33 @@ HRESULT SwndStyle::OnAttrVAlign(const SStringW& value, BOOL)
 
 HRESULT SwndStyle::OnAttrColorBkgnd(const SStringW& value, BOOL)
 {
-    return ParseColorAttr(value, m_crBg) ? S_OK : E_FAIL;
+    return ParseColorAttr(value, m_crBg) ? kAttrRedraw : kAttrRefused;
 }
 
 HRESULT SwndStyle::OnAttrColorBorder(const SStringW& value, BOOL)
 {
-    return ParseColorAttr(value, m_crBorder) ? S_OK : E_FAIL;
+    return ParseColorAttr(value, m_crBorder) ? kAttrRedraw : kAttrRefused;
 }
 
 template <int state>
 HRESULT SwndStyle::OnAttrFont(const SStringW& value, BOOL)
 {
     SFontPool* pool = SFontPool::GetSingletonPtr();
-    if (!pool) return E_FAIL;
+    if (!pool) return kAttrRefused;
     m_ftText[state] = pool->GetFontByDescription(value);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 template <int state>
 HRESULT SwndStyle::OnAttrColorText(const SStringW& value, BOOL)
 {
-    return ParseColorAttr(value, m_crText[state]) ? S_OK : E_FAIL;
+    return ParseColorAttr(value, m_crText[state]) ? kAttrRedraw : kAttrRefused;
 }
 
 HRESULT SwndStyle::OnAttrMarginX(const SStringW& value, BOOL loading)
 {
     int n;
-    if (!AttrParseInt(value, n, false, -kMaxInset, kMaxInset)) return E_FAIL;
+    if (!AttrParseInt(value, n, false, -kMaxInset, kMaxInset)) return kAttrRefused;
     m_rcMargin.left = m_rcMargin.right = n;
     return LoadingResult(loading);
 }
@@ -146,7 +146,7 @@ HRESULT SwndStyle::OnAttrMarginX(const SStringW& value, BOOL loading)
 HRESULT SwndStyle::OnAttrMarginY(const SStringW& value, BOOL loading)
 {
     int n;
-    if (!AttrParseInt(value, n, false, -kMaxInset, kMaxInset)) return E_FAIL;
+    if (!AttrParseInt(value, n, false, -kMaxInset, kMaxInset)) return kAttrRefused;
     m_rcMargin.top = m_rcMargin.bottom = n;
     return LoadingResult(loading);
 }
@@ -158,7 +158,7 @@ HRESULT SwndStyle::OnAttrMargin(const SStringW& value, BOOL loading)
     case 1: m_rcMargin = RECT{n[0], n[0], n[0], n[0]}; break;
     case 2: m_rcMargin = RECT{n[0], n[1], n[0], n[1]}; break;
     case 4: m_rcMargin = RECT{n[0], n[1], n[2], n[3]}; break;
-    default: return E_FAIL;  // three numbers say nothing clear either
+    default: return kAttrRefused;  // three numbers say nothing clear either
     }
     return LoadingResult(loading);
 }
@@ -167,44 +167,44 @@ HRESULT SwndStyle::OnAttrPadding(const SStringW& value, BOOL)
 {
     int n[4];
     int count = AttrParseIntList(value, n, 4, -kMaxInset, kMaxInset);
-    if (count < 1) return E_FAIL;
+    if (count < 1) return kAttrRefused;
     LONG* sides[4] = {&m_rcInset.left, &m_rcInset.top, &m_rcInset.right, &m_rcInset.bottom};
     for (int i = 0; i < count; ++i) *sides[i] = n[i];
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SwndStyle::OnAttrCursor(const SStringW& value, BOOL)
 {
     SApplication* app = SApplication::GetSingletonPtr();
     m_strCursor = app ? app->GetString(value) : value;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 template <DWORD bit>
 HRESULT SwndStyle::OnAttrFlag(const SStringW& value, BOOL)
 {
     int n;
-    if (!AttrParseInt(value, n)) return E_FAIL;
+    if (!AttrParseInt(value, n)) return kAttrRefused;
     m_flags = (n & 1) ? (m_flags | bit) : (m_flags & ~bit);
     // Background blending changes how the element repaints: redraw.
-    return bit == kBkgndBlend ? S_OK : S_FALSE;
+    return bit == kBkgndBlend ? kAttrRedraw : kAttrNoRedraw;
 }
 
 // An alpha outside a byte is refused rather than wrapped (256 would read as 0).
 HRESULT SwndStyle::OnAttrAlpha(const SStringW& value, BOOL)
 {
     int n;
-    if (!AttrParseInt(value, n, true, 0, 255)) return E_FAIL;
+    if (!AttrParseInt(value, n, true, 0, 255)) return kAttrRefused;
     m_byAlpha = static_cast<BYTE>(n);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SwndStyle::OnAttrSepSpace(const SStringW& value, BOOL)
 {
     int n;
-    if (!AttrParseInt(value, n, true, 0, 255)) return E_FAIL;
+    if (!AttrParseInt(value, n, true, 0, 255)) return kAttrRefused;
     m_bySepSpace = static_cast<BYTE>(n);
-    return S_OK;
+    return kAttrRedraw;
 }
 
 UINT SwndStyle::GetTextAlign() const

@@ -3,7 +3,7 @@
 // the style pool configure.
 #pragma once
 
-#include "core/SObject.h"
+#include "base/SObject.h"
 
 namespace WUI {
 

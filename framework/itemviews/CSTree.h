@@ -3,7 +3,7 @@
 // from the framework's heap, so the leak check sees them.
 #pragma once
 
-#include "core/WuiBase.h"
+#include "base/WuiBase.h"
 
 #include <new>
 

@@ -6,8 +6,8 @@
 // count) and calls its registered observers when its data changes.
 #pragma once
 
-#include "core/IObjRef.h"
-#include "core/TStringT.h"
+#include "base/IObjRef.h"
+#include "base/TStringT.h"
 
 #include <pugixml.hpp>
 

@@ -5,7 +5,7 @@
 // framework implements no adapter.
 #pragma once
 
-#include "core/IObjRef.h"
+#include "base/IObjRef.h"
 #include "itemviews/TreeItemHandle.h"
 
 #include <pugixml.hpp>

@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "controls/RichEditEvents.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/SComboEdit.h"
 
 #include <algorithm>
@@ -46,15 +46,15 @@ HRESULT SComboBase::SetAttribute(const SStringW& name, const SStringW& value, BO
     for (const Entry& e : kInts) {
         if (_wcsicmp(name, e.name) != 0) continue;
         int n;
-        if (!AttrParseInt(value, n, true, e.low, e.high)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, e.low, e.high)) return kAttrRefused;
         this->*e.member = n;
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     if (_wcsicmp(name, L"btnSkin") == 0) {
         ISkinObj* skin = FindSkin(value);
-        if (!skin) return E_FAIL;
+        if (!skin) return kAttrRefused;
         m_pSkinBtn = skin;
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     return SWindow::SetAttribute(name, value, loading);
 }
@@ -76,6 +76,13 @@ void SComboBase::SetUpListElement(SWindow* list, pugi::xml_node node)
     list->SetOwner(this);
     list->SetID(kComboListId);
     list->SetVisible(FALSE);
+}
+
+int SComboBase::CappedListHeight(const SWindow* list, long long contentHeight) const
+{
+    const RECT& margin = list->GetStyle().m_rcMargin;
+    const long long natural = (long long)margin.top + margin.bottom + contentHeight;
+    return int(std::min<long long>(m_nDropHeight, natural));
 }
 
 // The list normally got WM_DESTROY with the combo.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/SDropDownWnd.h"
+#include "core/SApplication.h"
 #include "core/SWindow.h"
 
 namespace WUI {
@@ -114,10 +115,27 @@ protected:
     void SetEditText(const SStringW& text);
     // Scrolls the selection into the open list's sight.
     virtual void EnsureSelVisible() = 0;
+    // Makes the list element, an element of class T from the application's
+    // window factories, into *slot (the combo's reference), then readies it
+    // with SetUpListElement. FALSE, the slot untouched, without an
+    // application or when none can be made.
+    template <class T>
+    BOOL MakeListElement(T** slot, pugi::xml_node node)
+    {
+        SApplication* app = SApplication::GetSingletonPtr();
+        T* list = app ? sobj_cast<T>(app->CreateWindowByName(T::GetClassNameStatic())) : nullptr;
+        if (!list) return FALSE;
+        *slot = list;
+        SetUpListElement(list, node);
+        return TRUE;
+    }
     // Readies a new list element: styled by the "liststyle" child (or
     // created plain), filling the drop-down, hidden, owned by the combo
     // under the list's id.
     void SetUpListElement(SWindow* list, pugi::xml_node node);
+    // The smaller of "dropHeight" and the list's natural height: its style's
+    // top and bottom margins and the height of its content.
+    int CappedListHeight(const SWindow* list, long long contentHeight) const;
     // Cuts the list off from the combo being deleted (its events would take
     // a reference on the combo), destroys it unless it was, and releases the
     // combo's reference; nothing for null.

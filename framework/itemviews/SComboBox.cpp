@@ -1,8 +1,8 @@
 #include "itemviews/SComboBox.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 
@@ -66,11 +66,9 @@ void SComboBox::ResetContent()
 
 BOOL SComboBox::CreateListBox(pugi::xml_node node)
 {
+    if (!MakeListElement(&m_pListBox, node)) return FALSE;
+    SListBox* list = m_pListBox;
     SApplication* app = SApplication::GetSingletonPtr();
-    SListBox* list = app ? sobj_cast<SListBox>(app->CreateWindowByName(SListBox::GetClassNameStatic())) : nullptr;
-    if (!list) return FALSE;
-    m_pListBox = list;
-    SetUpListElement(list, node);
     list->SetAttribute(L"hotTrack", L"1", TRUE);
     pugi::xml_node items = XmlChildNoCase(node, L"items");
     int made = 0;
@@ -90,10 +88,7 @@ BOOL SComboBox::CreateListBox(pugi::xml_node node)
 int SComboBox::GetListBoxHeight()
 {
     if (!m_pListBox || !m_pListBox->GetCount()) return m_nDropHeight;
-    const RECT& margin = m_pListBox->GetStyle().m_rcMargin;
-    const long long natural =
-        (long long)margin.top + margin.bottom + (long long)m_pListBox->GetItemHeight() * m_pListBox->GetCount();
-    return int(std::min<long long>(m_nDropHeight, natural));
+    return CappedListHeight(m_pListBox, (long long)m_pListBox->GetItemHeight() * m_pListBox->GetCount());
 }
 
 void SComboBox::EnsureSelVisible()

@@ -44,21 +44,14 @@ SStringW SComboView::GetLBText(int index)
 
 BOOL SComboView::CreateListBox(pugi::xml_node node)
 {
-    SApplication* app = SApplication::GetSingletonPtr();
-    SListView* list = app ? sobj_cast<SListView>(app->CreateWindowByName(SListView::GetClassNameStatic())) : nullptr;
-    if (!list) return FALSE;
-    m_pListView = list;
-    SetUpListElement(list, node);
-    return TRUE;
+    return MakeListElement(&m_pListView, node);
 }
 
 int SComboView::GetListBoxHeight()
 {
     IListViewItemLocator* locator = m_pListView ? m_pListView->GetItemLocator() : nullptr;
     if (!locator || !GetCount()) return m_nDropHeight;
-    const RECT& margin = m_pListView->GetStyle().m_rcMargin;
-    const long long natural = (long long)margin.top + margin.bottom + locator->GetTotalHeight();
-    return int(std::min<long long>(m_nDropHeight, natural));
+    return CappedListHeight(m_pListView, locator->GetTotalHeight());
 }
 
 void SComboView::EnsureSelVisible()

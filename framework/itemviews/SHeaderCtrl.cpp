@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "core/CDragWnd.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "render/GdiHandles.h"
 
 #include <algorithm>
@@ -489,7 +489,7 @@ BOOL SHeaderCtrl::OnSetCursor(POINT pt)
 HRESULT SHeaderCtrl::OnAttrSkin(ISkinObj*& member, const SStringW& value)
 {
     member = FindSkin(value);
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SHeaderCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
@@ -497,11 +497,11 @@ HRESULT SHeaderCtrl::SetAttribute(const SStringW& name, const SStringW& value, B
     if (_wcsicmp(name, L"itemSkin") == 0) return AfterSetAttribute(name, value, OnAttrSkin(m_itemSkin, value));
     if (_wcsicmp(name, L"sortSkin") == 0) return AfterSetAttribute(name, value, OnAttrSkin(m_sortSkin, value));
     static const MemberAttr<SHeaderCtrl, int> kInts[] = {
-        {L"fixWidth", &SHeaderCtrl::m_bFixWidth, S_FALSE},
-        {L"itemSwapEnable", &SHeaderCtrl::m_bItemSwapEnable, S_FALSE},
-        {L"sortHeader", &SHeaderCtrl::m_bSortHeader, S_FALSE},
+        {L"fixWidth", &SHeaderCtrl::m_bFixWidth, kAttrNoRedraw},
+        {L"itemSwapEnable", &SHeaderCtrl::m_bItemSwapEnable, kAttrNoRedraw},
+        {L"sortHeader", &SHeaderCtrl::m_bSortHeader, kAttrNoRedraw},
     };
-    HRESULT hr = E_FAIL;
+    HRESULT hr = kAttrRefused;
     if (SetIntAttr(this, kInts, name, value, hr)) return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);
 }

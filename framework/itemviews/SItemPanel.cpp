@@ -75,9 +75,9 @@ void SItemPanel::OnPanelShowWindow(BOOL show, UINT status)
 HRESULT SItemPanel::SetColorAttr(COLORREF& color, const SStringW& value)
 {
     COLORREF parsed;
-    if (!ParseColorAttr(value, parsed)) return E_FAIL;
+    if (!ParseColorAttr(value, parsed)) return kAttrRefused;
     color = parsed;
-    return S_FALSE;
+    return kAttrNoRedraw;
 }
 
 HRESULT SItemPanel::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)

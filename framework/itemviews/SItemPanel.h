@@ -22,7 +22,7 @@
 // panel's own mouse events (ItemPanelEvents.h) are for the view to subscribe.
 #pragma once
 
-#include "core/SArray.h"
+#include "base/SArray.h"
 #include "core/SwndContainerImpl.h"
 #include "itemviews/IItemContainer.h"
 #include "itemviews/ItemPanelEvents.h"

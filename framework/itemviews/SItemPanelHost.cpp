@@ -1,5 +1,7 @@
 #include "itemviews/SItemPanelHost.h"
 
+#include "itemviews/IListAdapter.h"
+
 namespace WUI {
 
 void SItemPanelHost::SetItemCapture(SItemPanel* panel, bool capture)
@@ -16,6 +18,86 @@ void SItemPanelHost::SetItemCapture(SItemPanel* panel, bool capture)
 void SItemPanelHost::RelayoutItem(SItemPanel* panel)
 {
     panel->LayoutChildren();
+}
+
+// ---- binding and the panel pool ----
+
+void SItemPanelHost::UpdateVisibleItems()
+{
+    if (!CanBind()) return;
+    if (m_nUpdating) {
+        m_bUpdatePending = true;
+        return;
+    }
+    SAutoRefPtr<SWindow> keep(this);  // an adapter's call may destroy the view
+    ++m_nUpdating;
+    for (int pass = 0; pass < kMaxBindPasses; ++pass) {
+        m_bUpdatePending = false;
+        const SIZE before = MeasuredTotals();
+        if (!BindVisibleRows() || IsDestroyed() || !CanBind()) break;
+        const SIZE after = MeasuredTotals();
+        const bool changed = after.cx != before.cx || after.cy != before.cy;
+        if (changed) UpdateScrollBar();
+        if (!changed && !m_bUpdatePending) break;
+    }
+    --m_nUpdating;
+}
+
+SItemPanel* SItemPanelHost::TakeParkedOrNewPanel(int type)
+{
+    std::vector<SItemPanel*>& parked = m_freeLists[type];
+    if (!parked.empty()) {
+        SItemPanel* panel = parked.back();
+        parked.pop_back();
+        return panel;
+    }
+    SItemPanel* panel = SItemPanel::CreateItemPanel(this, pugi::xml_node(), this);
+    if (panel) OnPanelMade(panel);
+    return panel;
+}
+
+void SItemPanelHost::ParkPanel(SItemPanel* panel, int type)
+{
+    const bool hovered = panel == m_pHoverPanel;
+    ForgetPanel(panel);
+    if (hovered || (panel->GetState() & kItemStateHover)) panel->DispatchHostMessage(WM_MOUSELEAVE, 0, 0);
+    panel->GetEventSet()->SetMuted(true);
+    if (panel->GetState() & kItemStateSelected) {
+        panel->ModifyItemState(0, kItemStateSelected);
+        panel->GetFocusManager()->ClearFocus();
+    }
+    panel->ModifyItemState(0, kItemStateHover);
+    panel->SetVisible(FALSE, FALSE);
+    panel->GetEventSet()->SetMuted(false);
+    if (IsDestroyed() || type < 0 || type >= PanelTypeCount()) {
+        panel->DestroyWindow();
+        return;
+    }
+    m_freeLists[type].push_back(panel);
+}
+
+int SItemPanelHost::ParkedPanelCount() const
+{
+    int n = 0;
+    for (const auto& list : m_freeLists) n += int(list.size());
+    return n;
+}
+
+void SItemPanelHost::MutePanels(const std::vector<SItemPanel*>& shown)
+{
+    for (SItemPanel* panel : shown) panel->GetEventSet()->SetMuted(true);
+    for (const auto& list : m_freeLists)
+        for (SItemPanel* panel : list) panel->GetEventSet()->SetMuted(true);
+}
+
+void SItemPanelHost::DestroyShownAndParked(const std::vector<SItemPanel*>& shown)
+{
+    std::vector<SItemPanel*> panels = shown;
+    for (const auto& list : m_freeLists) panels.insert(panels.end(), list.begin(), list.end());
+    m_freeLists.clear();
+    for (SItemPanel* panel : panels) ForgetPanel(panel);
+    m_pHoverPanel = m_pCapturePanel = nullptr;
+    for (SItemPanel* panel : panels) panel->DestroyWindow();
 }
 
 void SItemPanelHost::ForgetPanel(SItemPanel* panel)

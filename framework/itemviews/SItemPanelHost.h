@@ -2,17 +2,29 @@
 // panel holding the capture or the one under it (with hover entered and
 // left), the wheel and keys to the selected panel, the cursor and tooltip to
 // the panel the mouse is on. The view says where a panel's row lies, which
-// panel is under a point and which one is selected.
+// panel is under a point and which one is selected. The host also keeps the
+// panels that scrolled out, parked per view type, and runs the binding
+// passes of an update; the view binds one pass.
 #pragma once
 
 #include "controls/SPanel.h"
 #include "itemviews/IItemContainer.h"
 #include "itemviews/SItemPanel.h"
 
+#include <vector>
+
 namespace WUI {
 
 class SItemPanelHost : public SPanel, public IItemContainer {
 public:
+    // Binds the rows in sight, pass after pass while measured rows change
+    // the totals (the bars follow), at most kMaxBindPasses times. Called
+    // from inside a pass (a clamp of the bar, an adapter's call), it runs
+    // once more after that pass. Nothing without rows to bind.
+    void UpdateVisibleItems();
+    // The bars follow the totals of what the view shows.
+    virtual void UpdateScrollBar() = 0;
+
     // ---- IItemContainer ----
     void SetItemCapture(SItemPanel* panel, bool capture) override;
     BOOL DefersItemRedraw() override { return TRUE; }
@@ -54,6 +66,35 @@ protected:
     // when this returns.
     virtual void OnPressOnEmpty() {}
 
+    // ---- binding and the panel pool ----
+    // Whether the view has rows to bind (an adapter and what lays it out).
+    virtual bool CanBind() const = 0;
+    // One binding pass over the rows in sight; false when an adapter's call
+    // cut it short and the update is to end.
+    virtual bool BindVisibleRows() = 0;
+    // The totals a pass may change by measuring rows.
+    virtual SIZE MeasuredTotals() const = 0;
+    // A panel was just made: the view subscribes to its events.
+    virtual void OnPanelMade(SItemPanel* panel) = 0;
+
+    // Parking lists for that many view types; only while none is parked.
+    void SetPanelTypes(int count) { m_freeLists.assign(count, std::vector<SItemPanel*>()); }
+    int PanelTypeCount() const { return int(m_freeLists.size()); }
+    // A parked panel of the type, else a new one; null when none can be made.
+    SItemPanel* TakeParkedOrNewPanel(int type);
+    // Hides the panel, neither selected nor hovered (a hovered one is told
+    // the mouse left), with no focus inside, and keeps it for reuse; a view
+    // being destroyed, or a type without a list, destroys it instead.
+    void ParkPanel(SItemPanel* panel, int type);
+    int ParkedPanelCount() const;
+    // A view being deleted mutes its panels, shown and parked: nothing may
+    // reach it.
+    void MutePanels(const std::vector<SItemPanel*>& shown);
+    // Destroys the shown panels and every parked one, hover and capture
+    // cleared. The view has emptied its own lists: a panel's destruction may
+    // call back into it.
+    void DestroyShownAndParked(const std::vector<SItemPanel*>& shown);
+
     // Drops the view's references to the panel (hover, capture).
     void ForgetPanel(SItemPanel* panel);
     // A mouse message's point made relative to a row.
@@ -68,6 +109,11 @@ protected:
 
     SItemPanel* m_pCapturePanel = nullptr;  // cleared whenever the panel is parked or destroyed
     SItemPanel* m_pHoverPanel = nullptr;    // the same
+    int m_nUpdating = 0;                    // UpdateVisibleItems running
+    bool m_bUpdatePending = false;          // asked again while running
+
+private:
+    std::vector<std::vector<SItemPanel*>> m_freeLists;  // parked panels per view type
 };
 
 }  // namespace WUI

@@ -2,7 +2,7 @@
 
 #include "controls/ControlAttr.h"
 #include "core/SApplication.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 #include <new>
@@ -51,9 +51,9 @@ SListBox::~SListBox()
 HRESULT SListBox::OnAttrColor(COLORREF& color, const SStringW& value)
 {
     COLORREF parsed;
-    if (!ParseColorAttr(value, parsed)) return E_FAIL;
+    if (!ParseColorAttr(value, parsed)) return kAttrRefused;
     color = parsed;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 HRESULT SListBox::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
@@ -71,10 +71,10 @@ HRESULT SListBox::SetAttribute(const SStringW& name, const SStringW& value, BOOL
     for (const IntEntry& e : kInts) {
         if (_wcsicmp(name, e.name) != 0) continue;
         int n;
-        if (!AttrParseInt(value, n, true, e.low, kMaxItemExtent)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, e.low, kMaxItemExtent)) return kAttrRefused;
         this->*e.member = n;
         if (e.member == &SListBox::m_itemHeight && !loading) UpdateViewSize();
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     struct ColorEntry {
         LPCWSTR name;
@@ -89,11 +89,11 @@ HRESULT SListBox::SetAttribute(const SStringW& name, const SStringW& value, BOOL
         if (_wcsicmp(name, e.name) == 0) return AfterSetAttribute(name, value, OnAttrColor(this->*e.member, value));
     if (_wcsicmp(name, L"itemSkin") == 0) {
         m_pItemSkin = FindSkin(value);
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     if (_wcsicmp(name, L"iconSkin") == 0) {
         m_pIconSkin = FindSkin(value);
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     return SScrollView::SetAttribute(name, value, loading);
 }

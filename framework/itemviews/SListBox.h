@@ -6,7 +6,7 @@
 #pragma once
 
 #include "controls/SScrollView.h"
-#include "core/SArray.h"
+#include "base/SArray.h"
 
 #include <vector>
 

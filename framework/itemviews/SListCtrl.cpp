@@ -663,7 +663,7 @@ void SListCtrl::OnListDestroy()
 
 HRESULT SListCtrl::OnAttrColor(COLORREF& member, const SStringW& value)
 {
-    return ParseColorAttr(value, member) ? S_FALSE : E_FAIL;
+    return ParseColorAttr(value, member) ? kAttrNoRedraw : kAttrRefused;
 }
 
 HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
@@ -686,20 +686,20 @@ HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
         int low, high;
         HRESULT result;
     } kInts[] = {
-        {L"headerHeight", &SListCtrl::m_nHeaderHeight, 0, kMaxSize, S_FALSE},
-        {L"itemHeight", &SListCtrl::m_nItemHeight, 1, kMaxSize, S_FALSE},
-        {L"hotTrack", &SListCtrl::m_bHotTrack, INT_MIN, INT_MAX, S_FALSE},
-        {L"icon-x", &SListCtrl::m_nIconX, -1, kMaxSize, S_FALSE},
-        {L"icon-y", &SListCtrl::m_nIconY, -1, kMaxSize, S_FALSE},
-        {L"text-x", &SListCtrl::m_nTextX, -1, kMaxSize, S_FALSE},
-        {L"text-y", &SListCtrl::m_nTextY, -1, kMaxSize, S_FALSE},
-        {L"checkBox", &SListCtrl::m_bCheckBox, INT_MIN, INT_MAX, S_OK},
-        {L"multiSelection", &SListCtrl::m_bMultiSelection, INT_MIN, INT_MAX, S_OK},
+        {L"headerHeight", &SListCtrl::m_nHeaderHeight, 0, kMaxSize, kAttrNoRedraw},
+        {L"itemHeight", &SListCtrl::m_nItemHeight, 1, kMaxSize, kAttrNoRedraw},
+        {L"hotTrack", &SListCtrl::m_bHotTrack, INT_MIN, INT_MAX, kAttrNoRedraw},
+        {L"icon-x", &SListCtrl::m_nIconX, -1, kMaxSize, kAttrNoRedraw},
+        {L"icon-y", &SListCtrl::m_nIconY, -1, kMaxSize, kAttrNoRedraw},
+        {L"text-x", &SListCtrl::m_nTextX, -1, kMaxSize, kAttrNoRedraw},
+        {L"text-y", &SListCtrl::m_nTextY, -1, kMaxSize, kAttrNoRedraw},
+        {L"checkBox", &SListCtrl::m_bCheckBox, INT_MIN, INT_MAX, kAttrRedraw},
+        {L"multiSelection", &SListCtrl::m_bMultiSelection, INT_MIN, INT_MAX, kAttrRedraw},
     };
     for (const auto& entry : kInts) {
         if (_wcsicmp(name, entry.name) != 0) continue;
         int n = 0;
-        if (!AttrParseInt(value, n, true, entry.low, entry.high)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, entry.low, entry.high)) return kAttrRefused;
         this->*entry.field = n;
         // The rows' range and the header's strip follow a height set at run time.
         const bool height = entry.field == &SListCtrl::m_nItemHeight || entry.field == &SListCtrl::m_nHeaderHeight;
@@ -718,7 +718,7 @@ HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
     for (const auto& s : kSkins) {
         if (_wcsicmp(name, s.name) != 0) continue;
         this->*s.member = FindSkin(value);
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     return SPanel::SetAttribute(name, value, loading);
 }

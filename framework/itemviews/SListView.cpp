@@ -1,7 +1,7 @@
 #include "itemviews/SListView.h"
 
 #include "controls/ControlAttr.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/SListViewItemLocatorFix.h"
 #include "itemviews/SListViewItemLocatorFlex.h"
 
@@ -42,9 +42,7 @@ SListView::~SListView()
 {
     DetachAdapter();
     m_observer->Detach();
-    for (SList<ItemInfo>::Node* n = m_visible.GetHead(); n; n = n->pNext) n->data.panel->GetEventSet()->SetMuted(true);
-    for (int t = 0; t < m_freeLists.GetCount(); ++t)
-        for (SList<SItemPanel*>::Node* n = m_freeLists[t]->GetHead(); n; n = n->pNext) n->data->GetEventSet()->SetMuted(true);
+    MutePanels(ShownPanels());
     m_pHoverPanel = m_pCapturePanel = nullptr;
     DestroyPanels();
 }
@@ -56,9 +54,7 @@ int SListView::Count() const
 
 int SListView::GetPanelCount() const
 {
-    int n = m_visible.GetCount();
-    for (int t = 0; t < m_freeLists.GetCount(); ++t) n += m_freeLists[t]->GetCount();
-    return n;
+    return m_visible.GetCount() + ParkedPanelCount();
 }
 
 // ---- attributes and template ----
@@ -68,11 +64,11 @@ HRESULT SListView::SetAttribute(const SStringW& name, const SStringW& value, BOO
     HRESULT hr;
     if (_wcsicmp(name, L"dividerSkin") == 0) {
         m_pDividerSkin = FindSkin(value);
-        hr = S_OK;
+        hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"dividerSize") == 0) {
-        hr = AttrParseInt(value, m_nDividerSize, true, 0, 0x7FFF) ? S_FALSE : E_FAIL;
+        hr = AttrParseInt(value, m_nDividerSize, true, 0, 0x7FFF) ? kAttrNoRedraw : kAttrRefused;
     } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseInt(value, m_bWantTab) ? S_FALSE : E_FAIL;
+        hr = AttrParseInt(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
         return SPanel::SetAttribute(name, value, loading);
     }
@@ -132,14 +128,7 @@ bool SListView::SetAdapter(IListAdapter* adapter)
     if (m_adapter != adapter || IsDestroyed()) return false;  // replaced from inside the call
     adapter->RegisterObserver(m_observer);
     m_bObserving = true;
-    const int types = ClampViewTypes(adapter->GetViewTypeCount());
-    for (int t = 0; t < types; ++t) {
-        SList<SItemPanel*>* list = new (std::nothrow) SList<SItemPanel*>;
-        if (!list || m_freeLists.Add(list) < 0) {
-            delete list;
-            break;
-        }
-    }
+    SetPanelTypes(ClampViewTypes(adapter->GetViewTypeCount()));
     OnDataSetChanged();
     return true;
 }
@@ -217,28 +206,12 @@ void SListView::EnsureVisible(int index)
 
 // ---- binding ----
 
-void SListView::UpdateVisibleItems()
+SIZE SListView::MeasuredTotals() const
 {
-    if (!m_adapter || !m_locator) return;
-    if (m_nUpdating) {  // from inside a pass (a clamp of the bar, an adapter's call): run once more after it
-        m_bUpdatePending = true;
-        return;
-    }
-    SAutoRefPtr<SWindow> keep(this);  // an adapter's call may destroy the view
-    ++m_nUpdating;
-    for (int pass = 0; pass < kMaxBindPasses; ++pass) {
-        m_bUpdatePending = false;
-        const int total = m_locator->GetTotalHeight();
-        BindVisibleRows();
-        if (IsDestroyed() || !m_adapter || !m_locator) break;
-        const bool measured = !m_locator->HasFixedHeight() && m_locator->GetTotalHeight() != total;
-        if (measured) UpdateScrollBar();
-        if (!measured && !m_bUpdatePending) break;
-    }
-    --m_nUpdating;
+    return SIZE{0, m_locator->HasFixedHeight() ? 0 : m_locator->GetTotalHeight()};
 }
 
-void SListView::BindVisibleRows()
+bool SListView::BindVisibleRows()
 {
     SAutoRefPtr<IListAdapter> adapter = m_adapter;
     SAutoRefPtr<IListViewItemLocator> locator = m_locator;
@@ -269,7 +242,7 @@ void SListView::BindVisibleRows()
         for (int k = 0; k < old.GetCount(); ++k) {
             const int row = oldFirst + k;
             if (!old[k].panel || (row >= first && row <= last)) continue;
-            ParkPanel(old[k]);
+            ParkPanel(old[k].panel, old[k].type);
             old[k].panel = nullptr;
         }
     }
@@ -280,7 +253,7 @@ void SListView::BindVisibleRows()
         const DWORD state = (i == hoverIndex ? DWORD(kItemStateHover) : 0u) | (i == m_iSelItem ? DWORD(kItemStateSelected) : 0u);
         int type = adapter->GetViewType(i, state);
         if (aborted()) break;
-        if (type < 0 || type >= m_freeLists.GetCount()) type = 0;
+        if (type < 0 || type >= PanelTypeCount()) type = 0;
         SItemPanel* panel = TakePanel(i, type, old, oldFirst);
         if (!panel) break;
         if (!m_visible.AddTail(ItemInfo{panel, type})) {
@@ -317,11 +290,12 @@ void SListView::BindVisibleRows()
                 ForgetPanel(old[k].panel);
                 old[k].panel->DestroyWindow();
             }
-        return;
+        return true;
     }
     for (int k = 0; k < old.GetCount(); ++k)
-        if (old[k].panel) ParkPanel(old[k]);
+        if (old[k].panel) ParkPanel(old[k].panel, old[k].type);
     m_iFirstVisible = m_visible.IsEmpty() ? -1 : first;
+    return true;
 }
 
 SItemPanel* SListView::TakePanel(int i, int type, SArray<ItemInfo>& old, int oldFirst)
@@ -334,53 +308,32 @@ SItemPanel* SListView::TakePanel(int i, int type, SArray<ItemInfo>& old, int old
             return panel;
         }
     }
-    SList<SItemPanel*>* parked = m_freeLists[type];
-    if (SList<SItemPanel*>::Node* head = parked->GetHead()) {
-        SItemPanel* panel = head->data;
-        parked->RemoveAt(head);
-        return panel;
-    }
-    SItemPanel* panel = SItemPanel::CreateItemPanel(this, pugi::xml_node(), this);
-    if (!panel) return nullptr;
-    panel->GetEventSet()->SubscribeEvent(EventItemPanelClick::EventID, &SListView::OnItemClick, this);
-    panel->SetItemIndex(i);
+    SItemPanel* panel = TakeParkedOrNewPanel(type);
+    if (panel) panel->SetItemIndex(i);
     return panel;
 }
 
-// A parked panel is hidden, neither selected nor hovered, with no focus inside.
-void SListView::ParkPanel(const ItemInfo& info)
+void SListView::OnPanelMade(SItemPanel* panel)
 {
-    SItemPanel* panel = info.panel;
-    ForgetPanel(panel);
-    if (panel->GetState() & kItemStateHover) panel->DispatchHostMessage(WM_MOUSELEAVE, 0, 0);
-    panel->GetEventSet()->SetMuted(true);
-    if (panel->GetState() & kItemStateSelected) {
-        panel->ModifyItemState(0, kItemStateSelected);
-        panel->GetFocusManager()->ClearFocus();
-    }
-    panel->ModifyItemState(0, kItemStateHover);
-    panel->SetVisible(FALSE, FALSE);
-    panel->GetEventSet()->SetMuted(false);
-    if (IsDestroyed() || info.type >= m_freeLists.GetCount() || !m_freeLists[info.type]->AddTail(panel))
-        panel->DestroyWindow();
+    panel->GetEventSet()->SubscribeEvent(EventItemPanelClick::EventID, &SListView::OnItemClick, this);
+}
+
+std::vector<SItemPanel*> SListView::ShownPanels() const
+{
+    std::vector<SItemPanel*> panels;
+    for (SList<ItemInfo>::Node* n = m_visible.GetHead(); n; n = n->pNext) panels.push_back(n->data.panel);
+    return panels;
 }
 
 // The lists are emptied before any panel goes: its destruction may call
 // back into the view.
 void SListView::DestroyPanels()
 {
-    SArray<SItemPanel*> panels;
-    for (SList<ItemInfo>::Node* n = m_visible.GetHead(); n; n = n->pNext) panels.Add(n->data.panel);
+    const std::vector<SItemPanel*> shown = ShownPanels();
     m_visible.RemoveAll();
-    for (int t = 0; t < m_freeLists.GetCount(); ++t) {
-        for (SList<SItemPanel*>::Node* n = m_freeLists[t]->GetHead(); n; n = n->pNext) panels.Add(n->data);
-        delete m_freeLists[t];
-    }
-    m_freeLists.RemoveAll();
     m_iFirstVisible = -1;
     m_nBoundPos = -1;
-    for (int k = 0; k < panels.GetCount(); ++k) ForgetPanel(panels[k]);
-    for (int k = 0; k < panels.GetCount(); ++k) panels[k]->DestroyWindow();
+    DestroyShownAndParked(shown);
 }
 
 SItemPanel* SListView::GetItemPanel(int index)

@@ -7,7 +7,7 @@
 // SetAdapter.
 #pragma once
 
-#include "core/SList.h"
+#include "base/SList.h"
 #include "itemviews/IListViewItemLocator.h"
 #include "itemviews/SItemPanelHost.h"
 
@@ -88,11 +88,8 @@ public:
     void OnDataSetChanged();
     // The rows in sight are bound again before the next paint.
     void OnDataSetInvalidated();
-    // Binds the rows in sight: panels of rows that stay keep their row,
-    // rows that scroll out are parked, new rows take parked panels first.
-    void UpdateVisibleItems();
     // The vertical bar follows the locator's total height.
-    virtual void UpdateScrollBar();
+    void UpdateScrollBar() override;
     // Where the rows show: the client rect here; a view with a strip of its
     // own above the rows (a header) gives less.
     virtual RECT GetListRect() const;
@@ -125,8 +122,16 @@ protected:
     };
 
     int Count() const;
-    // One binding pass over the rows in sight.
-    virtual void BindVisibleRows();
+    bool CanBind() const override { return m_adapter && m_locator; }
+    // One binding pass over the rows in sight: panels of rows that stay
+    // keep their row, rows that scroll out are parked, new rows take parked
+    // panels first. True: an adapter's call that cuts it short leaves the
+    // update to go on with what the view then has.
+    bool BindVisibleRows() override;
+    // The total height while rows are measured; none for fixed heights.
+    SIZE MeasuredTotals() const override;
+    void OnPanelMade(SItemPanel* panel) override;
+    std::vector<SItemPanel*> ShownPanels() const;
     // How wide a row's panel is made: the list's width here.
     virtual int GetRowWidth() const;
     // Where the row after `index` starts, given the top and height of that
@@ -137,7 +142,6 @@ protected:
     virtual int DividerStripHeight();
     // A panel for row i of that type: the old one of the row, a parked one, or a new one.
     SItemPanel* TakePanel(int i, int type, SArray<ItemInfo>& old, int oldFirst);
-    void ParkPanel(const ItemInfo& info);
     // Destroys every panel, shown and parked.
     void DestroyPanels();
     // Stops the adapter notifying this view.
@@ -169,14 +173,11 @@ protected:
     SList<ItemInfo> m_visible;
     int m_iSelItem = -1;
     bool m_bDataSetInvalidated = false;
-    SArray<SList<SItemPanel*>*> m_freeLists;  // parked panels per view type
     pugi::xml_document m_tmplDoc;
     ISkinObj* m_pDividerSkin = nullptr;  // owned by the skin pool
     int m_nDividerSize = 0;  // for the locator the next template makes
     int m_bWantTab = 0;
     int m_nBoundPos = -1;          // the scroll position the rows in sight were bound for
-    int m_nUpdating = 0;           // UpdateVisibleItems running
-    bool m_bUpdatePending = false;  // asked again while running
     bool m_bObserving = false;      // the observer is registered with the adapter
     bool m_bSettingBar = false;     // UpdateScrollBar moves the bar
 };

@@ -2,7 +2,7 @@
 // divider and the adapter's count.
 #pragma once
 
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "itemviews/IListViewItemLocator.h"
 
 namespace WUI {

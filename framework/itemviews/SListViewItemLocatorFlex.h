@@ -5,8 +5,8 @@
 // time in the logarithm of the row count, never a walk over all rows.
 #pragma once
 
-#include "core/SArray.h"
-#include "core/SAutoRefPtr.h"
+#include "base/SArray.h"
+#include "base/SAutoRefPtr.h"
 #include "itemviews/CSTree.h"
 #include "itemviews/IListViewItemLocator.h"
 

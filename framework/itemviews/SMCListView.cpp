@@ -1,6 +1,6 @@
 #include "itemviews/SMCListView.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "itemviews/ScrollBarsFit.h"
 
 #include <algorithm>
@@ -25,18 +25,18 @@ HRESULT SMCListView::SetAttribute(const SStringW& name, const SStringW& value, B
 {
     int n = 0;
     if (_wcsicmp(name, L"headerHeight") == 0) {
-        if (!AttrParseInt(value, n, true, 0, kMaxHeaderHeight)) return AfterSetAttribute(name, value, E_FAIL);
+        if (!AttrParseInt(value, n, true, 0, kMaxHeaderHeight)) return AfterSetAttribute(name, value, kAttrRefused);
         m_nHeaderHeight = n;
         if (!loading) {  // the header, the bars and the rows follow at once
             UpdateScrollBar();
             UpdateVisibleItems();
         }
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     if (_wcsicmp(name, L"hotTrack") == 0) {
-        if (!AttrParseInt(value, n)) return AfterSetAttribute(name, value, E_FAIL);
+        if (!AttrParseInt(value, n)) return AfterSetAttribute(name, value, kAttrRefused);
         m_nHotTrack = n;
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     return SListView::SetAttribute(name, value, loading);
 }
@@ -148,11 +148,12 @@ BOOL SMCListView::OnScroll(BOOL vertical, UINT code, int pos)
 
 // ---- rows and their cells ----
 
-void SMCListView::BindVisibleRows()
+bool SMCListView::BindVisibleRows()
 {
-    SListView::BindVisibleRows();
-    if (IsDestroyed()) return;
+    const bool bound = SListView::BindVisibleRows();
+    if (IsDestroyed()) return bound;
     for (SList<ItemInfo>::Node* n = m_visible.GetHead(); n; n = n->pNext) PlaceCells(n->data.panel);
+    return bound;
 }
 
 void SMCListView::PlaceCells(SItemPanel* panel)

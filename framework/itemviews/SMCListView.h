@@ -50,7 +50,7 @@ protected:
     RECT RowRect(int index) const override;
     int GetRowWidth() const override;
     // Binds as the list view does, then places each row's column cells.
-    void BindVisibleRows() override;
+    bool BindVisibleRows() override;
 
 private:
     // Walks the header in display order, moving the panel's element of each

@@ -1,7 +1,7 @@
 #include "itemviews/STileView.h"
 
-#include "core/AttrParse.h"
-#include "core/XmlLookup.h"
+#include "base/AttrParse.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 #include <new>
@@ -20,9 +20,9 @@ HRESULT STileView::SetAttribute(const SStringW& name, const SStringW& value, BOO
 {
     if (_wcsicmp(name, L"marginSize") != 0) return SListView::SetAttribute(name, value, loading);
     int margin = 0;
-    if (!AttrParseInt(value, margin, true, INT_MIN, kMaxMargin)) return AfterSetAttribute(name, value, E_FAIL);
+    if (!AttrParseInt(value, margin, true, INT_MIN, kMaxMargin)) return AfterSetAttribute(name, value, kAttrRefused);
     m_nMarginSize = std::max(margin, 0);  // a negative margin would pull tiles over each other
-    return AfterSetAttribute(name, value, S_FALSE);
+    return AfterSetAttribute(name, value, kAttrNoRedraw);
 }
 
 BOOL STileView::CreateChildren(pugi::xml_node node)

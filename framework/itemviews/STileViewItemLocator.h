@@ -4,7 +4,7 @@
 // as the next, the margin between rows as their divider.
 #pragma once
 
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "itemviews/IListViewItemLocator.h"
 
 namespace WUI {

@@ -3,7 +3,7 @@
 #include "controls/ControlAttr.h"
 #include "core/SApplication.h"
 #include "core/SwndStyle.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/SafeStableSort.h"
 
 #include <algorithm>
@@ -74,13 +74,13 @@ HRESULT STreeCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
         if (_wcsicmp(name, e.name) != 0) continue;
         int n;
         // A row height of 0 would divide by zero in every row lookup.
-        if (!AttrParseInt(value, n, true, e.low, e.low == INT_MIN ? INT_MAX : kMaxExtent)) return E_FAIL;
+        if (!AttrParseInt(value, n, true, e.low, e.low == INT_MIN ? INT_MAX : kMaxExtent)) return kAttrRefused;
         this->*e.member = n;
         if (!loading) {
             UpdateItemParts();
             RecalcWidths();
         }
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     struct SkinEntry {
         LPCWSTR name;
@@ -98,7 +98,7 @@ HRESULT STreeCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
             UpdateItemParts();
             RecalcWidths();
         }
-        return AfterSetAttribute(name, value, S_OK);
+        return AfterSetAttribute(name, value, kAttrRedraw);
     }
     struct ColorEntry {
         LPCWSTR name;
@@ -113,9 +113,9 @@ HRESULT STreeCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
     for (const ColorEntry& e : kColors) {
         if (_wcsicmp(name, e.name) != 0) continue;
         COLORREF color;
-        if (value.IsEmpty() || !ParseColorAttr(value, color)) return E_FAIL;
+        if (value.IsEmpty() || !ParseColorAttr(value, color)) return kAttrRefused;
         this->*e.member = color;
-        return AfterSetAttribute(name, value, S_FALSE);
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     return SScrollView::SetAttribute(name, value, loading);
 }

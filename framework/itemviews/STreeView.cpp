@@ -1,7 +1,7 @@
 #include "itemviews/STreeView.h"
 
 #include "controls/ControlAttr.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 #include <algorithm>
 #include <new>
@@ -44,18 +44,14 @@ STreeView::~STreeView()
 {
     DetachAdapter();
     m_observer->Detach();
-    for (const ItemInfo& info : m_visible) info.panel->GetEventSet()->SetMuted(true);
-    for (auto& list : m_freeLists)
-        for (SItemPanel* panel : list) panel->GetEventSet()->SetMuted(true);
+    MutePanels(ShownPanels());
     m_pHoverPanel = m_pCapturePanel = nullptr;
     DestroyPanels();
 }
 
 int STreeView::GetPanelCount() const
 {
-    int n = int(m_visible.size());
-    for (const auto& list : m_freeLists) n += int(list.size());
-    return n;
+    return int(m_visible.size()) + ParkedPanelCount();
 }
 
 // ---- attributes and template ----
@@ -66,15 +62,15 @@ HRESULT STreeView::SetAttribute(const SStringW& name, const SStringW& value, BOO
     if (_wcsicmp(name, L"indent") == 0) {
         int indent;
         // A new locator mid-life would lose every size the old one recorded.
-        if (!loading || !AttrParseInt(value, indent, false, 0, 0x7FFF)) return E_FAIL;
+        if (!loading || !AttrParseInt(value, indent, false, 0, 0x7FFF)) return kAttrRefused;
         SAutoRefPtr<ITreeViewItemLocator> locator;
         locator.Attach(new (std::nothrow) STreeViewItemLocator(indent));
-        if (!locator) return E_FAIL;
+        if (!locator) return kAttrRefused;
         m_locator = locator;
         m_locator->SetAdapter(m_adapter);
-        hr = S_OK;
+        hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseInt(value, m_bWantTab) ? S_FALSE : E_FAIL;
+        hr = AttrParseInt(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
         return SPanel::SetAttribute(name, value, loading);
     }
@@ -118,7 +114,7 @@ bool STreeView::SetAdapter(ITreeAdapter* adapter)
     adapter->InitFromTemplate(m_tmplDoc.first_child());
     if (m_adapter != adapter || IsDestroyed()) return true;  // replaced from inside the call
     const int types = ClampViewTypes(adapter->GetViewTypeCount());
-    m_freeLists.assign(types, std::vector<SItemPanel*>());
+    SetPanelTypes(types);
     OnBranchChanged(STVI_ROOT);
     return true;
 }
@@ -237,26 +233,9 @@ void STreeView::EnsureVisible(HSTREEITEM item)
 
 // ---- binding ----
 
-void STreeView::UpdateVisibleItems()
+SIZE STreeView::MeasuredTotals() const
 {
-    if (!m_adapter) return;
-    if (m_nUpdating) {  // from inside a pass: run once more after it
-        m_bUpdatePending = true;
-        return;
-    }
-    SAutoRefPtr<SWindow> keep(this);
-    ++m_nUpdating;
-    // Measured sizes change the totals: the bars and the rows once more,
-    // a bounded number of times.
-    for (int pass = 0; pass < kMaxBindPasses; ++pass) {
-        m_bUpdatePending = false;
-        const int w = m_locator->GetTotalWidth(), h = m_locator->GetTotalHeight();
-        if (!BindVisibleRows() || IsDestroyed() || !m_adapter) break;
-        const bool changed = w != m_locator->GetTotalWidth() || h != m_locator->GetTotalHeight();
-        if (changed) UpdateScrollBar();
-        if (!changed && !m_bUpdatePending) break;
-    }
-    --m_nUpdating;
+    return SIZE{m_locator->GetTotalWidth(), m_locator->GetTotalHeight()};
 }
 
 bool STreeView::BindVisibleRows()
@@ -281,14 +260,14 @@ bool STreeView::BindVisibleRows()
             ok = false;
             break;
         }
-        if (type < 0 || type >= int(m_freeLists.size())) type = 0;
+        if (type < 0 || type >= PanelTypeCount()) type = 0;
         SItemPanel* panel = nullptr;
         auto found = old.find(item);
         if (found != old.end() && found->second.type == type) {
             panel = found->second.panel;
             old.erase(found);
         } else {
-            panel = TakePanel(type);
+            panel = TakeParkedOrNewPanel(type);
         }
         if (!panel) break;
         panel->SetItemIndex(LPARAM(item));
@@ -330,7 +309,7 @@ bool STreeView::BindVisibleRows()
     if (m_pHoverPanel && m_visibleMap.find(hoverItem) == m_visibleMap.end()) m_pHoverPanel = nullptr;
     for (auto& entry : old) {
         if (ok) {
-            ParkPanel(entry.second);
+            ParkPanel(entry.second.panel, entry.second.type);
         } else {
             // The rows now belong to another adapter, or to nobody: what was taken out goes.
             ForgetPanel(entry.second.panel);
@@ -340,55 +319,26 @@ bool STreeView::BindVisibleRows()
     return ok;
 }
 
-SItemPanel* STreeView::TakePanel(int type)
+void STreeView::OnPanelMade(SItemPanel* panel)
 {
-    std::vector<SItemPanel*>& parked = m_freeLists[type];
-    if (!parked.empty()) {
-        SItemPanel* panel = parked.back();
-        parked.pop_back();
-        return panel;
-    }
-    SItemPanel* panel = SItemPanel::CreateItemPanel(this, pugi::xml_node(), this);
-    if (!panel) return nullptr;
     panel->GetEventSet()->SubscribeEvent(EventItemPanelClick::EventID, &STreeView::OnItemClick, this);
     panel->GetEventSet()->SubscribeEvent(EventItemPanelDbclick::EventID, &STreeView::OnItemDbClick, this);
-    return panel;
 }
 
-// A parked panel is hidden, neither selected nor hovered, with no focus inside.
-void STreeView::ParkPanel(const ItemInfo& info)
+std::vector<SItemPanel*> STreeView::ShownPanels() const
 {
-    SItemPanel* panel = info.panel;
-    const bool hovered = panel == m_pHoverPanel;
-    ForgetPanel(panel);
-    if (hovered || (panel->GetState() & kItemStateHover)) panel->DispatchHostMessage(WM_MOUSELEAVE, 0, 0);
-    panel->GetEventSet()->SetMuted(true);
-    if (panel->GetState() & kItemStateSelected) {
-        panel->ModifyItemState(0, kItemStateSelected);
-        panel->GetFocusManager()->ClearFocus();
-    }
-    panel->ModifyItemState(0, kItemStateHover);
-    panel->SetVisible(FALSE, FALSE);
-    panel->GetEventSet()->SetMuted(false);
-    if (IsDestroyed() || info.type >= int(m_freeLists.size())) {
-        panel->DestroyWindow();
-        return;
-    }
-    m_freeLists[info.type].push_back(panel);
+    std::vector<SItemPanel*> panels;
+    for (const ItemInfo& info : m_visible) panels.push_back(info.panel);
+    return panels;
 }
 
 // The lists are emptied before any panel goes: its destruction may call back.
 void STreeView::DestroyPanels()
 {
-    std::vector<SItemPanel*> panels;
-    for (const ItemInfo& info : m_visible) panels.push_back(info.panel);
-    for (auto& list : m_freeLists) panels.insert(panels.end(), list.begin(), list.end());
+    const std::vector<SItemPanel*> shown = ShownPanels();
     m_visible.clear();
     m_visibleMap.clear();
-    m_freeLists.clear();
-    for (SItemPanel* panel : panels) ForgetPanel(panel);
-    m_pHoverPanel = m_pCapturePanel = nullptr;
-    for (SItemPanel* panel : panels) panel->DestroyWindow();
+    DestroyShownAndParked(shown);
 }
 
 SItemPanel* STreeView::GetItemPanel(HSTREEITEM item)

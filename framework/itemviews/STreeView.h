@@ -79,8 +79,7 @@ public:
     // The observer's targets: the locator follows, then the bars and the rows in sight.
     void OnBranchChanged(HSTREEITEM item);
     void OnBranchExpandStateChanged(HSTREEITEM item, BOOL oldExpanded, BOOL newExpanded);
-    void UpdateScrollBar();
-    void UpdateVisibleItems();
+    void UpdateScrollBar() override;
 
     // ---- IItemContainer ----
     // FALSE for an item not shown.
@@ -109,9 +108,12 @@ protected:
         HSTREEITEM item = 0;
     };
 
-    bool BindVisibleRows();
-    SItemPanel* TakePanel(int type);
-    void ParkPanel(const ItemInfo& info);
+    bool CanBind() const override { return m_adapter != nullptr; }
+    bool BindVisibleRows() override;
+    SIZE MeasuredTotals() const override;
+    void OnPanelMade(SItemPanel* panel) override;
+    std::vector<SItemPanel*> ShownPanels() const;
+    // Destroys every panel, shown and parked.
     void DestroyPanels();
     void DetachAdapter();
     RECT ItemRect(HSTREEITEM item);
@@ -134,14 +136,11 @@ protected:
     SAutoRefPtr<ITreeAdapter> m_adapter;
     SAutoRefPtr<STreeViewDataSetObserver> m_observer;
     SAutoRefPtr<ITreeViewItemLocator> m_locator;
-    std::vector<std::vector<SItemPanel*>> m_freeLists;  // parked panels per view type
-    std::vector<ItemInfo> m_visible;                     // in display order
+    std::vector<ItemInfo> m_visible;  // in display order
     std::unordered_map<HSTREEITEM, ItemInfo> m_visibleMap;
     pugi::xml_document m_tmplDoc;
     HSTREEITEM m_hSelected = 0;
     int m_bWantTab = 0;
-    int m_nUpdating = 0;
-    bool m_bUpdatePending = false;
     bool m_bObserving = false;
     bool m_bSettingBar = false;
 };

@@ -4,7 +4,7 @@
 // position of any row a walk over ancestors, never over the whole tree.
 #pragma once
 
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "itemviews/ITreeAdapter.h"
 
 namespace WUI {

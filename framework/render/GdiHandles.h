@@ -1,5 +1,5 @@
 #pragma once
-// Single owners for GDI handles.
+// Single owners for GDI handles; memory DCs have theirs in base/WinHandles.h.
 #include <windows.h>
 
 namespace WUI {
@@ -27,18 +27,6 @@ public:
 
 private:
     H m_h = nullptr;
-};
-
-class MemoryDC {
-public:
-    explicit MemoryDC(HDC compatible) : m_dc(CreateCompatibleDC(compatible)) {}
-    ~MemoryDC() { if (m_dc) DeleteDC(m_dc); }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
 };
 
 // Selects an object into a DC for the length of a scope.

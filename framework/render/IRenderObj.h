@@ -1,7 +1,7 @@
 #pragma once
 // The drawing objects of a render back end: bitmap, font, brush, pen, region.
-#include "core/IObjRef.h"
-#include "core/SAutoRefPtr.h"
+#include "base/IObjRef.h"
+#include "base/SAutoRefPtr.h"
 
 namespace WUI {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A named, reference-counted drawing recipe that paints one state of an
 // element into a rectangle.
-#include "core/IObjRef.h"
-#include "core/SObject.h"
+#include "base/IObjRef.h"
+#include "base/SObject.h"
 #include "render/IRenderTarget.h"
 
 namespace WUI {

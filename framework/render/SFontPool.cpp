@@ -1,6 +1,6 @@
 #include "render/SFontPool.h"
 
-#include "core/SPropBag.h"
+#include "base/SPropBag.h"
 #include "render/SSkinPool.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared fonts by description ("face:arial,size:14,bold:1"): each distinct
 // font is created once and kept for the pool's life.
-#include "core/SSingleton.h"
+#include "base/SSingleton.h"
 #include "render/IRenderTarget.h"
 
 namespace WUI {

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "base/WinHandles.h"
 #include "render/AlphaBuffer.h"
 #include "render/SRegion_GDI.h"
 
@@ -463,7 +464,7 @@ HRESULT SRenderTarget_GDI::ClearRect(const RECT* rect, COLORREF cr) {
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     void* bits = nullptr;
     GdiObject<HBITMAP> dib(CreateDib32(w, h, &bits));
-    MemoryDC mem(m_dc);
+    MemDC mem(m_dc);
     if (!dib || !mem.Get()) return E_OUTOFMEMORY;
     // Colour to a premultiplied DIB pixel (blue in the low byte).
     DWORD a = cr >> 24;
@@ -636,7 +637,7 @@ const ComposedPatch* SRenderTarget_GDI::Compose(SBitmap_GDI* bmp, const PatchKey
     MakeAxis(0, key.height, key.src.top, key.src.bottom, key.margins.top, key.margins.bottom, &rows);
     void* bits = nullptr;
     GdiObject<HBITMAP> dib(CreateDib32(key.width, key.height, &bits));
-    MemoryDC dc(m_dc);
+    MemDC dc(m_dc);
     if (!dib || !dc.Get()) return nullptr;
     memset(bits, 0, size_t(key.width) * size_t(key.height) * 4);
     {

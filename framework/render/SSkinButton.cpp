@@ -7,7 +7,7 @@ namespace WUI {
 
 HRESULT SSkinButton::SetColor(COLORREF& slot, const SStringW& value)
 {
-    return SUCCEEDED(ParseColor(value, slot)) ? 0 : E_FAIL;
+    return SUCCEEDED(ParseColor(value, slot)) ? kAttrRedraw : kAttrRefused;
 }
 
 void SSkinButton::OnDraw(IRenderTarget* rt, const RECT& rect, DWORD state, BYTE alpha)

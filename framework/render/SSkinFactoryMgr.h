@@ -1,6 +1,6 @@
 #pragma once
 // Skin factories by tag: one factory per skin class, kept by the manager.
-#include "core/SMap.h"
+#include "base/SMap.h"
 #include "render/ISkinObj.h"
 
 namespace WUI {

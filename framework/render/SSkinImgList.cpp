@@ -1,7 +1,7 @@
 #include "render/SSkinImgList.h"
 
-#include "core/SApplication.h"
 #include "render/BitmapColor.h"
+#include "render/ISkinSource.h"
 
 #include <cstring>
 #include <cwchar>
@@ -78,20 +78,20 @@ void SSkinImgList::OnColorize(COLORREF color)
 HRESULT SSkinImgList::OnAttrSrc(const SStringW& value, BOOL loading)
 {
     (void)loading;
-    SApplication* app = SApplication::GetSingletonPtr();
+    ISkinSource* source = GetSkinSource();
     SAutoRefPtr<IBitmap> image;
-    if (app) image.Attach(app->LoadImageById(value));
-    if (!image) return E_FAIL;
+    if (source) image.Attach(source->LoadImageById(value));
+    if (!image) return kAttrRefused;
     SetImage(image.get());
-    return 1;
+    return kAttrNoRedraw;
 }
 
 HRESULT SSkinImgList::OnAttrStates(const SStringW& value, BOOL loading)
 {
     (void)loading;
     int n = 0;
-    if (!ParseInt(value, n) || !SetStates(n)) return E_FAIL;
-    return 1;
+    if (!ParseInt(value, n) || !SetStates(n)) return kAttrRefused;
+    return kAttrNoRedraw;
 }
 
 HRESULT SSkinImgList::OnAttrFilterLevel(const SStringW& value, BOOL loading)
@@ -101,10 +101,10 @@ HRESULT SSkinImgList::OnAttrFilterLevel(const SStringW& value, BOOL loading)
     for (int i = 0; i < 4; ++i) {
         if (wcscmp(value, kLevels[i]) == 0) {
             m_filterLevel = i;
-            return 1;
+            return kAttrNoRedraw;
         }
     }
-    return E_FAIL;
+    return kAttrRefused;
 }
 
 UINT SSkinImgFrame::GetExpandMode() const
@@ -123,27 +123,27 @@ HRESULT SSkinImgFrame::OnAttrMargin(const SStringW& value, BOOL loading)
 {
     (void)loading;
     RECT r{};
-    if (swscanf(value, L"%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom) != 4) return E_FAIL;
+    if (swscanf(value, L"%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom) != 4) return kAttrRefused;
     m_margins = r;
-    return 1;
+    return kAttrNoRedraw;
 }
 
 HRESULT SSkinImgFrame::OnAttrMarginX(const SStringW& value, BOOL loading)
 {
     (void)loading;
     int n = 0;
-    if (!ParseInt(value, n)) return E_FAIL;
+    if (!ParseInt(value, n)) return kAttrRefused;
     m_margins.left = m_margins.right = n;
-    return 1;
+    return kAttrNoRedraw;
 }
 
 HRESULT SSkinImgFrame::OnAttrMarginY(const SStringW& value, BOOL loading)
 {
     (void)loading;
     int n = 0;
-    if (!ParseInt(value, n)) return E_FAIL;
+    if (!ParseInt(value, n)) return kAttrRefused;
     m_margins.top = m_margins.bottom = n;
-    return 1;
+    return kAttrNoRedraw;
 }
 
 }  // namespace WUI

@@ -1,6 +1,6 @@
 #include "render/SSkinObjBase.h"
 
-#include "core/SNamedValue.h"
+#include "base/SNamedValue.h"
 
 namespace WUI {
 
@@ -14,9 +14,9 @@ COLORREF SSkinObjBase::ScaleAlpha(COLORREF color, BYTE alpha)
 HRESULT SSkinObjBase::ParseColor(const SStringW& value, COLORREF& out)
 {
     COLORREF parsed = 0;
-    if (value.IsEmpty() || !SColorParser::Parse(value, parsed)) return E_FAIL;
+    if (value.IsEmpty() || !SColorParser::Parse(value, parsed)) return kAttrRefused;
     out = parsed;
-    return S_OK;
+    return kAttrRedraw;
 }
 
 bool SSkinObjBase::ParseInt(const SStringW& value, int& out)
@@ -31,9 +31,9 @@ HRESULT SSkinObjBase::OnAttrAlpha(const SStringW& value, BOOL loading)
 {
     (void)loading;
     int n = 0;
-    if (!ParseInt(value, n)) return E_FAIL;
+    if (!ParseInt(value, n)) return kAttrRefused;
     m_alpha = BYTE(n & 0xFF);
-    return 0;
+    return kAttrRedraw;
 }
 
 }  // namespace WUI

@@ -1,8 +1,8 @@
 #include "render/SSkinPool.h"
 
-#include "core/SApplication.h"
-#include "core/XmlLookup.h"
-#include "core/XmlMarks.h"
+#include "base/XmlLookup.h"
+#include "base/XmlMarks.h"
+#include "render/ISkinSource.h"
 #include "render/SSkinFactoryMgr.h"
 
 namespace WUI {
@@ -41,15 +41,15 @@ ISkinObj* SSkinPool::GetSkin(const SStringW& name) const
 
 int SSkinPool::LoadSkins(pugi::xml_node node)
 {
-    SApplication* app = SApplication::GetSingletonPtr();
-    if (!node || !app) return 0;
+    ISkinSource* source = GetSkinSource();
+    if (!node || !source) return 0;
     int created = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         pugi::xml_attribute nameAttr = XmlAttributeNoCase(child, L"name");
         SStringW tag(child.name()), name(nameAttr.value());
         if (tag.IsEmpty() || name.IsEmpty()) continue;
-        ISkinObj* skin = app->CreateSkin(tag);
+        ISkinObj* skin = source->CreateSkin(tag);
         if (!skin) continue;
         ++created;
         {

@@ -1,9 +1,9 @@
 #pragma once
 // Skins by name: one pool per loaded definition, and the manager that keeps
 // them as a stack over the built-in pool.
-#include "core/SCmnMap.h"
-#include "core/SList.h"
-#include "core/SSingleton.h"
+#include "base/SCmnMap.h"
+#include "base/SList.h"
+#include "base/SSingleton.h"
 #include "render/ISkinObj.h"
 
 namespace WUI {

@@ -1,6 +1,6 @@
 #include "render/SStylePool.h"
 
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 
 namespace WUI {
 

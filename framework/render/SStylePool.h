@@ -1,10 +1,10 @@
 #pragma once
 // Named styles: class name to a node of default attributes, in pools kept
 // as a stack by the manager.
-#include "core/IObjRef.h"
-#include "core/SList.h"
-#include "core/SMap.h"
-#include "core/SSingleton.h"
+#include "base/IObjRef.h"
+#include "base/SList.h"
+#include "base/SMap.h"
+#include "base/SSingleton.h"
 
 #include <pugixml.hpp>
 

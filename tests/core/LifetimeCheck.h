@@ -3,7 +3,7 @@
 // object is poisoned, so code still using it fails instead of going on.
 #pragma once
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "support/FreedMemoryProbe.h"
 
 class LifetimeChecked : public LeakChecked {

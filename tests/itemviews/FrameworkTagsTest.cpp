@@ -1,6 +1,6 @@
 #include "itemviews/FrameworkTags.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "core/SWindowFactoryMgr.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // its element, failures that leave the element empty, and the presets'
 // own interface let go with the control; then the platform's Flash (absent
 // under Wine) and media-player (no view object) controls.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "TestControl.h"
 #include "controls/ActiveXControls.h"
 #include "controls/CommonControls.h"

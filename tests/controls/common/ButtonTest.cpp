@@ -1,6 +1,6 @@
 // Buttons and image buttons: commands from the mouse, the keyboard and
 // accelerators, the look of each state, and the fade between normal and hover.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 #include "controls/SButton.h"
 

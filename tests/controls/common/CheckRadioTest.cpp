@@ -1,6 +1,6 @@
 // Check boxes and radio boxes: the "checked" attribute, toggling by mouse and
 // keyboard, radio groups, and the box with its text.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 #include "controls/ControlAttr.h"
 #include "controls/SCheckBox.h"

@@ -1,6 +1,6 @@
 // Group frames and lines; the tags of the common controls and their
 // attributes' results.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Every common control in each of its states in one tree, painted for a
 // person to look at; the tree is checked for controls left unplaced or
 // covering one another.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 #include "common/Gallery.h"
 

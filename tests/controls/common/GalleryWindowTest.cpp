@@ -1,7 +1,7 @@
 // Every common control in each of its states in one real host window under
 // Xvfb: the host's own image is read back row by row, and the screen is
 // saved as "controls_gallery.png" for a person to look at.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/Gallery.h"
 #include "controls/CommonControls.h"
 #include "host/HostTestSupport.h"

@@ -1,5 +1,5 @@
 // Pictures: the image, the icon, the toggle and the frame animation.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 #include "controls/ControlAttr.h"
 #include "controls/SAnimateImgWnd.h"

@@ -1,6 +1,6 @@
 // Progress bars: the bar's length read back from the pixels, the
 // percentage, the range operations, the built-in skins and the measure.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 #include "controls/ControlAttr.h"
 #include "controls/SProgress.h"

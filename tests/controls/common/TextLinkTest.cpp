@@ -1,5 +1,5 @@
 // Static text laid out in lines, and links that act only where their text is.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "common/ControlHost.h"
 #include "controls/SLink.h"
 #include "controls/SStatic.h"

@@ -1,7 +1,7 @@
 // An application whose window factories know "caption" and "realwnd".
 #pragma once
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/HostElements.h"
 #include "host/HostTestSupport.h"
 

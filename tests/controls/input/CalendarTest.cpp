@@ -3,7 +3,7 @@
 // right of the seventh column included), picking days with the mouse, the
 // hover day with and without a day skin, painting and attributes.
 #include "InputHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SCalendar.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // combination key by key, system keys, the caret, a key set before the field
 // exists, attributes and painting.
 #include "InputHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SHotKeyCtrl.h"
 
 #include <pugixml.hpp>

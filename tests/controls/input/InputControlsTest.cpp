@@ -1,7 +1,7 @@
 // The three tags as the window factories know them, and a tree of all three
 // built, laid out and painted under failing allocations.
 #include "InputHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SCalendar.h"
 #include "controls/SHotKeyCtrl.h"
 #include "controls/SSpinButtonCtrl.h"

@@ -2,7 +2,7 @@
 // window together in one real host window under Xvfb, driven through the
 // window's own messages; the host's image is read back and the screen saved
 // as "input_controls.png" for a person to look at.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/CommonControls.h"
 #include "controls/DragControls.h"
 #include "controls/InputControls.h"

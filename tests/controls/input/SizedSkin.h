@@ -3,7 +3,7 @@
 // without images.
 #pragma once
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "render/SSkinColorRect.h"
 
 namespace inputtest {

@@ -3,7 +3,7 @@
 // clicks and thumb drags with their events, the hover rule, a rail of no
 // length, and what it paints.
 #include "InputHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "SizedSkin.h"
 #include "controls/SSliderBar.h"
 #include "render/SSkinFactoryMgr.h"

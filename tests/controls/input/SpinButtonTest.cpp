@@ -3,7 +3,7 @@
 // rewrite its text (or destroy things), the buttons' places, a spin without
 // buttons or without a parent, attributes.
 #include "InputHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SSpinButtonCtrl.h"
 
 #include <climits>

@@ -3,7 +3,7 @@
 // bars painted only between shown panes, and dragging a bar, with hidden
 // panes that keep stale rectangles.
 #include "InputHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SSplitWnd.h"
 #include "support/FreedMemoryProbe.h"
 

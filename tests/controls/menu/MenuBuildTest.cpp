@@ -6,7 +6,7 @@
 
 #include "controls/RicheditMenu.h"
 #include "core/SRicheditMenuDef.h"
-#include "core/WuiBase.h"
+#include "base/WuiBase.h"
 #include "support/FreedMemoryProbe.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/SMenu.h"
-#include "core/LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "core/SApplication.h"
 #include "render/IRenderTarget.h"
 #include "render/SSkinPool.h"

@@ -5,6 +5,7 @@
 // picture of the open menu with its sub-menu ("menu_open.png").
 #include "MenuEnv.h"
 
+#include "base/WinHandles.h"
 #include "core/CSimpleWnd.h"
 #include "render/GdiHandles.h"
 
@@ -139,7 +140,7 @@ private:
         HDC screen = ::GetDC(nullptr);
         void* bits = nullptr;
         GdiObject<HBITMAP> dib(CreateDib32(size.cx, size.cy, &bits));
-        MemoryDC mem(screen);
+        MemDC mem(screen);
         if (dib && mem.Get()) {
             SelectedObject selected(mem.Get(), dib.Get());
             ::BitBlt(mem.Get(), 0, 0, size.cx, size.cy, screen, all.left, all.top, SRCCOPY);

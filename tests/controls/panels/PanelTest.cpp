@@ -5,7 +5,7 @@
 #include "panels/PanelTestHost.h"
 #include "render/SSkinPool.h"
 #include "support/MessageRecorder.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "controls/SScrollBarParts.h"
 #include "panels/PanelTestHost.h"
 #include "render/ISkinObj.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <climits>
 

@@ -2,7 +2,7 @@
 // keeps its info through SBM_* messages, and stops repeat timers at the end.
 #include "controls/SScrollBar.h"
 #include "panels/PanelTestHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 using namespace WUI;
 using namespace paneltest;

@@ -3,7 +3,7 @@
 // drag through the container.
 #include "controls/SScrollView.h"
 #include "panels/PanelTestHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "support/FreedMemoryProbe.h"
 
 #include <functional>

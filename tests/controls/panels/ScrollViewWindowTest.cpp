@@ -5,7 +5,7 @@
 #include "controls/SScrollView.h"
 #include "core/SHostWnd.h"
 #include "host/HostTestSupport.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The framework's own run-time loads, made from a folder that holds planted
 // "riched20.dll" and "urlmon.dll" beside the test program: the libraries
 // loaded are the system's, and no planted code runs.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SAxContainer.h"
 #include "core/STextServiceHelper.h"
 

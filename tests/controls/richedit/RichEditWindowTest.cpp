@@ -3,7 +3,7 @@
 // own messages, scrolling, filters and limits, focus, the cue text, the
 // context menu's commands, RTF files, and the alpha left after painting.
 // The licence box, scrolled, is saved as "richedit_licence.png".
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/CommonControls.h"
 #include "controls/EditControls.h"
 #include "controls/PanelFactories.h"

@@ -2,7 +2,7 @@
 // buttons, icon, title and size per type, and where the platform's box
 // stands in (found among the thread's windows and answered by a timer).
 // One box is saved as "message_box.png" for a person to look at.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/CommonControls.h"
 #include "controls/HostElements.h"
 #include "controls/SIconWnd.h"

@@ -1,7 +1,7 @@
 // The tab control in a real element container without a window: geometry of
 // the four sides, the selection rules, keys and mouse with their events,
 // tooltips, painting of the strip, and the slide ticked by hand.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "TabHost.h"
 
 #include "controls/STabSlider.h"

@@ -2,7 +2,7 @@
 // a slide held half-way is read back from the host's image and saved as
 // "tab_slide.png" for a person to look at; a slide left to the host's own
 // animation timer ends by itself.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/CommonControls.h"
 #include "controls/ControlAttr.h"
 #include "controls/STabCtrl.h"

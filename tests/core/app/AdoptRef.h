@@ -1,5 +1,5 @@
 #pragma once
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 
 // Holds a new object's first reference.
 template <class T> WUI::SAutoRefPtr<T> AdoptRef(T *p)

@@ -1,6 +1,6 @@
 #include "core/CSimpleWnd.h"
 #include "core/CSimpleWndHelper.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "support/FreedMemoryProbe.h"
 #include <gtest/gtest.h>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "core/SDefMsgLoopFactory.h"
 #include "core/SMessageBoxTemplate.h"
 #include "core/SObjDefAttr.h"
-#include "core/SObject.h"
+#include "base/SObject.h"
 #include "core/SResProviderFiles.h"
 #include "core/SResProviderPE.h"
 #include "core/SRicheditMenuDef.h"
@@ -19,7 +19,7 @@
 #include "render/SStylePool.h"
 #include "TempFolder.h"
 #include "AdoptRef.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>

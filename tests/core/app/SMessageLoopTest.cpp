@@ -1,5 +1,5 @@
 #include "core/SMessageLoop.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "core/SNamedValue.h"
+#include "base/SNamedValue.h"
 #include "core/SResProviderMgr.h"
 #include "core/SResProviderPE.h"
 #include "AdoptRef.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <climits>

@@ -3,7 +3,7 @@
 #include "core/SResProviderPE.h"
 #include "TempFolder.h"
 #include "AdoptRef.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "core/STranslator.h"
 #include "AdoptRef.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <gtest/gtest.h>
 
 using namespace WUI;

@@ -12,7 +12,7 @@
 #include "render/SStylePool.h"
 #include "TempFolder.h"
 #include "AdoptRef.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <gtest/gtest.h>
 #include <cwchar>
 #include <string>

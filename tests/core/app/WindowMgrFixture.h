@@ -1,6 +1,6 @@
 #pragma once
 #include "core/SWindowMgr.h"
-#include "../LeakCheck.h"
+#include "support/LeakCheck.h"
 #include <memory>
 
 // A window manager and one more framework singleton T, made after the leak

@@ -1,6 +1,6 @@
 // Accelerators as text: formatting, parsing, and the round trip between them.
 #include "core/CAccelerator.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <string>
 

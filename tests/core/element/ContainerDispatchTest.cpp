@@ -2,7 +2,7 @@
 // messages for scripted mouse sequences, capture, tracked elements, the
 // wheel, keys, the cursor, timeline handlers and paint order.
 #include "element/ContainerHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <string>
 #include <vector>

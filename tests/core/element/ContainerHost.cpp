@@ -1,6 +1,6 @@
 #include "element/ContainerHost.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 
 namespace elemtest {
 

@@ -1,10 +1,10 @@
 // Drag and drop: drop targets of elements behind the container's
 // dispatcher, the drag image window and the memory DC it paints from.
 #include "core/CDragWnd.h"
-#include "core/MemDC.h"
+#include "base/WinHandles.h"
 #include "element/ContainerHost.h"
 #include "render/IImgDecoder.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <functional>
 #include <string>
@@ -412,7 +412,7 @@ TEST_F(DragDropTest, MemDcPutsBackWhatItChanged)
     EXPECT_EQ(::GetCurrentObject(second, OBJ_BITMAP), a);
     second.Destroy();
     EXPECT_FALSE(second.IsValid());
-    EXPECT_EQ(second.GetDC(), nullptr);
+    EXPECT_EQ(second.Get(), nullptr);
 
     // Over a rectangle: its own bitmap, drawn in the rectangle's coordinates.
     MemDC over(screen, RECT{10, 20, 18, 26});

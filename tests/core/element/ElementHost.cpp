@@ -1,6 +1,6 @@
 #include "element/ElementHost.h"
 
-#include "core/AttrParse.h"
+#include "base/AttrParse.h"
 #include "core/SObjDefAttr.h"
 #include "render/IImgDecoder.h"
 #include "render/SSkinPool.h"

@@ -2,7 +2,7 @@
 // the host, subscriptions changing during a walk, and handlers that destroy.
 #include "core/SEventSet.h"
 #include "element/ElementHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 // Keyboard focus: Tab order, radio groups, keeping the focus across
 // deactivation, and accelerators, through a container's key dispatch.
 #include "element/ContainerHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <functional>
 #include <string>

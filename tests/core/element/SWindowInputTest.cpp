@@ -2,7 +2,7 @@
 // handlers of elements.
 #include "element/ContainerHost.h"
 #include "element/ElementHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <string>
 #include <vector>

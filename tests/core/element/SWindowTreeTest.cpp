@@ -1,7 +1,7 @@
 // The element tree: building from XML, attributes, tree operations, searches,
 // visibility and enabling through the tree, destruction.
 #include "app/TempFolder.h"
-#include "core/SNamedValue.h"
+#include "base/SNamedValue.h"
 #include "element/ElementHost.h"
 #include "LifetimeCheck.h"
 

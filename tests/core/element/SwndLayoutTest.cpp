@@ -1,7 +1,7 @@
 // The position language and the layout pass: parsers, coordinates, whole
 // layouts compared as rectangles, unplaced elements, measuring.
 #include "element/ElementHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <string>
 

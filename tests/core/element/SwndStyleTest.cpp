@@ -1,7 +1,7 @@
 // The element style: defaults, its attribute table, refused values.
 #include "core/SwndStyle.h"
 #include "element/ElementHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "render/SFontPool.h"
 
 using namespace WUI;

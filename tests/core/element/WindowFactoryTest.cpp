@@ -2,7 +2,7 @@
 #include "core/SObjDefAttr.h"
 #include "element/ElementHost.h"
 #include "element/TestElements.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // once the element's target has seen the drag. The window takes the screen
 // and the mouse: CTest runs these alone.
 #include "host/HostTestSupport.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "support/FreedMemoryProbe.h"
 
 #include <ole2.h>

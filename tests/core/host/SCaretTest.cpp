@@ -2,7 +2,7 @@
 // the owner and its ancestors, and that a second draw restores the picture.
 #include "core/SCaret.h"
 #include "element/ElementHost.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 
 #include <vector>
 

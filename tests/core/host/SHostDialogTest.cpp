@@ -1,6 +1,6 @@
 // Modal host dialogs under Xvfb: how they end, what happens to their owner,
 // and nested dialogs each ending their own loop.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "host/HostTestSupport.h"
 
 #include "core/SHostDialog.h"

@@ -1,7 +1,7 @@
 // Script timers sending their ticks to a window: one-shot, repeating, killed
 // from inside a tick, and with the owner gone.
 #include "core/SScriptTimer.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "support/MessageRecorder.h"
 
 #include <memory>

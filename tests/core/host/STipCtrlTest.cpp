@@ -3,7 +3,7 @@
 // "tooltip.png" for a person to look at.
 #include "core/SApplication.h"
 #include "core/STipCtrl.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "render/RenderTestUtil.h"
 #include "host/HostTestSupport.h"
 

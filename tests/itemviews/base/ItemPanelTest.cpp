@@ -5,7 +5,7 @@
 // tooltips, animation ticks, relayout, and panels and views destroyed by
 // handlers or outliving one another.
 #include "RowView.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "element/ElementHost.h"
 #include "itemviews/IListAdapter.h"
 #include "render/SFontPool.h"

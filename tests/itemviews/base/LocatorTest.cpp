@@ -3,7 +3,7 @@
 // answers against a plain model of row heights, bad indexes and heights, and
 // running out of memory while it builds.
 #include "CountAdapter.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "itemviews/SListViewItemLocatorFix.h"
 #include "itemviews/SListViewItemLocatorFlex.h"
 #include "itemviews/STileViewItemLocator.h"

@@ -7,7 +7,7 @@
 #include "ColumnsAdapter.h"
 #include "RowsAdapter.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/CommonControls.h"
 #include "controls/ControlAttr.h"
 #include "host/HostTestSupport.h"

@@ -3,7 +3,7 @@
 // dividers and items dragged through the container, a drag cancelled by a
 // switch to another application, items read from XML.
 #include "GridTestSupport.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "core/CDragWnd.h"
 #include "itemviews/SHeaderCtrl.h"
 

@@ -1,6 +1,6 @@
 // The header's item drag in a real host window: the translucent image that
 // follows the mouse is read back from the screen, so CTest runs this alone.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "core/CDragWnd.h"
 #include "core/SWindowFactoryMgr.h"
 #include "host/HostTestSupport.h"

@@ -3,7 +3,7 @@
 // from SetItemCount; selection with Shift and Ctrl through the container;
 // geometry and scrolling; sorting; a list without a header.
 #include "GridTestSupport.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "itemviews/SListCtrl.h"
 
 #include <algorithm>

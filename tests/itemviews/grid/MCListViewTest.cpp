@@ -4,7 +4,7 @@
 // a view without a header.
 #include "GridTestSupport.h"
 #include "ColumnsAdapter.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "app/AdoptRef.h"
 #include "itemviews/SMCListView.h"
 

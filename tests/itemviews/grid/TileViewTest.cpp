@@ -3,7 +3,7 @@
 // directions (Down from no selection included), margins, a template
 // without both sizes.
 #include "GridTestSupport.h"
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "RowsAdapter.h"
 #include "app/AdoptRef.h"
 #include "itemviews/STileView.h"

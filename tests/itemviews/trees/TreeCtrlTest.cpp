@@ -4,7 +4,7 @@
 // the way down and refused attributes.
 #include "ViewHost.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "itemviews/STreeCtrl.h"
 
 #include <gtest/gtest.h>

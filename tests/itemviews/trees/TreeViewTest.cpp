@@ -4,7 +4,7 @@
 #include "TreeAdapter.h"
 #include "ViewHost.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "itemviews/STreeView.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // look at.
 #include "TreeAdapter.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "host/HostTestSupport.h"
 #include "itemviews/FrameworkTags.h"
 #include "itemviews/STreeCtrl.h"

@@ -6,7 +6,7 @@
 // by their handlers. The open combo is saved as "itemviews_combo_open.png".
 #include "RowsAdapter.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "host/HostTestSupport.h"
 #include "itemviews/FrameworkTags.h"
 #include "itemviews/SComboBox.h"

@@ -3,7 +3,7 @@
 // and its own end (deleted once, after the call that ended it, and out of
 // the message loop's filters); and the loop's filter walk when a filter
 // removes another meanwhile.
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/SDropDownWnd.h"
 #include "host/HostTestSupport.h"
 

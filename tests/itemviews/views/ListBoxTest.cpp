@@ -3,7 +3,7 @@
 // able to refuse), scrolling a row into sight, and what the rows paint.
 #include "ViewHost.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "itemviews/SListBox.h"
 #include "support/FreedMemoryProbe.h"
 

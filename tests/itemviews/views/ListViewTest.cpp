@@ -5,7 +5,7 @@
 #include "RowsAdapter.h"
 #include "ViewHost.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "itemviews/SListView.h"
 
 #include <gtest/gtest.h>

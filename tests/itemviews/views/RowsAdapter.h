@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/SWindow.h"
-#include "core/XmlLookup.h"
+#include "base/XmlLookup.h"
 #include "itemviews/IListAdapter.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // "itemviews_lists.png" for a person to look at.
 #include "RowsAdapter.h"
 
-#include "LeakCheck.h"
+#include "support/LeakCheck.h"
 #include "controls/CommonControls.h"
 #include "host/HostTestSupport.h"
 #include "itemviews/FrameworkTags.h"

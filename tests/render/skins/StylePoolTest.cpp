@@ -1,7 +1,7 @@
 // Style pools: class name to a node of default attributes, newest pool first.
 #include <gtest/gtest.h>
 
-#include "core/SAutoRefPtr.h"
+#include "base/SAutoRefPtr.h"
 #include "render/SStylePool.h"
 
 using namespace WUI;

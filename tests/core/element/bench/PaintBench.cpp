@@ -2,6 +2,7 @@
 // background skins on an 800x600 memory target, painted whole and over one
 // invalidated 50x50 rectangle, and searched for the element under a point;
 // each against plain GDI doing the same rectangles in the same run. Figures only.
+#include "base/WinHandles.h"
 #include "element/ElementHost.h"
 #include "render/GdiHandles.h"
 #include "render/IImgDecoder.h"
@@ -87,7 +88,7 @@ public:
 private:
     void* m_bits = nullptr;
     GdiObject<HBITMAP> m_dib;
-    MemoryDC m_dc;
+    MemDC m_dc;
     SelectedObject m_select;
     GdiObject<HBRUSH> m_brush;
 };

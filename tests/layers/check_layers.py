@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Fails on any include or link line of the tree that runs upward or sideways.
+
+The framework's libraries stand in one line, each using only those below it:
+base < render < core < controls < itemviews. The programs (setup, updater)
+use the framework and not each other. A test folder tests/X uses what X may
+use, X itself, the test pieces of lower folders' tests and tests/support.
+
+Usage: check_layers.py SOURCE_DIR
+Prints each offending line as path:line: what and exits 1; exits 0 when none.
+"""
+
+import os
+import re
+import sys
+
+FRAMEWORK = ["base", "render", "core", "controls", "itemviews"]
+PROGRAMS = ["setup", "updater"]
+TARGETS = {"wui_" + name: name for name in FRAMEWORK}
+# Object libraries of resources belong to the folder whose res/ makes them.
+TARGETS.update({"wui_sys_skin": "render", "wui_sys_res": "core"})
+
+# The one sideways use still standing: the launcher takes its system helpers
+# and art script from the setup program's folder. TEMPORARY: the next step
+# moves what both programs share into a folder of its own and deletes this.
+UPDATER_USES_SETUP = ("setup/syshelpers/", "setup/res/orvo_art.cmake")
+# Libraries made by one folder's CMake file from the sources of a subfolder
+# stand where their sources are.
+TARGET_HOMES = {"orvo_syshelpers": "setup/syshelpers/CMakeLists.txt"}
+
+# Render's skin tests drive the pools as a program does, through the
+# application object, which registers the skin source.
+TESTS_ABOVE_THEIR_LAYER = {"tests/render/skins/": "core"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".rc", ".inl")
+CMAKE_INCLUDE = re.compile(r"^\s*include\s*\(\s*([^)\s]+)", re.IGNORECASE)
+LINK_CALL = re.compile(
+    r"\b(orvo_library|orvo_test|orvo_host_test|orvo_bench|target_link_libraries)\s*\(([^)]*)\)",
+    re.IGNORECASE | re.DOTALL)
+LINK_KEYWORDS = {"SOURCES", "DEPS", "LIBS", "INCLUDE", "LABELS", "TIMEOUT",
+                 "PUBLIC", "PRIVATE", "INTERFACE"}
+
+
+def rank(folder):
+    return FRAMEWORK.index(folder)
+
+
+def area(rel):
+    """What a repository path belongs to: ("framework", folder),
+    ("program", name), ("tests", first folder, path) or None."""
+    parts = rel.split("/")
+    if parts[0] == "framework" and len(parts) > 2 and parts[1] in FRAMEWORK:
+        return ("framework", parts[1])
+    if parts[0] in PROGRAMS:
+        return ("program", parts[0])
+    if parts[0] == "tests" and len(parts) > 2:
+        return ("tests", parts[1], rel)
+    return None
+
+
+def may_use(user_rel, used_rel):
+    """None when the file at user_rel may use the one at used_rel, else why not."""
+    user, used = area(user_rel), area(used_rel)
+    if user is None or used is None:
+        return None
+    if user[0] == "framework":
+        if used[0] != "framework":
+            return "the framework uses " + used_rel
+        if rank(used[1]) > rank(user[1]):
+            return "%s uses %s, which stands above it" % (user[1], used[1])
+        return None
+    if user[0] == "program":
+        return program_may_use(user[1], used, used_rel)
+    return test_may_use(user, used, used_rel)
+
+
+def program_may_use(name, used, used_rel):
+    if used[0] == "framework":
+        return None
+    if used[0] == "program" and used[1] == name:
+        return None
+    if name == "updater" and used_rel.startswith(UPDATER_USES_SETUP):
+        return None
+    return "%s uses %s" % (name, used_rel)
+
+
+def test_may_use(user, used, used_rel):
+    folder, path = user[1], user[2]
+    if folder == "support":
+        return None if used[0] == "framework" or used[:2] == ("tests", "support") else \
+            "the shared test pieces use " + used_rel
+    if used[:2] == ("tests", "support") or used[:2] == ("tests", folder):
+        return None
+    top = folder
+    for prefix, allowed in TESTS_ABOVE_THEIR_LAYER.items():
+        if path.startswith(prefix):
+            top = allowed
+    if folder in FRAMEWORK:
+        if used[0] == "framework" and rank(used[1]) <= rank(top):
+            return None
+        if used[0] == "tests" and used[1] in FRAMEWORK and rank(used[1]) <= rank(top):
+            return None
+        return "the tests of %s use %s" % (folder, used_rel)
+    if folder in PROGRAMS:
+        if used[0] == "framework" or (used[0] == "tests" and used[1] in FRAMEWORK):
+            return None
+        return program_may_use(folder, used, used_rel)
+    # Tests of the deliverables and of the dependencies look at everything.
+    return None
+
+
+class Tree:
+    def __init__(self, root):
+        self.root = root
+
+    @staticmethod
+    def include_roots(including):
+        """Where the build looks for a quoted include, the including
+        program's own folder before the other's."""
+        programs = sorted(PROGRAMS, key=lambda p: "/%s/" % p not in "/" + including)
+        return ["framework"] + programs + ["tests", "tests/core", "tests/base"]
+
+    def rel(self, path):
+        return os.path.relpath(path, self.root).replace(os.sep, "/")
+
+    def resolve(self, including, name):
+        """The repository path an include names, or None when it is not ours."""
+        for base in [os.path.dirname(including)] + self.include_roots(including):
+            candidate = os.path.normpath(os.path.join(base, name)).replace(os.sep, "/")
+            if not candidate.startswith("..") and os.path.isfile(os.path.join(self.root, candidate)):
+                return candidate
+        return None
+
+    def files(self):
+        for top in ["framework", "tests"] + PROGRAMS:
+            for folder, dirs, names in os.walk(os.path.join(self.root, top)):
+                dirs.sort()
+                for name in sorted(names):
+                    yield self.rel(os.path.join(folder, name))
+
+
+def read_lines(root, rel):
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        return f.read().split("\n")
+
+
+def check_includes(tree, rel, lines):
+    for number, line in enumerate(lines, 1):
+        m = INCLUDE.match(line)
+        if not m:
+            continue
+        used = tree.resolve(rel, m.group(1))
+        why = used and may_use(rel, used)
+        if why:
+            yield "%s:%d: %s" % (rel, number, why)
+
+
+def check_cmake_includes(tree, rel, lines):
+    folder = os.path.dirname(rel)
+    for number, line in enumerate(lines, 1):
+        m = CMAKE_INCLUDE.match(line)
+        if not m or "${" in m.group(1):
+            continue
+        used = os.path.normpath(os.path.join(folder, m.group(1))).replace(os.sep, "/")
+        why = may_use(rel, used)
+        if why:
+            yield "%s:%d: %s" % (rel, number, why)
+
+
+def defined_targets(tree):
+    """Each target the tree makes, with the file that makes it."""
+    where = {}
+    make = re.compile(r"\b(?:add_library|add_executable|orvo_library|orvo_program|orvo_test|"
+                      r"orvo_host_test|orvo_bench)\s*\(\s*([A-Za-z0-9_]+)", re.IGNORECASE)
+    for rel in tree.files():
+        if rel.endswith(("CMakeLists.txt", ".cmake")):
+            for m in make.finditer("\n".join(read_lines(tree.root, rel))):
+                where.setdefault(m.group(1), rel)
+    return where
+
+
+def home(target, targets):
+    """The path a target stands at: its folder's CMake file; None when the
+    tree does not make it (a system or dependency library)."""
+    if target in TARGETS:
+        return "framework/%s/CMakeLists.txt" % TARGETS[target]
+    return TARGET_HOMES.get(target) or targets.get(target)
+
+
+def check_links(tree, rel, lines, targets):
+    text = "\n".join(lines)
+    for m in LINK_CALL.finditer(text):
+        number = text.count("\n", 0, m.start()) + 1
+        words = m.group(2).split()
+        if not words:
+            continue
+        user = rel
+        if m.group(1).lower() == "target_link_libraries":
+            user = home(words[0], targets) or rel
+        for word in words[1:]:
+            if word in LINK_KEYWORDS:
+                continue
+            used = home(word, targets)
+            why = used and used != user and may_use(user, used)
+            if why:
+                yield "%s:%d: links %s: %s" % (rel, number, word, why)
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    tree = Tree(os.path.abspath(argv[1]))
+    targets = defined_targets(tree)
+    problems, checked = [], 0
+    for rel in tree.files():
+        lines = read_lines(tree.root, rel)
+        if rel.endswith(SOURCE_SUFFIXES):
+            checked += 1
+            problems.extend(check_includes(tree, rel, lines))
+        elif rel.endswith(("CMakeLists.txt", ".cmake")):
+            checked += 1
+            problems.extend(check_cmake_includes(tree, rel, lines))
+            problems.extend(check_links(tree, rel, lines, targets))
+    for p in problems:
+        print(p)
+    print("%d files read, %d lines run against the layers" % (checked, len(problems)))
+    return 1 if problems or checked == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
