@@ -184,12 +184,13 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
 
     // Each look at the board finds a file of the manifest under its own line
     // number, with its own progress or none yet. Progress goes back only when
-    // an attempt that reached the last byte is tried again (b.bin), and the
-    // last look finds the last file shown (c.bin, or b.bin when its retry
+    // b.bin is tried again (once; a look may have missed its last byte), and
+    // the last look finds the last file shown (c.bin, or b.bin when its retry
     // came after c.bin) with its last byte.
     const std::vector<PostedMessage> reports = driver.Of(kMsgReports);
     ASSERT_FALSE(reports.empty());
     const ProgressBoard::Figures* before = nullptr;
+    int restarts = 0;
     for (const PostedMessage& r : reports) {
         const ProgressBoard::Figures& f = r.figures;
         if (f.file.empty())
@@ -200,8 +201,9 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
         EXPECT_EQ(f.lineCount, 3);
         const int whole = int(sizes[index] / 1024);
         EXPECT_TRUE(f.totalKB == whole || (f.totalKB == 0 && f.receivedKB == 0)) << f.file << " " << f.totalKB;
-        if (before && before->file == f.file && before->receivedKB != whole) {
-            EXPECT_GE(f.receivedKB, before->receivedKB) << f.file;
+        if (before && before->file == f.file && f.receivedKB < before->receivedKB) {
+            EXPECT_EQ(f.file, "b.bin") << "progress went back without a retry";
+            EXPECT_EQ(++restarts, 1) << f.file;
         }
         before = &f;
     }
