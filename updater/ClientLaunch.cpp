@@ -11,18 +11,18 @@ const size_t kMaxName = 255;
 
 } // namespace
 
-VersionText ParseVersionText(const char* text)
+VersionText ParseVersionText(const wchar_t* text)
 {
     VersionText result;
     result.accepted = true;
     if (!text)
         return result;
-    std::string whole = text;
-    while (!whole.empty() && (whole.back() == '\r' || whole.back() == '\n'))
+    std::wstring whole = text;
+    while (!whole.empty() && (whole.back() == L'\r' || whole.back() == L'\n'))
         whole.pop_back();
-    size_t colon = whole.rfind(':');
-    std::string version = colon == std::string::npos ? std::string() : whole.substr(colon + 1);
-    if (colon != std::string::npos) {
+    size_t colon = whole.rfind(L':');
+    std::wstring version = colon == std::wstring::npos ? std::wstring() : whole.substr(colon + 1);
+    if (colon != std::wstring::npos) {
         result.namesClient = true;
         result.clientName = whole.substr(0, colon);
     }

@@ -6,20 +6,20 @@
 
 // The launcher's client name until "version.txt" names another; as the
 // launcher's own name it is never started.
-const char* const kDefaultClientName = "OrvoMain.exe";
+const wchar_t* const kDefaultClientName = L"OrvoMain.exe";
 
 // What "version.txt" says: "<client executable>:<version>".
 struct VersionText
 {
     bool accepted = false;   // false: a part has 256 characters or more
     bool namesClient = false; // a ":" was there: clientName replaces the client
-    std::string clientName;  // the part before the last ":"
-    std::string shown;       // the version, or the whole text when it has none
+    std::wstring clientName;  // the part before the last ":"
+    std::wstring shown;       // the version, or the whole text when it has none
 };
 
-// Splits text (system code page; a trailing CR or LF is dropped) at its last
-// ":". A null text gives an empty, accepted result that names no client.
-VersionText ParseVersionText(const char* text);
+// Splits text (trailing CRs and LFs dropped) at its last ":". A null text
+// gives an empty, accepted result that names no client.
+VersionText ParseVersionText(const wchar_t* text);
 
 // True when name may be started from the install folder: not empty, no
 // "\", "/", ":" or "..", no trailing dot or blank, fewer than 256

@@ -286,7 +286,7 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
     const std::string utf8 = Utf8FromWide(folder.c_str());
     if (utf8.empty() || !FormatBounded(m_installFolder, sizeof m_installFolder, "%s", utf8.c_str())) {
         LogError("install folder empty or too long: %s", utf8.c_str());
-        PostError("Updater init error", 0);
+        PostError("Updater init error", utf8.empty() ? ERROR_BAD_PATHNAME : ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
     if (!CNBTCPClient::Init(m_timeoutSeconds)) {
@@ -298,8 +298,9 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
     m_updateUrl = updateUrl && *updateUrl ? updateUrl : ORVO_DEFAULT_UPDATE_URL;
     m_worker.Reset(CreateThread(nullptr, 0, UpdateThreadProc, this, 0, nullptr));
     if (!m_worker.Valid()) {
-        LogError("update worker not started: %lu", GetLastError());
-        PostError("Updater init error", int(GetLastError()));
+        const DWORD error = GetLastError();
+        LogError("update worker not started: %lu", error);
+        PostError("Updater init error", int(error));
         return false;
     }
     return true;
@@ -319,7 +320,8 @@ bool OrvoClientUpdater::FetchBaseAddress()
     // to fit would go somewhere else.
     if (line == 0 || line >= sizeof m_baseAddress) {
         LogError("base address from %s failed: %d, a first line of %u bytes", m_updateUrl.c_str(), rc, unsigned(line));
-        PostError("Updater Get updater.ini fail", rc < 0 ? FailureCode(rc) : 0);
+        // A file that names no usable address is the server's fault, not the network's.
+        PostError("Updater Get updater.ini fail", rc < 0 ? FailureCode(rc) : ERROR_INVALID_DATA);
         return false;
     }
     memcpy(m_baseAddress, head.data(), line);
@@ -428,7 +430,7 @@ bool OrvoClientUpdater::UpdateFolder()
     }
     int rc = UpdateFiles();
     if (rc == 0)
-        PostError("Updater read updater.txt fail", 0);
+        PostError("Updater read updater.txt fail", int(m_manifestError));
     // Once the swap begins it runs to its end; before, a stop leaves the
     // folder as it was.
     m_swapping = rc == 1 && !IsAborted();
@@ -456,6 +458,8 @@ int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, c
     lineCount = 0;
     while (lines.Next(text)) {
         ManifestLine parsed = ParseManifestLine(text);
+        if (lines.Untranslatable())
+            return RefuseLine(lineCount + 1, parsed, manifestPath, ERROR_NO_UNICODE_TRANSLATION);
         if (parsed.kind == ManifestKind::NoBar || parsed.kind == ManifestKind::BadLine)
             return RefuseLine(lineCount + 1, parsed, manifestPath);
         ++lineCount;
@@ -463,18 +467,28 @@ int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, c
         bool fits = !local.empty() && strlen(localPrefix) + local.size() + kTempSuffix < 256;
         if (!IsSafeManifestPath(parsed.path) || !fits) {
             LogError("Refused server file %.*s", 1000, parsed.path.c_str());
-            PostError(parsed.path.c_str(), 0);
+            // A name that leaves the folder or is the launcher's own, one
+            // that does not convert, or one too long for the folder.
+            const DWORD error = !IsSafeManifestPath(parsed.path) ? ERROR_INVALID_NAME
+                                : local.empty()                   ? ERROR_NO_UNICODE_TRANSLATION
+                                                                  : ERROR_FILENAME_EXCED_RANGE;
+            PostError(parsed.path.c_str(), int(error));
             return -1;
         }
     }
-    if (lines.ReadFailed()) {
-        LogError("file %s read fail", manifestPath);
-        return 0;
-    }
+    if (lines.ReadFailed())
+        return ManifestUnreadable(manifestPath, lines.ReadError());
     return 1;
 }
 
-int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath)
+int OrvoClientUpdater::ManifestUnreadable(const char* manifestPath, DWORD error)
+{
+    LogError("file %s read fail: %lu", manifestPath, error);
+    m_manifestError = error;
+    return 0;
+}
+
+int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath, DWORD error)
 {
     LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
                                               : "Error server file %s not match checksum",
@@ -482,7 +496,7 @@ int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const ch
     LogError("line %d: %.*s", number, 1000, line.path.c_str());
     char text[64];
     snprintf(text, sizeof text, "Updater updater.txt bad line %d", number);
-    PostError(text, 0);
+    PostError(text, int(error));
     return -1;
 }
 
@@ -490,11 +504,12 @@ int OrvoClientUpdater::UpdateFiles()
 {
     char manifestPath[256];
     if (!FormatBounded(manifestPath, sizeof manifestPath, "%s/updater.txt", m_installFolder))
-        return 0;
+        return ManifestUnreadable(m_installFolder, ERROR_FILENAME_EXCED_RANGE);
     FILE* manifest = FsOpen(manifestPath, L"rb");
     if (!manifest) {
+        const DWORD error = GetLastError();
         LogError("file %s is NULL", manifestPath);
-        return 0;
+        return ManifestUnreadable(manifestPath, error ? error : ERROR_OPEN_FAILED);
     }
     std::string urlPrefix = std::string(m_baseAddress) + "/";
     std::string localPrefix = std::string(m_installFolder) + "/";
@@ -520,10 +535,8 @@ int OrvoClientUpdater::UpdateFiles()
             result = UpdateLine(k, parsed, local, localPrefix + Utf8FromSystem(parsed.path.c_str()), urlPrefix,
                                 manifestPath);
         }
-        if (result == 1 && reader.ReadFailed()) {
-            LogError("file %s read fail", manifestPath);
-            result = 0;
-        }
+        if (result == 1 && reader.ReadFailed())
+            result = ManifestUnreadable(manifestPath, reader.ReadError());
     }
     fclose(manifest);
     if (result != 1) {
@@ -542,10 +555,8 @@ void OrvoClientUpdater::Announce(int number, const std::string& path)
 int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                                   const std::string& localPath, const std::string& urlPrefix, const char* manifestPath)
 {
-    if (line.kind == ManifestKind::Folder) {
-        FsCreateFolder(localPath.c_str());
-        return 1;
-    }
+    if (line.kind == ManifestKind::Folder)
+        return MakeFolder(line, localPath);
     if (line.kind == ManifestKind::File) {
         if (local.status == FileDigest::CannotOpen)
             LogError("file %s is NULL", localPath.c_str());
@@ -573,6 +584,20 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
     }
     // Read well before the loop: the manifest changed meanwhile.
     return RefuseLine(number, line, manifestPath);
+}
+
+int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& localPath)
+{
+    if (FsCreateFolder(localPath.c_str()))
+        return 1;
+    const DWORD error = GetLastError();
+    const DWORD attributes = FsAttributes(localPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 1;
+    // The files of the folder could not be written either: the run stops here.
+    LogError("folder %s not made: %lu", localPath.c_str(), error);
+    PostError(line.path.c_str(), int(error));
+    return -1;
 }
 
 int OrvoClientUpdater::Download(const LineFetch& line)
@@ -766,7 +791,12 @@ void OrvoClientUpdater::PostText(UINT message, const char* text, size_t size, LP
         delete[] copy;
 }
 
-void OrvoClientUpdater::PostError(const char* text, int code) { PostText(kMsgError, text, 1024, code); }
+void OrvoClientUpdater::PostError(const char* text, int code)
+{
+    // Said in the log as the window says it.
+    LogError("error shown: %.1000s_%d", text, code);
+    PostText(kMsgError, text, 1024, code);
+}
 
 void OrvoClientUpdater::Post(UINT message, WPARAM wParam, LPARAM lParam)
 {

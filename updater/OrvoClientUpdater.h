@@ -97,6 +97,7 @@ public:
     // temporaries are left to DeleteBackupFiles. The worker does this first,
     // before it asks the server for anything.
     void RestoreOrphanedBackups(const char* folder);
+    // Shows text and code in the window's bottom line, and logs them so.
     void PostError(const char* text, int code);
     void PostDone();
     void RemoveUpdaterTxt(const char* folder);
@@ -148,8 +149,14 @@ private:
     // Reads every line before anything is done: 1 when each can be done, -1
     // when one cannot (posted), 0 when the manifest cannot be read.
     int CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix, int& lineCount);
-    // Posts that line number of the manifest cannot be read: -1.
-    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath);
+    // Posts that line number of the manifest cannot be read, with error: -1.
+    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath,
+                   DWORD error = ERROR_INVALID_DATA);
+    // Records why the manifest could not be read: 0.
+    int ManifestUnreadable(const char* manifestPath, DWORD error);
+    // Makes a folder line's folder: 1, or -1 (posted) when it is not there
+    // and cannot be made.
+    int MakeFolder(const ManifestLine& line, const std::string& localPath);
     // 1 to go on, -1 when a download failed or the line cannot be read.
     int UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                    const std::string& localPath, const std::string& urlPrefix, const char* manifestPath);
@@ -188,6 +195,7 @@ private:
     UniqueHandle m_folderReleased;  // manual-reset event
     ProgressBoard m_board;
     int m_lineCount = 0;
+    DWORD m_manifestError = 0;  // why the manifest could not be read
     int m_announced = 0;  // line whose counter and name were shown last
     std::deque<Unsettled> m_unsettled;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -248,8 +249,8 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
     const Case cases[] = {
         {"f.bin status 404", UpdateOutcome::Error, 3, 404},
         {"f.bin status 500", UpdateOutcome::Error, 3, 500},
-        {"f.bin badlength -5", UpdateOutcome::Error, 3, -1},
-        {"f.bin close 10", UpdateOutcome::Error, 3, -1},
+        {"f.bin badlength -5", UpdateOutcome::Error, 3, ERROR_INVALID_DATA},
+        {"f.bin close 10", UpdateOutcome::Error, 3, WSAECONNRESET},
         {"f.bin stall 3", UpdateOutcome::Error, 3, WSAETIMEDOUT},
         {"f.bin status 500 times=2", UpdateOutcome::Done, 3, -1},
         {"f.bin redirect 302 http://127.0.0.1:{port2}/retry/real.bin", UpdateOutcome::Done, 1, -1},
@@ -285,10 +286,10 @@ TEST(Update, ServerFileFailuresAreReported)
     struct Case { const char* rule; const char* error; int code; };
     const Case cases[] = {
         {"updater.ini status 404", "Updater Get updater.ini fail", 404},
-        {"updater.ini zero", "Updater Get updater.ini fail", 0},
+        {"updater.ini zero", "Updater Get updater.ini fail", ERROR_INVALID_DATA},
         {"updater.ini redirect 302 /srvfail/gone.ini", "Updater Get updater.ini fail", 404},
         {"updater.txt status 500", "Updater Get updater.txt fail", 500},
-        {"updater.txt badlength x", "Updater Get updater.txt fail", 0},
+        {"updater.txt badlength x", "Updater Get updater.txt fail", ERROR_INVALID_DATA},
     };
     for (const Case& c : cases) {
         TestRelease release("srvfail");
@@ -308,6 +309,104 @@ TEST(Update, ServerFileFailuresAreReported)
     OrvoClientUpdater updater;
     EXPECT_EQ(driver.Run(updater, "http://127.0.0.1:1/updater.ini", "inst"), UpdateOutcome::Error);
     EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater Get updater.ini fail"});
+}
+
+TEST(Update, EveryFailureShowsAndLogsItsCause)
+{
+    // Each failure reaches the window with the code of what caused it: the
+    // system's for a file, the socket's for the network, the HTTP status,
+    // and for what the server sent that cannot be used a code that says so;
+    // the log says the same.
+    struct Case
+    {
+        const char* what;
+        std::function<void(TestRelease&)> prepare;
+        std::string error;
+        int code;
+    };
+    UniqueHandle held, lock;
+    const Case cases[] = {
+        {"the manifest held by another program",
+         [&](TestRelease& r) {
+             const std::string path = r.InstallDir() + "/updater.txt";
+             WriteFileBytes(path, "an older manifest");
+             held.Reset(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         },
+         "Updater Get updater.txt fail", ERROR_SHARING_VIOLATION},
+        {"a folder line where a file is",
+         [](TestRelease& r) {
+             WriteFileBytes(r.InstallDir() + "/data", "a file");
+             r.SetManifest("data|0\r\n" + r.ManifestFor({"data/a.txt"}));
+         },
+         "data", ERROR_ALREADY_EXISTS},
+        {"a path leaving the folder",
+         [](TestRelease& r) { r.SetManifest("../a.txt|" + Md5Of("alpha") + "\r\n"); }, "../a.txt",
+         ERROR_INVALID_NAME},
+        {"a path too long for the folder",
+         [](TestRelease& r) { r.SetManifest(std::string(250, 'p') + "|" + Md5Of("alpha") + "\r\n"); },
+         std::string(250, 'p'), ERROR_FILENAME_EXCED_RANGE},
+        {"a line that cannot be read", [](TestRelease& r) { r.SetManifest("a.txt|xyz\r\n"); },
+         "Updater updater.txt bad line 1", ERROR_INVALID_DATA},
+        {"a body that does not match its digest", [](TestRelease& r) { r.AddBehaviour("data/a.txt corrupt"); },
+         "data/a.txt", ERROR_CRC},
+        {"a server that closes early", [](TestRelease& r) { r.AddBehaviour("data/a.txt close 2"); }, "data/a.txt",
+         WSAECONNRESET},
+        {"a base address that is not HTTP",
+         [](TestRelease& r) { r.AddFile("updater.ini", "ftp://127.0.0.1/causes\r\n"); },
+         "Updater Get updater.txt fail", ERROR_INVALID_DATA},
+        {"a folder another program's object holds the name of",
+         [&](TestRelease& r) {
+             lock.Reset(CreateEventW(nullptr, TRUE, FALSE, FolderLockName(WideFromUtf8(r.InstallDir().c_str())).c_str()));
+         },
+         "Updater lock folder fail", ERROR_INVALID_HANDLE},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("causes");
+        release.AddFile("data/a.txt", "alpha");
+        release.SetManifest("data|0\r\n" + release.ManifestFor({"data/a.txt"}));
+        c.prepare(release);
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
+        held.Reset();
+        lock.Reset();
+        const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].lParam, c.code) << c.what;
+        }
+        const std::string logged = "error shown: " + c.error + "_" + std::to_string(c.code) + "\r\n";
+        EXPECT_NE(TodayLog("UpdateLogError").find(logged), std::string::npos) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/data/a.txt")) << c.what;
+    }
+}
+
+TEST(Update, AManifestSavedAsUtf8IsReadAsUtf8)
+{
+    // An editor's byte-order mark says the names are UTF-8: dropped, the
+    // names read so ("café" has a spelling in this system's code page 1252);
+    // a name the code page cannot spell is refused by its line.
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::string mark = "\xEF\xBB\xBF";
+    TestRelease release("utf8_manifest");
+    release.AddFile("a.txt", "alpha");
+    release.AddFile("caf\xE9.txt", "coffee");  // stored by the server under its UTF-8 name
+    release.SetManifest(mark + release.ManifestFor({"a.txt"}) + "caf\xC3\xA9.txt|" + Md5Of("coffee") + "\r\n");
+    UpdateDriver driver;
+    ASSERT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
+    EXPECT_EQ(release.Installed("a.txt"), "alpha");
+    EXPECT_EQ(ReadFileBytes(release.InstallDir() + "/caf\xE9.txt"), "coffee");  // 1252's spelling
+    EXPECT_EQ(release.CountRequests("caf%C3%A9.txt"), 1);
+
+    TestRelease chinese("utf8_manifest_cn");
+    chinese.AddFile("a.txt", "alpha");
+    chinese.SetManifest(mark + chinese.ManifestFor({"a.txt"}) + "\xE6\xB8\xB8\xE6\x88\x8F.txt|" + Md5Of("game") +
+                        "\r\n");
+    UpdateDriver refused;
+    EXPECT_EQ(RunUpdate(chinese, refused), UpdateOutcome::Error);
+    const std::vector<PostedMessage> errors = refused.Of(kMsgError);
+    ASSERT_EQ(Texts(errors), std::vector<std::string>{"Updater updater.txt bad line 2"});
+    EXPECT_EQ(errors[0].lParam, ERROR_NO_UNICODE_TRANSLATION);
+    EXPECT_FALSE(PathExists(chinese.InstallDir() + "/a.txt"));
 }
 
 TEST(Update, ServerTextsOfAnyLength)
