@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FsPath.h"
+#include "HeldFiles.h"
 #include "HttpResponseHead.h"
 #include "Md5.h"
 #include "RequestDeadline.h"
@@ -25,6 +26,24 @@ const int kPathSize = 256;
 bool IsRedirect(int status) { return (status >= 300 && status <= 305) || status == 307 || status == 308; }
 
 bool FileExists(const char* path) { return FsAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Moves temp in as path, through backup when path is there: 0, or the
+// system's error with the old file back in place.
+DWORD MoveInNow(const char* path, const char* temp, const char* backup)
+{
+    const bool hadOld = FileExists(path);
+    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING))
+        return GetLastError();
+    if (!FsMove(temp, path, 0)) {
+        const DWORD error = GetLastError();
+        if (hadOld)
+            FsMove(backup, path, 0);
+        return error;
+    }
+    if (hadOld)
+        RemoveFile(backup);
+    return 0;
+}
 
 } // namespace
 
@@ -939,22 +958,16 @@ int CNBTCPClient::SwapInNow(const char* path, const char* temp)
         LogError("path too long: %s", temp);
         return int(Fail(kHttpFileFail, ERROR_FILENAME_EXCED_RANGE));
     }
-    bool hadOld = FileExists(path);
-    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING)) {
-        m_lastError = int(GetLastError());
-        LogError("cannot move %s aside: %d", path, m_lastError);
-        return kHttpFileFail;
+    // A file held for a moment (a scanner's look at the new download, or at
+    // the old file) is tried again for a few seconds.
+    CHeldWait wait;
+    DWORD error;
+    while ((error = MoveInNow(path, temp, backup)) != 0 && IsHeldError(error) && !m_aborted && wait.Next()) {
     }
-    if (!FsMove(temp, path, 0)) {
-        m_lastError = int(GetLastError());
-        LogError("cannot move %s to %s: %d", temp, path, m_lastError);
-        if (hadOld)
-            FsMove(backup, path, 0);
-        return kHttpFileFail;
-    }
-    if (hadOld)
-        RemoveFile(backup);
-    return 0;
+    if (error == 0)
+        return 0;
+    LogError("cannot move %s in as %s: %lu", temp, path, error);
+    return int(Fail(kHttpFileFail, int(error)));
 }
 
 bool CNBTCPClient::GetFileMD5(const char* path, char* out)

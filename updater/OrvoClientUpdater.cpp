@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FsPath.h"
+#include "HeldFiles.h"
 #include "HttpUrl.h"
 #include "ManifestLine.h"
 #include "ManifestLines.h"
@@ -150,14 +151,14 @@ struct SwapStep
 
 // Moves a file to delete to its place in the hold: it goes for good once
 // every step is done.
-SwapStep DeleteOne(const PendingReplace& record, const std::string& place)
+SwapStep DeleteOne(const PendingReplace& record, const std::string& place, CSwapGate& gate)
 {
     SwapStep step;
     // Only files are deleted; a missing one is gone already.
     DWORD attributes = FsAttributes(record.target);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return step;
-    if (!HoldFile(record.target, place)) {
+    if (!gate.Move([&] { return HoldFile(record.target, place); })) {
         step.error = GetLastError();
         return step;
     }
@@ -205,7 +206,7 @@ private:
 };
 
 // flush: the download is the launcher's own (LauncherFiles).
-SwapStep SwapOne(const PendingReplace& record, bool flush)
+SwapStep SwapOne(const PendingReplace& record, bool flush, CSwapGate& gate)
 {
     SwapStep step;
     if (flush && !FlushToDisk(record.temp)) {
@@ -214,7 +215,7 @@ SwapStep SwapOne(const PendingReplace& record, bool flush)
     }
     // Moving in at once spares a target that is not there yet the search of
     // the folder that asking first would cost.
-    if (FsMove(record.temp, record.target, 0)) {
+    if (gate.Move([&] { return FsMove(record.temp, record.target, 0); })) {
         step.moved = true;
         return step;
     }
@@ -222,7 +223,7 @@ SwapStep SwapOne(const PendingReplace& record, bool flush)
     if (!IsNameTaken(step.error))
         return step;
     std::string backup = BackupOf(record);
-    if (!MoveAside(record.target, backup.c_str())) {
+    if (!gate.Move([&] { return MoveAside(record.target, backup.c_str()); })) {
         step.error = GetLastError();
         return step;
     }
@@ -335,6 +336,7 @@ bool OrvoClientUpdater::WaitForWorker(DWORD milliseconds)
 
 bool OrvoClientUpdater::StopWorker(DWORD milliseconds)
 {
+    const bool moved = m_swapGate.Stop();
     Abort();
     ReleaseFolder();
     if (WaitForWorker(milliseconds))
@@ -342,7 +344,7 @@ bool OrvoClientUpdater::StopWorker(DWORD milliseconds)
     // Once files move in, the run is finished whole: ending the process in
     // the swap would leave the folder half old, half new, and what follows
     // the swap is its clean-up, which ends on its own.
-    return WaitForWorker(m_swapStarted ? INFINITE : 0);
+    return WaitForWorker(moved ? INFINITE : 0);
 }
 
 DWORD WINAPI OrvoClientUpdater::UpdateThreadProc(void* self)
@@ -431,10 +433,9 @@ bool OrvoClientUpdater::UpdateFolder()
     int rc = UpdateFiles();
     if (rc == 0)
         PostError("Updater read updater.txt fail", int(m_manifestError));
-    // Once the swap begins it runs to its end; before, a stop leaves the
-    // folder as it was.
+    // Once the swap has moved a file it runs to its end; before, a stop
+    // leaves the folder as it was (CSwapGate).
     m_swapping = rc == 1 && !IsAborted();
-    m_swapStarted = m_swapping.load();
     if (!m_swapping) {
         m_pending.Clear();
         DeleteBackupFiles(m_installFolder);
@@ -699,8 +700,15 @@ bool OrvoClientUpdater::SwapPending()
     // A move to a name not there yet searches the whole folder under Wine,
     // so a large update spends most of its swap there: several run at once.
     RunInParallel(records.size(), CoreThreads(), [&](size_t i) {
-        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i])
-                                            : SwapOne(*records[i], launcher.Holds(records[i]->target));
+        // A file held for a moment (a scanner's look at a new download, or at
+        // the old file) is tried again for a few seconds; a step that failed
+        // has moved nothing, or put back what it moved.
+        CHeldWait wait;
+        do {
+            steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i], m_swapGate)
+                                                : SwapOne(*records[i], launcher.Holds(records[i]->target), m_swapGate);
+        } while (steps[i].error && !steps[i].moved && IsHeldError(steps[i].error) && m_swapGate.MayMove() &&
+                 wait.Next());
         return steps[i].error == 0;
     });
     size_t failedAt = 0;
@@ -733,7 +741,8 @@ bool OrvoClientUpdater::SwapPending()
         if (!IsDeletion(*record))
             FsDelete(record->temp);
     // Named as the manifest names it: the window reads the system code page.
-    PostError(ManifestPathOf(failed->target).c_str(), int(error));
+    if (!IsAborted())  // the window is closing: nobody reads it
+        PostError(ManifestPathOf(failed->target).c_str(), int(error));
     // A backup that could not go back is the only old copy: it stays.
     if (restored)
         DeleteBackupFiles(m_installFolder);

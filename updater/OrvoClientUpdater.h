@@ -14,6 +14,7 @@
 #include "FolderLock.h"
 #include "LocalDigests.h"
 #include "ProgressBoard.h"
+#include "SwapGate.h"
 
 struct ManifestLine;
 
@@ -62,13 +63,13 @@ public:
     // True once no worker runs (or none was started), false on time-out.
     bool WaitForWorker(DWORD milliseconds);
     // Stops a running worker: its requests fail at once and it ends at the
-    // next step (a wait for the folder ends too). Until the swap nothing of
-    // the folder has changed but the folders the manifest's lines made
-    // (deletions wait for the swap too).
-    // A swap under way is never cut in half: it is waited for, with its
-    // clean-up, beyond milliseconds (a swap that began before the stop
-    // counts too). True once no worker runs, false when it did not end in
-    // time.
+    // next step (a wait for the folder, or for a held file before the swap
+    // has moved any, ends too). Until the swap nothing of the folder has
+    // changed but the folders the manifest's lines made (deletions wait for
+    // the swap too).
+    // A swap that has moved a file is never cut in half: it is waited for,
+    // with its clean-up, beyond milliseconds. True once no worker runs,
+    // false when it did not end in time.
     bool StopWorker(DWORD milliseconds);
     // True while the worker moves the downloads in (a stop waits for that).
     bool IsSwapping() const { return m_swapping; }
@@ -188,8 +189,7 @@ private:
     HWND m_dialog = nullptr;
     std::string m_updateUrl;
     std::atomic<bool> m_swapping{false};
-    // Set for good once files begin to move in.
-    std::atomic<bool> m_swapStarted{false};
+    CSwapGate m_swapGate;
     int m_timeoutSeconds = 6;
     UniqueHandle m_worker;
     UniqueHandle m_folderReleased;  // manual-reset event

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "CMainDlg.h"
+#include "FileHolder.h"
 #include "controls/SProgress.h"
 #include "ClientLaunch.h"
 #include "ProgressText.h"
@@ -597,6 +598,36 @@ TEST(LauncherRun, AFailedSwapNamesItsFileInAChineseFolder)
     EXPECT_GT(_wtoi(status.c_str() + prefix.size()), 0) << Utf8Of(status);
     EXPECT_EQ(ReadWide(run.folder + L"\\a.txt"), "old alpha");
     EXPECT_EQ(run.dlg->starts, 0);
+}
+
+TEST(LauncherRun, AFileHeldForAMomentIsWaitedFor)
+{
+    // A scanner that holds a file of the folder for 2 s delays the update;
+    // one that never lets go fails it, old files kept, with the system's
+    // code for a file in use.
+    LauncherApp app;
+    const struct { const char* what; DWORD holdMs; int starts; const wchar_t* status; } cases[] = {
+        {"lets go after 2 s", 2000, 1, L"更新完成"},
+        {"never lets go", 0, 0, L"更新失败:b.txt_32"},
+    };
+    for (const auto& c : cases) {
+        TestRelease release("launch_held");
+        release.AddFile("Client.exe", StandInClientBytes());
+        release.AddFile("version.txt", "Client.exe:1.0");
+        release.AddFile("b.txt", "new bravo");
+        release.SetManifest(release.ManifestFor({"Client.exe", "b.txt"}));
+        LauncherRun run(release);
+        WriteWide(run.folder + L"\\b.txt", "old bravo");
+        auto holder = std::make_unique<FileHolder>(Utf8Of(run.folder + L"\\b.txt"), c.holdMs);
+        ASSERT_TRUE(holder->Valid()) << c.what;
+        ASSERT_TRUE(Open(*run.dlg, true)) << c.what;
+        run.Finish();
+        holder.reset();
+        EXPECT_EQ(run.dlg->starts, c.starts) << c.what;
+        EXPECT_EQ(TextOf(*run.dlg, L"server_status"), c.status) << c.what;
+        EXPECT_EQ(ReadWide(run.folder + L"\\b.txt"), c.starts ? "new bravo" : "old bravo") << c.what;
+        EXPECT_EQ(ExistsWide(run.folder + L"\\Client.exe"), c.starts == 1) << c.what;
+    }
 }
 
 TEST(LauncherRun, AClientThatCannotStartLeavesTheErrorAndTheWindow)

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <thread>
 
 #include "OrvoClientUpdater.h"  // winsock2.h before windows.h
+#include "FileHolder.h"
 #include "FolderLock.h"
 #include "FsPath.h"
 #include "LoopbackListener.h"
@@ -628,6 +630,75 @@ TEST(Update, LockedTargetRollsBackEverySwap)
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
 
+TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
+{
+    // A scanner opens each new file for a moment: the swap tries a held
+    // file again for a few seconds before it takes the run back; a file
+    // still held then fails the run as before, every file old, with the
+    // system's code.
+    struct Case { const char* what; const char* held; DWORD holdMs; UpdateOutcome outcome; };
+    const Case cases[] = {
+        {"a holder that lets go after 2 s", "b.txt", 2000, UpdateOutcome::Done},
+        {"a holder that never lets go", "b.txt", 0, UpdateOutcome::Error},
+        {"the last run's manifest held for 2 s", "updater.txt", 2000, UpdateOutcome::Done},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("held");
+        release.AddFile("a.txt", "new alpha");
+        release.AddFile("b.txt", "new bravo");
+        WriteFileBytes(release.InstallDir() + "/a.txt", "old alpha");
+        WriteFileBytes(release.InstallDir() + "/b.txt", "old bravo");
+        WriteFileBytes(release.InstallDir() + "/updater.txt", "the last run's manifest");
+        release.SetManifest(release.ManifestFor({"a.txt", "b.txt"}));
+        auto holder = std::make_unique<FileHolder>(release.InstallDir() + "/" + c.held, c.holdMs);
+        ASSERT_TRUE(holder->Valid()) << c.what;
+        UpdateDriver driver;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.what;
+        const DWORD took = GetTickCount() - start;
+        holder.reset();
+        const bool done = c.outcome == UpdateOutcome::Done;
+        EXPECT_EQ(release.Installed("a.txt"), done ? "new alpha" : "old alpha") << c.what;
+        EXPECT_EQ(release.Installed("b.txt"), done ? "new bravo" : "old bravo") << c.what;
+        EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
+        if (done)
+            continue;
+        const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{"b.txt"}) << c.what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].lParam, ERROR_SHARING_VIOLATION) << c.what;
+        }
+        EXPECT_GE(took, 4000u) << c.what;
+        EXPECT_LT(took, 20000u) << c.what;
+    }
+}
+
+TEST(Update, AStopEndsTheWaitForAHeldFileWhileNothingHasMoved)
+{
+    TestRelease release("held_stop");
+    release.AddFile("b.txt", "new bravo");
+    WriteFileBytes(release.InstallDir() + "/b.txt", "old bravo");
+    release.SetManifest(release.ManifestFor({"b.txt"}));
+    auto holder = std::make_unique<FileHolder>(release.InstallDir() + "/b.txt", 0);
+    ASSERT_TRUE(holder->Valid());
+    OrvoClientUpdater updater;
+    ASSERT_TRUE(updater.Init(release.Url("updater.ini").c_str(), release.InstallDir().c_str()));
+    const DWORD begun = GetTickCount();
+    while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - begun < 60000)
+        Sleep(5);
+    ASSERT_TRUE(updater.IsSwapping());
+    Sleep(1000);
+    ASSERT_FALSE(updater.WaitForWorker(0)) << "the swap did not wait for the held file";
+    // As the closing window does: nothing of the folder has changed, so the
+    // wait ends at once.
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(updater.StopWorker(3000));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    holder.reset();
+    EXPECT_EQ(release.Installed("b.txt"), "old bravo");
+    EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
+}
+
 TEST(Update, DriverTakesTheCommandLine)
 {
     TestRelease release("cmdline");
@@ -770,7 +841,7 @@ TEST(Update, ReadOnlyFilesAreReplacedAndLeaveNoBackup)
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
 
-TEST(Update, AStopDuringTheSwapReturnsOnlyOnceEveryFileIsIn)
+TEST(Update, AStopDuringTheSwapLeavesEveryFileOldOrEveryFileNew)
 {
     TestRelease release("stop_swap");
     std::vector<std::string> paths;
@@ -789,12 +860,17 @@ TEST(Update, AStopDuringTheSwapReturnsOnlyOnceEveryFileIsIn)
     while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - start < 120000)
         Sleep(1);
     ASSERT_TRUE(updater.IsSwapping()) << "the swap went by unseen";
-    // As the closing window does, with no time to spare: the process would end right after.
-    EXPECT_TRUE(updater.StopWorker(0));
+    // As the closing window does, with no time to spare: the process would
+    // end right after. Once a file has moved the stop returns only when
+    // every file is in; before, no file moves any more.
+    const bool ended = updater.StopWorker(0);
+    if (!ended) {
+        ASSERT_TRUE(updater.WaitForWorker(30000));
+    }
     int stale = 0;
     for (size_t i = 0; i < paths.size(); ++i)
         stale += release.Installed(paths[i]) != "new " + std::to_string(i);
-    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(stale, ended ? 0 : int(paths.size()));
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
 
