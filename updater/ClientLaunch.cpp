@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "CmdLine.h"
+#include "FsPath.h"
+#include "syshelpers/Processes.h"
 #include "syshelpers/WinHandles.h"
 
 namespace {
@@ -67,4 +70,22 @@ DWORD StartClient(const std::wstring& folder, const std::wstring& name)
         return GetLastError();
     UniqueHandle ownProcess(process.hProcess), ownThread(process.hThread);
     return 0;
+}
+
+std::wstring LauncherInstallFolder(const wchar_t* commandLine)
+{
+    CmdLineParse(Utf8FromWide(commandLine).c_str());
+    const std::wstring appPath = WideFromUtf8(CmdLineGetValue("--appPath"));
+    return appPath.empty() ? ExecutableFolderW() : FsFullPath(appPath);
+}
+
+bool IsLauncherImage(const std::wstring& image)
+{
+    const std::wstring name = image.substr(image.find_last_of(L"\\/") + 1);
+    return _wcsicmp(name.c_str(), L"OrvoMain.exe") == 0 || _wcsicmp(name.c_str(), LauncherFileName().c_str()) == 0;
+}
+
+size_t StopClientIn(const std::wstring& folder, DWORD waitMs)
+{
+    return StopProcessesInFolder(folder, waitMs, IsLauncherImage);
 }

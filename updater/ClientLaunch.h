@@ -33,3 +33,19 @@ std::wstring LauncherFileName();
 // Starts folder\name in folder, inheriting no handle. 0 when it runs, else
 // the system error.
 DWORD StartClient(const std::wstring& folder, const std::wstring& name);
+
+// The folder the launcher updates: "--appPath" of commandLine as a full
+// path (a relative one from the current folder), else the executable's
+// folder; empty when neither can be had.
+std::wstring LauncherInstallFolder(const wchar_t* commandLine);
+
+// True for the image path of a launcher: an executable named as the
+// launcher's own ("OrvoMain.exe"), or as the running one (letter case
+// ignored).
+bool IsLauncherImage(const std::wstring& image);
+
+// Stops the client running from folder: every process whose executable lies
+// there or below, never this one nor another launcher (one may be in the
+// middle of its swap), and waits up to waitMs for them to end so that their
+// files are free. The number asked to end; 0 for a relative or system folder.
+size_t StopClientIn(const std::wstring& folder, DWORD waitMs);
