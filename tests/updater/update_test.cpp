@@ -1291,3 +1291,19 @@ TEST(UpdateCn, NamesGoOutAsUtf8AndInTheCodePageWhenThatIsMissing)
         }
     }
 }
+
+TEST(UpdateCn, AManifestSavedAsUtf8NamesItsFilesInChinese)
+{
+    // Saved with the UTF-8 byte-order mark, "中文/名字 1.txt" is read as UTF-8
+    // and lands under its Chinese name (spelled here in code page 936).
+    ASSERT_EQ(GetACP(), 936u);
+    const std::string folder = "\xD6\xD0\xCE\xC4", name = folder + "/\xC3\xFB\xD7\xD6 1.txt";
+    const std::string utf8Folder = "\xE4\xB8\xAD\xE6\x96\x87", utf8Name = utf8Folder + "/\xE5\x90\x8D\xE5\xAD\x97 1.txt";
+    TestRelease release("utf8_manifest_cn");
+    release.AddFile(name, "named in Chinese");
+    release.SetManifest("\xEF\xBB\xBF" + utf8Folder + "|0\r\n" + utf8Name + "|" + Md5Of("named in Chinese") + "\r\n");
+    UpdateDriver driver;
+    ASSERT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
+    EXPECT_EQ(release.Installed(name), "named in Chinese");
+    EXPECT_EQ(release.CountRequests("%E4%B8%AD%E6%96%87/%E5%90%8D%E5%AD%97%201.txt"), 1);
+}
