@@ -8,6 +8,7 @@
 #include "syshelpers/BatchFiles.h"
 
 #include "ClientLaunch.h"
+#include "ServerText.h"
 
 using WUI::SStringW;
 
@@ -166,7 +167,8 @@ void CMainDlg::ShowFigures()
     }
     SetText(L"txt_progress", Number(ProgressPercent(figures.totalKB, figures.receivedKB)) + L"%");
     // The speed names the file too; it is taken over the file's own time.
-    if (m_speedClock.Due(now)) {
+    // Before the first line (the manifest coming) there is no file to name.
+    if (!m_fileName.empty() && m_speedClock.Due(now)) {
         const int speed = SpeedKBps(figures.receivedKB, figures.progressTick - figures.attemptStart);
         SetText(L"txt_speed", FromSystem(m_fileName.c_str(), 256) + L":" + Number(speed) + L"KB/s");
     }
@@ -175,24 +177,28 @@ void CMainDlg::ShowFigures()
 void CMainDlg::OnNotice(const char* text)
 {
     WUI::SWindow* notice = FindChildByName(L"txt_notice");
-    if (text && notice && notice->IsClass(L"richedit"))
-        notice->SetWindowText(FromSystem(text, kNoticeMaxBytes + 1));
+    if (!text || !notice || !notice->IsClass(L"richedit"))
+        return;
+    const size_t length = strnlen(text, kNoticeMaxBytes);
+    notice->SetWindowText(DecodeServerText(text, length, length == size_t(kNoticeMaxBytes)).c_str());
 }
 
 void CMainDlg::OnVersion(const char* text)
 {
     if (!text)
         return;
-    const VersionText version = ParseVersionText(std::string(text, strnlen(text, kVersionMaxBytes + 1)).c_str());
+    const size_t length = strnlen(text, kVersionMaxBytes);
+    const std::wstring decoded = DecodeServerText(text, length, length == size_t(kVersionMaxBytes));
+    const VersionText version = ParseVersionText(decoded.c_str());
     if (!version.accepted) {
         // Cut to fit, the name could be another program's.
         m_clientName.clear();
-        SetText(L"server_status", Translated(L"updateError") + L":version.txt_" + Number(ERROR_INVALID_NAME));
+        ShowError(L"version.txt", ERROR_INVALID_NAME);
         return;
     }
     if (version.namesClient)
         m_clientName = version.clientName;
-    SetText(L"current_version", FromSystem(version.shown.c_str(), 256));
+    SetText(L"current_version", version.shown.c_str());
 }
 
 void CMainDlg::OnError(const char* text, int code)
@@ -203,20 +209,26 @@ void CMainDlg::OnError(const char* text, int code)
                                   Number(code));
 }
 
+void CMainDlg::ShowError(const std::wstring& what, DWORD code)
+{
+    const SStringW shown = what.empty() ? Number(code) : SStringW(what.c_str()) + L"_" + Number(code);
+    m_updater.LogError("error shown: %s", Utf8FromWide(shown.c_str()).c_str());
+    SetText(L"server_status", Translated(L"updateError") + L":" + shown);
+}
+
 void CMainDlg::OnDone()
 {
     SetText(L"server_status", Translated(L"UpdateComplete"));
     const std::wstring folder = m_updater.GetInstallFolderW();
-    const std::wstring name = FromSystem(m_clientName.c_str(), 256).c_str();
     // Never a path, and never the launcher itself (it would start itself
     // for ever).
     DWORD error = ERROR_INVALID_NAME;
-    if (IsAcceptableClientName(name, LauncherFileName()))
-        error = StartClient(folder, name);
+    if (IsAcceptableClientName(m_clientName, LauncherFileName()))
+        error = StartClient(folder, m_clientName);
     if (error == 0)
         OnClientStarted(folder);
     else
-        SetText(L"server_status", Translated(L"updateError") + L":" + Number(error));
+        ShowError(L"", error);
     // "del.bat" runs by now, or never will: another launcher may have the folder.
     m_updater.ReleaseFolder();
 }

@@ -23,9 +23,8 @@ public:
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
-    // The client to start, in the system code page; empty once a version
-    // text was refused.
-    const std::string& ClientName() const { return m_clientName; }
+    // The client to start; empty once a version text was refused.
+    const std::wstring& ClientName() const { return m_clientName; }
 
     // Longest a worker is waited for when the window closes.
     static const DWORD kStopWaitMs = 10000;
@@ -45,6 +44,9 @@ private:
     void OnNotice(const char* text);
     void OnVersion(const char* text);
     void OnError(const char* text, int code);
+    // A failure of the window's own, shown as "<what>_<code>" (what empty:
+    // the code alone) and logged so.
+    void ShowError(const std::wstring& what, DWORD code);
     void OnDone();
     // Shows the board now, or on the timer when the last look was too recent.
     void Schedule();
@@ -55,7 +57,7 @@ private:
     OrvoClientUpdater& m_updater;
     std::wstring m_commandLine;
     std::string m_fileName;
-    std::string m_clientName = kDefaultClientName;
+    std::wstring m_clientName = kDefaultClientName;
     SpeedClock m_speedClock;
     DWORD m_lastRepaint = 0;
     bool m_timerSet = false;

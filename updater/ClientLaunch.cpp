@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "CmdLine.h"
+#include "FsPath.h"
+#include "syshelpers/Processes.h"
 #include "syshelpers/WinHandles.h"
 
 namespace {
@@ -11,18 +14,18 @@ const size_t kMaxName = 255;
 
 } // namespace
 
-VersionText ParseVersionText(const char* text)
+VersionText ParseVersionText(const wchar_t* text)
 {
     VersionText result;
     result.accepted = true;
     if (!text)
         return result;
-    std::string whole = text;
-    while (!whole.empty() && (whole.back() == '\r' || whole.back() == '\n'))
+    std::wstring whole = text;
+    while (!whole.empty() && (whole.back() == L'\r' || whole.back() == L'\n'))
         whole.pop_back();
-    size_t colon = whole.rfind(':');
-    std::string version = colon == std::string::npos ? std::string() : whole.substr(colon + 1);
-    if (colon != std::string::npos) {
+    size_t colon = whole.rfind(L':');
+    std::wstring version = colon == std::wstring::npos ? std::wstring() : whole.substr(colon + 1);
+    if (colon != std::wstring::npos) {
         result.namesClient = true;
         result.clientName = whole.substr(0, colon);
     }
@@ -67,4 +70,22 @@ DWORD StartClient(const std::wstring& folder, const std::wstring& name)
         return GetLastError();
     UniqueHandle ownProcess(process.hProcess), ownThread(process.hThread);
     return 0;
+}
+
+std::wstring LauncherInstallFolder(const wchar_t* commandLine)
+{
+    CmdLineParse(Utf8FromWide(commandLine).c_str());
+    const std::wstring appPath = WideFromUtf8(CmdLineGetValue("--appPath"));
+    return appPath.empty() ? ExecutableFolderW() : FsFullPath(appPath);
+}
+
+bool IsLauncherImage(const std::wstring& image)
+{
+    const std::wstring name = image.substr(image.find_last_of(L"\\/") + 1);
+    return _wcsicmp(name.c_str(), L"OrvoMain.exe") == 0 || _wcsicmp(name.c_str(), LauncherFileName().c_str()) == 0;
+}
+
+size_t StopClientIn(const std::wstring& folder, DWORD waitMs)
+{
+    return StopProcessesInFolder(folder, waitMs, IsLauncherImage);
 }

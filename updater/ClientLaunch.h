@@ -6,20 +6,20 @@
 
 // The launcher's client name until "version.txt" names another; as the
 // launcher's own name it is never started.
-const char* const kDefaultClientName = "OrvoMain.exe";
+const wchar_t* const kDefaultClientName = L"OrvoMain.exe";
 
 // What "version.txt" says: "<client executable>:<version>".
 struct VersionText
 {
     bool accepted = false;   // false: a part has 256 characters or more
     bool namesClient = false; // a ":" was there: clientName replaces the client
-    std::string clientName;  // the part before the last ":"
-    std::string shown;       // the version, or the whole text when it has none
+    std::wstring clientName;  // the part before the last ":"
+    std::wstring shown;       // the version, or the whole text when it has none
 };
 
-// Splits text (system code page; a trailing CR or LF is dropped) at its last
-// ":". A null text gives an empty, accepted result that names no client.
-VersionText ParseVersionText(const char* text);
+// Splits text (trailing CRs and LFs dropped) at its last ":". A null text
+// gives an empty, accepted result that names no client.
+VersionText ParseVersionText(const wchar_t* text);
 
 // True when name may be started from the install folder: not empty, no
 // "\", "/", ":" or "..", no trailing dot or blank, fewer than 256
@@ -33,3 +33,19 @@ std::wstring LauncherFileName();
 // Starts folder\name in folder, inheriting no handle. 0 when it runs, else
 // the system error.
 DWORD StartClient(const std::wstring& folder, const std::wstring& name);
+
+// The folder the launcher updates: "--appPath" of commandLine as a full
+// path (a relative one from the current folder), else the executable's
+// folder; empty when neither can be had.
+std::wstring LauncherInstallFolder(const wchar_t* commandLine);
+
+// True for the image path of a launcher: an executable named as the
+// launcher's own ("OrvoMain.exe"), or as the running one (letter case
+// ignored).
+bool IsLauncherImage(const std::wstring& image);
+
+// Stops the client running from folder: every process whose executable lies
+// there or below, never this one nor another launcher (one may be in the
+// middle of its swap), and waits up to waitMs for them to end so that their
+// files are free. The number asked to end; 0 for a relative or system folder.
+size_t StopClientIn(const std::wstring& folder, DWORD waitMs);

@@ -2,6 +2,7 @@
 // "<folder>\<tag>YYYY-MM-DD.txt", each line "hh:mm:ss - message".
 #pragma once
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 class DailyLog
@@ -12,7 +13,8 @@ public:
     DailyLog(const DailyLog&) = delete;
     DailyLog& operator=(const DailyLog&) = delete;
 
-    // Appends one line (cut at 1023 bytes) and echoes it to standard output.
+    // Appends one line (cut at 1023 bytes) and echoes it to standard output;
+    // safe from any thread (the window logs the failures it shows itself).
     // A file that cannot be opened loses the line.
     void Write(const char* message);
 
@@ -22,4 +24,5 @@ private:
     const char* m_tag;
     FILE* m_file = nullptr;
     int m_date = 0;  // YYYYMMDD of the open file
+    std::mutex m_lock;  // the file between threads
 };

@@ -51,6 +51,30 @@ std::string SystemFromUtf8(const char* text)
     return out;
 }
 
+bool SystemFromUtf8Exact(const std::string& utf8, std::string& out)
+{
+    bool ascii = true;
+    for (char c : utf8)
+        ascii = ascii && (unsigned char)c < 0x80;
+    if (ascii) {
+        out = utf8;
+        return true;
+    }
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (wideLength <= 0)
+        return false;
+    std::wstring wide(size_t(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), &wide[0], wideLength);
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &lost);
+    if (n <= 0 || lost)
+        return false;
+    std::string spelled(size_t(n), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &spelled[0], n, nullptr, nullptr);
+    out = std::move(spelled);
+    return true;
+}
+
 std::wstring ExecutablePathW()
 {
     std::vector<wchar_t> path(MAX_PATH);

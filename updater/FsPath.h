@@ -16,6 +16,10 @@ std::string Utf8FromSystem(const char* text);
 // UTF-8 as text of the system code page; empty when it does not convert
 // (a character the code page lacks included).
 std::string SystemFromUtf8(const char* text);
+// The same for every byte of utf8 (NUL bytes too) into out: false, out
+// untouched, when utf8 is not valid UTF-8 or holds a character the code page
+// lacks.
+bool SystemFromUtf8Exact(const std::string& utf8, std::string& out);
 
 // The executable's full path; empty when it does not fit.
 std::wstring ExecutablePathW();

@@ -7,7 +7,6 @@
 #include "itemviews/FrameworkTags.h"
 #include "render/IImgDecoder.h"
 #include "render/SSkinScrollbar.h"
-#include "syshelpers/Processes.h"
 
 #include "CMainDlg.h"
 
@@ -19,6 +18,9 @@ const WUI::SNamedID::TableEntry kNamedIds[] = {
     {L"progress", 65542},        {L"server_status", 65544}, {L"txt_notice", 65539}, {L"txt_number", 65541},
     {L"txt_progress", 65543},    {L"txt_speed", 65540},
 };
+
+// How long the launcher waits for a client it stopped to end.
+const DWORD kClientStopWaitMs = 5000;
 
 // The folder above the executable's, where the client's data lies.
 void EnterParentFolder()
@@ -70,13 +72,14 @@ void PrepareLauncherUi(WUI::SApplication& app, WUI::IResProvider* provider)
 
 int LauncherMain(HINSTANCE instance)
 {
-    // A launcher left running beside the client would update the folder under it.
+    // The install folder is read as the engine reads it: from the folder above the executable's.
+    EnterParentFolder();
+    // The running client keeps its files open, and the swap could not move them.
     if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, L"Fraymark")) {
         CloseHandle(running);
-        KillProcessesByName(L"OrvoMain.exe");
+        StopClientIn(LauncherInstallFolder(GetCommandLineW()), kClientStopWaitMs);
     }
     OleInitialize(nullptr);
-    EnterParentFolder();
     WUI::AddFrameworkTags();
     WUI::IRenderFactory* factory = nullptr;
     WUI::IImgDecoderFactory* decoders = nullptr;

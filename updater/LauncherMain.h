@@ -1,4 +1,4 @@
-// The launcher's entry: it stops a running launcher, starts the framework
+// The launcher's entry: it stops a running client, starts the framework
 // with the program's resources and translation, shows the progress window
 // and runs the message loop.
 #pragma once

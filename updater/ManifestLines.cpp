@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "FsPath.h"
 #include "ManifestLine.h"
 
 namespace {
@@ -16,7 +17,25 @@ bool CManifestLines::Fill()
 {
     m_at = 0;
     m_end = fread(m_block.data(), 1, m_block.size(), m_file);
-    return m_end > 0;
+    if (m_end < m_block.size() && ferror(m_file) && !m_readError) {
+        const DWORD error = GetLastError();
+        m_readError = error ? error : ERROR_READ_FAULT;
+    }
+    if (!m_started) {
+        m_started = true;
+        TakeByteOrderMark();
+    }
+    return m_at < m_end;
+}
+
+void CManifestLines::TakeByteOrderMark()
+{
+    static const char kMark[] = "\xEF\xBB\xBF";
+    // A mark cut by a short first read would be a manifest of three bytes at most.
+    if (m_end >= 3 && memcmp(m_block.data(), kMark, 3) == 0) {
+        m_at = 3;
+        m_utf8 = true;
+    }
 }
 
 bool CManifestLines::Next(std::string& line)
@@ -41,6 +60,13 @@ bool CManifestLines::Next(std::string& line)
     // A CR before the LF, or before the end of the file, is part of the end.
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    m_untranslatable = false;
+    if (any && m_utf8) {
+        std::string spelled;
+        m_untranslatable = !SystemFromUtf8Exact(line, spelled);
+        if (!m_untranslatable)
+            line = std::move(spelled);
+    }
     return any;
 }
 

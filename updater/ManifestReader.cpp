@@ -19,6 +19,9 @@ void CManifestReader::ReadAhead()
             break;
         }
         m_ahead.push_back(ParseManifestLine(text));
+        // The manifest changed since it was checked: the loop refuses the line.
+        if (m_lines.Untranslatable())
+            m_ahead.back().kind = ManifestKind::BadLine;
         if (m_ahead.back().kind == ManifestKind::File)
             m_digests.Add(m_localPrefix + Utf8FromSystem(m_ahead.back().path.c_str()));
     }

@@ -22,6 +22,7 @@ public:
     bool Next(ManifestLine& line, CLocalDigests::Result& local);
     // True when the lines ended because the manifest could not be read.
     bool ReadFailed() const { return m_lines.ReadFailed(); }
+    DWORD ReadError() const { return m_lines.ReadError(); }
 
 private:
     void ReadAhead();

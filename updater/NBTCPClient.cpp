@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FsPath.h"
+#include "HeldFiles.h"
 #include "HttpResponseHead.h"
 #include "Md5.h"
 #include "RequestDeadline.h"
@@ -25,6 +26,24 @@ const int kPathSize = 256;
 bool IsRedirect(int status) { return (status >= 300 && status <= 305) || status == 307 || status == 308; }
 
 bool FileExists(const char* path) { return FsAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Moves temp in as path, through backup when path is there: 0, or the
+// system's error with the old file back in place.
+DWORD MoveInNow(const char* path, const char* temp, const char* backup)
+{
+    const bool hadOld = FileExists(path);
+    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING))
+        return GetLastError();
+    if (!FsMove(temp, path, 0)) {
+        const DWORD error = GetLastError();
+        if (hadOld)
+            FsMove(backup, path, 0);
+        return error;
+    }
+    if (hadOld)
+        RemoveFile(backup);
+    return 0;
+}
 
 } // namespace
 
@@ -237,15 +256,36 @@ int CNBTCPClient::StoreLastError()
     return m_lastError;
 }
 
+int CNBTCPClient::FailureCode(long long result) const
+{
+    switch (result) {
+    case kHttpBadStatus:
+        return m_status;
+    case kHttpNoLength:
+        return ERROR_INVALID_DATA;
+    case kHttpTooLarge:
+        return ERROR_INSUFFICIENT_BUFFER;
+    default:
+        return m_lastError;
+    }
+}
+
+long long CNBTCPClient::Fail(long long result, int error)
+{
+    m_lastError = error;
+    return result;
+}
+
 int CNBTCPClient::Init(int timeoutSeconds)
 {
     if (!m_wsaStarted) {
         WSADATA data;
-        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
-            return 0;
+        // WSAStartup gives its error instead of setting it.
+        if (int error = WSAStartup(MAKEWORD(2, 2), &data))
+            return int(Fail(0, error));
         m_wsaStarted = true;
         if (data.wVersion != MAKEWORD(2, 2))
-            return 0;
+            return int(Fail(0, WSAVERNOTSUPPORTED));
     }
     Close();
     if (!NewSocket())
@@ -335,7 +375,7 @@ int CNBTCPClient::ConnectHost(const char* host, unsigned short port, bool resolv
         unsigned long address = inet_addr(host);
         if (address == INADDR_NONE) {
             LogError("TCPC bad address %s", host);
-            return -1;
+            return int(Fail(-1, WSAHOST_NOT_FOUND));
         }
         return Connect(address, port);
     }
@@ -516,7 +556,7 @@ int CNBTCPClient::OpenRequest(const HttpUrl& url)
     if (!FormatBounded(request, sizeof request, "GET /%s HTTP/1.1\r\nHost: %s\r\nUser-Agent: OrvoNetwork\r\n\r\n",
                        EncodeRequestTarget(url.path).c_str(), url.HostHeader().c_str())) {
         LogError("TCPC request too long for %s", url.host.c_str());
-        return kHttpNetFail;
+        return int(Fail(kHttpNetFail, WSAENAMETOOLONG));
     }
     return Send(request, int(strlen(request))) < 0 ? kHttpNetFail : 1;
 }
@@ -585,14 +625,17 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
     while ((headEnd = FindHeadEnd(block, have)) < 0) {
         if (have >= kMaxResponseHead) {
             LogError("response head larger than %d bytes", kMaxResponseHead);
-            return kHttpNetFail;
+            return Fail(kHttpNetFail, ERROR_INVALID_DATA);
         }
         int n = RecvWithin(deadline, block + have, kMaxResponseHead - have);
         if (n <= 0) {
+            // A server that closes before its head has dropped the connection.
+            if (n == 0)
+                m_lastError = WSAECONNRESET;
             if (toFile)
-                LogError("HTTPGetRecvFile Error recv head %d", n < 0 ? m_lastError : 0);
+                LogError("HTTPGetRecvFile Error recv head %d", m_lastError);
             else
-                LogError("recv buf failed ,error code is %d", n < 0 ? m_lastError : 0);
+                LogError("recv buf failed ,error code is %d", m_lastError);
             return kHttpNetFail;
         }
         have += n;
@@ -664,7 +707,9 @@ long long CNBTCPClient::ReceivePlainBody(BodySink& sink, RequestDeadline& deadli
             break;
         }
         if (n <= 0) {
-            LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d", n < 0 ? m_lastError : 0);
+            if (n == 0)
+                m_lastError = WSAECONNRESET;  // closed before the length it told
+            LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d", m_lastError);
             if (n == 0)
                 LogError("peer closed after %lld of %lld bytes", received, length);
             return kHttpNetFail;
@@ -699,7 +744,7 @@ long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& dead
         deadline.BodyReceived(wire);
         if (chunks.Error()) {
             LogError("chunked body malformed after %lld bytes: %s", chunks.DataLength(), chunks.Error());
-            return kHttpNetFail;
+            return Fail(kHttpNetFail, ERROR_INVALID_DATA);
         }
         if (chunks.Done() || sink.Full())
             break;
@@ -708,8 +753,9 @@ long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& dead
         // What came with the head is taken: the block is free again.
         count = RecvWithin(deadline, m_block.data(), kBlockSize);
         if (count <= 0) {
-            LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d",
-                     count < 0 ? m_lastError : 0);
+            if (count == 0)
+                m_lastError = WSAECONNRESET;  // closed before the last chunk
+            LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d", m_lastError);
             if (count == 0)
                 LogError("peer closed before the last chunk, after %lld bytes", chunks.DataLength());
             return kHttpNetFail;
@@ -763,7 +809,7 @@ int CNBTCPClient::GetIntoMemory(const char* url, char* buffer, int size, bool he
     HttpUrl target;
     if (!url || !ParseHttpUrl(url, target) || !buffer || size <= 0) {
         LogError("bad url %s", url ? url : "");
-        return kHttpNetFail;
+        return int(Fail(kHttpNetFail, ERROR_INVALID_DATA));
     }
     buffer[0] = 0;
     int hops = 0;
@@ -798,7 +844,7 @@ long long CNBTCPClient::FetchFile(const char* url, const char* folder, const cha
     HttpUrl target;
     if (!url || !ParseHttpUrl(url, target)) {
         LogError("bad url %s", url ? url : "");
-        return kHttpNetFail;
+        return Fail(kHttpNetFail, ERROR_INVALID_DATA);
     }
     // The name comes from the URL asked for, not from where it redirects.
     std::string fileName;
@@ -813,7 +859,7 @@ long long CNBTCPClient::FetchFile(const char* url, const char* folder, const cha
     char path[kPathSize];
     if (!FormatBounded(path, sizeof path, "%s/%s", folder, fileName.c_str())) {
         LogError("path too long: %s/%s", folder, fileName.c_str());
-        return kHttpFileFail;
+        return Fail(kHttpFileFail, ERROR_FILENAME_EXCED_RANGE);
     }
     int hops = 0;
     for (;;) {
@@ -831,7 +877,7 @@ long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileD
     char temp[kPathSize];
     if (!FormatBounded(temp, sizeof temp, "%s_%s.orvobak", path, LocalTimeStamp().c_str())) {
         LogError("path too long: %s", path);
-        return kHttpFileFail;
+        return Fail(kHttpFileFail, ERROR_FILENAME_EXCED_RANGE);
     }
     if (!m_writer)
         m_writer = std::make_unique<CDownloadWriter>(kBlockSize, kWriterBlocks);
@@ -872,7 +918,7 @@ long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
     if (!download.md5.empty() && download.md5 != outcome.digest) {
         LogError("Download update file %s MD5 not match %s, %s", path, download.md5.c_str(), outcome.digest);
         RemoveFile(temp);
-        return kHttpNetFail;
+        return Fail(kHttpNetFail, ERROR_CRC);
     }
     if (replaceMode == 0) {
         RecordPending(path, temp);
@@ -910,22 +956,18 @@ int CNBTCPClient::SwapInNow(const char* path, const char* temp)
     char backup[kPathSize];
     if (!FormatBounded(backup, sizeof backup, "%s.orvobak", temp)) {
         LogError("path too long: %s", temp);
-        return kHttpFileFail;
+        return int(Fail(kHttpFileFail, ERROR_FILENAME_EXCED_RANGE));
     }
-    bool hadOld = FileExists(path);
-    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING)) {
-        LogError("cannot move %s aside: %lu", path, GetLastError());
-        return kHttpFileFail;
+    // A file held for a moment (a scanner's look at the new download, or at
+    // the old file) is tried again for a few seconds.
+    CHeldWait wait;
+    DWORD error;
+    while ((error = MoveInNow(path, temp, backup)) != 0 && IsHeldError(error) && !m_aborted && wait.Next()) {
     }
-    if (!FsMove(temp, path, 0)) {
-        LogError("cannot move %s to %s: %lu", temp, path, GetLastError());
-        if (hadOld)
-            FsMove(backup, path, 0);
-        return kHttpFileFail;
-    }
-    if (hadOld)
-        RemoveFile(backup);
-    return 0;
+    if (error == 0)
+        return 0;
+    LogError("cannot move %s in as %s: %lu", temp, path, error);
+    return int(Fail(kHttpFileFail, int(error)));
 }
 
 bool CNBTCPClient::GetFileMD5(const char* path, char* out)

@@ -55,8 +55,8 @@ public:
     bool IsConnected() const { return m_connected != INVALID_SOCKET; }
     SOCKET GetConnectedSocket() const { return m_connected; }
     int GetStatusCode() const { return m_status; }
-    // The error of the last failed socket call, or the system's error of a
-    // download's file that could not be made or written.
+    // The error of the last failed request: the socket's, or the system's
+    // for a download's file that could not be made, written or moved in.
     int GetLastErrorCode() const { return m_lastError; }
 
     // Makes the requests of any thread fail (-1, WSAEINTR) from now on: a
@@ -88,8 +88,11 @@ public:
     // length or an HttpResult; nothing is left behind on failure.
     long long HTTPGetFile(const char* url, const char* folder, const char* name, const char* md5, int replaceMode);
     // The code to show for a request that failed with result: its HTTP
-    // status when the status failed it, else the stored socket error.
-    int FailureCode(long long result) const { return result == kHttpBadStatus ? m_status : m_lastError; }
+    // status when the status failed it, ERROR_INVALID_DATA for a body that
+    // cannot be read, ERROR_INSUFFICIENT_BUFFER for one too large, else the
+    // error stored with the failure (the socket's, or the system's for a
+    // file; ERROR_CRC for a digest mismatch).
+    int FailureCode(long long result) const;
     // 32 lowercase hex digits and a NUL into out; false (logged) when the file
     // cannot be read.
     bool GetFileMD5(const char* path, char* out);
@@ -127,6 +130,8 @@ protected:
     };
 
     int StoreLastError();
+    // Stores error as the last error: result.
+    long long Fail(long long result, int error);
     // The first part of HTTPGetFile: receives the body and hands it to the
     // writer thread without waiting for it. The body length, or an HttpResult
     // (then nothing is left behind and download is untouched).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FsPath.h"
+#include "HeldFiles.h"
 #include "HttpUrl.h"
 #include "ManifestLine.h"
 #include "ManifestLines.h"
@@ -150,14 +151,14 @@ struct SwapStep
 
 // Moves a file to delete to its place in the hold: it goes for good once
 // every step is done.
-SwapStep DeleteOne(const PendingReplace& record, const std::string& place)
+SwapStep DeleteOne(const PendingReplace& record, const std::string& place, CSwapGate& gate)
 {
     SwapStep step;
     // Only files are deleted; a missing one is gone already.
     DWORD attributes = FsAttributes(record.target);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return step;
-    if (!HoldFile(record.target, place)) {
+    if (!gate.Move([&] { return HoldFile(record.target, place); })) {
         step.error = GetLastError();
         return step;
     }
@@ -205,7 +206,7 @@ private:
 };
 
 // flush: the download is the launcher's own (LauncherFiles).
-SwapStep SwapOne(const PendingReplace& record, bool flush)
+SwapStep SwapOne(const PendingReplace& record, bool flush, CSwapGate& gate)
 {
     SwapStep step;
     if (flush && !FlushToDisk(record.temp)) {
@@ -214,7 +215,7 @@ SwapStep SwapOne(const PendingReplace& record, bool flush)
     }
     // Moving in at once spares a target that is not there yet the search of
     // the folder that asking first would cost.
-    if (FsMove(record.temp, record.target, 0)) {
+    if (gate.Move([&] { return FsMove(record.temp, record.target, 0); })) {
         step.moved = true;
         return step;
     }
@@ -222,7 +223,7 @@ SwapStep SwapOne(const PendingReplace& record, bool flush)
     if (!IsNameTaken(step.error))
         return step;
     std::string backup = BackupOf(record);
-    if (!MoveAside(record.target, backup.c_str())) {
+    if (!gate.Move([&] { return MoveAside(record.target, backup.c_str()); })) {
         step.error = GetLastError();
         return step;
     }
@@ -286,7 +287,7 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
     const std::string utf8 = Utf8FromWide(folder.c_str());
     if (utf8.empty() || !FormatBounded(m_installFolder, sizeof m_installFolder, "%s", utf8.c_str())) {
         LogError("install folder empty or too long: %s", utf8.c_str());
-        PostError("Updater init error", 0);
+        PostError("Updater init error", utf8.empty() ? ERROR_BAD_PATHNAME : ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
     if (!CNBTCPClient::Init(m_timeoutSeconds)) {
@@ -298,8 +299,9 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
     m_updateUrl = updateUrl && *updateUrl ? updateUrl : ORVO_DEFAULT_UPDATE_URL;
     m_worker.Reset(CreateThread(nullptr, 0, UpdateThreadProc, this, 0, nullptr));
     if (!m_worker.Valid()) {
-        LogError("update worker not started: %lu", GetLastError());
-        PostError("Updater init error", int(GetLastError()));
+        const DWORD error = GetLastError();
+        LogError("update worker not started: %lu", error);
+        PostError("Updater init error", int(error));
         return false;
     }
     return true;
@@ -319,7 +321,8 @@ bool OrvoClientUpdater::FetchBaseAddress()
     // to fit would go somewhere else.
     if (line == 0 || line >= sizeof m_baseAddress) {
         LogError("base address from %s failed: %d, a first line of %u bytes", m_updateUrl.c_str(), rc, unsigned(line));
-        PostError("Updater Get updater.ini fail", rc < 0 ? FailureCode(rc) : 0);
+        // A file that names no usable address is the server's fault, not the network's.
+        PostError("Updater Get updater.ini fail", rc < 0 ? FailureCode(rc) : ERROR_INVALID_DATA);
         return false;
     }
     memcpy(m_baseAddress, head.data(), line);
@@ -333,6 +336,7 @@ bool OrvoClientUpdater::WaitForWorker(DWORD milliseconds)
 
 bool OrvoClientUpdater::StopWorker(DWORD milliseconds)
 {
+    const bool moved = m_swapGate.Stop();
     Abort();
     ReleaseFolder();
     if (WaitForWorker(milliseconds))
@@ -340,7 +344,7 @@ bool OrvoClientUpdater::StopWorker(DWORD milliseconds)
     // Once files move in, the run is finished whole: ending the process in
     // the swap would leave the folder half old, half new, and what follows
     // the swap is its clean-up, which ends on its own.
-    return WaitForWorker(m_swapStarted ? INFINITE : 0);
+    return WaitForWorker(moved ? INFINITE : 0);
 }
 
 DWORD WINAPI OrvoClientUpdater::UpdateThreadProc(void* self)
@@ -428,11 +432,10 @@ bool OrvoClientUpdater::UpdateFolder()
     }
     int rc = UpdateFiles();
     if (rc == 0)
-        PostError("Updater read updater.txt fail", 0);
-    // Once the swap begins it runs to its end; before, a stop leaves the
-    // folder as it was.
+        PostError("Updater read updater.txt fail", int(m_manifestError));
+    // Once the swap has moved a file it runs to its end; before, a stop
+    // leaves the folder as it was (CSwapGate).
     m_swapping = rc == 1 && !IsAborted();
-    m_swapStarted = m_swapping.load();
     if (!m_swapping) {
         m_pending.Clear();
         DeleteBackupFiles(m_installFolder);
@@ -456,6 +459,8 @@ int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, c
     lineCount = 0;
     while (lines.Next(text)) {
         ManifestLine parsed = ParseManifestLine(text);
+        if (lines.Untranslatable())
+            return RefuseLine(lineCount + 1, parsed, manifestPath, ERROR_NO_UNICODE_TRANSLATION);
         if (parsed.kind == ManifestKind::NoBar || parsed.kind == ManifestKind::BadLine)
             return RefuseLine(lineCount + 1, parsed, manifestPath);
         ++lineCount;
@@ -463,18 +468,28 @@ int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, c
         bool fits = !local.empty() && strlen(localPrefix) + local.size() + kTempSuffix < 256;
         if (!IsSafeManifestPath(parsed.path) || !fits) {
             LogError("Refused server file %.*s", 1000, parsed.path.c_str());
-            PostError(parsed.path.c_str(), 0);
+            // A name that leaves the folder or is the launcher's own, one
+            // that does not convert, or one too long for the folder.
+            const DWORD error = !IsSafeManifestPath(parsed.path) ? ERROR_INVALID_NAME
+                                : local.empty()                   ? ERROR_NO_UNICODE_TRANSLATION
+                                                                  : ERROR_FILENAME_EXCED_RANGE;
+            PostError(parsed.path.c_str(), int(error));
             return -1;
         }
     }
-    if (lines.ReadFailed()) {
-        LogError("file %s read fail", manifestPath);
-        return 0;
-    }
+    if (lines.ReadFailed())
+        return ManifestUnreadable(manifestPath, lines.ReadError());
     return 1;
 }
 
-int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath)
+int OrvoClientUpdater::ManifestUnreadable(const char* manifestPath, DWORD error)
+{
+    LogError("file %s read fail: %lu", manifestPath, error);
+    m_manifestError = error;
+    return 0;
+}
+
+int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath, DWORD error)
 {
     LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
                                               : "Error server file %s not match checksum",
@@ -482,7 +497,7 @@ int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const ch
     LogError("line %d: %.*s", number, 1000, line.path.c_str());
     char text[64];
     snprintf(text, sizeof text, "Updater updater.txt bad line %d", number);
-    PostError(text, 0);
+    PostError(text, int(error));
     return -1;
 }
 
@@ -490,11 +505,12 @@ int OrvoClientUpdater::UpdateFiles()
 {
     char manifestPath[256];
     if (!FormatBounded(manifestPath, sizeof manifestPath, "%s/updater.txt", m_installFolder))
-        return 0;
+        return ManifestUnreadable(m_installFolder, ERROR_FILENAME_EXCED_RANGE);
     FILE* manifest = FsOpen(manifestPath, L"rb");
     if (!manifest) {
+        const DWORD error = GetLastError();
         LogError("file %s is NULL", manifestPath);
-        return 0;
+        return ManifestUnreadable(manifestPath, error ? error : ERROR_OPEN_FAILED);
     }
     std::string urlPrefix = std::string(m_baseAddress) + "/";
     std::string localPrefix = std::string(m_installFolder) + "/";
@@ -520,10 +536,8 @@ int OrvoClientUpdater::UpdateFiles()
             result = UpdateLine(k, parsed, local, localPrefix + Utf8FromSystem(parsed.path.c_str()), urlPrefix,
                                 manifestPath);
         }
-        if (result == 1 && reader.ReadFailed()) {
-            LogError("file %s read fail", manifestPath);
-            result = 0;
-        }
+        if (result == 1 && reader.ReadFailed())
+            result = ManifestUnreadable(manifestPath, reader.ReadError());
     }
     fclose(manifest);
     if (result != 1) {
@@ -542,10 +556,8 @@ void OrvoClientUpdater::Announce(int number, const std::string& path)
 int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                                   const std::string& localPath, const std::string& urlPrefix, const char* manifestPath)
 {
-    if (line.kind == ManifestKind::Folder) {
-        FsCreateFolder(localPath.c_str());
-        return 1;
-    }
+    if (line.kind == ManifestKind::Folder)
+        return MakeFolder(line, localPath);
     if (line.kind == ManifestKind::File) {
         if (local.status == FileDigest::CannotOpen)
             LogError("file %s is NULL", localPath.c_str());
@@ -573,6 +585,20 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
     }
     // Read well before the loop: the manifest changed meanwhile.
     return RefuseLine(number, line, manifestPath);
+}
+
+int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& localPath)
+{
+    if (FsCreateFolder(localPath.c_str()))
+        return 1;
+    const DWORD error = GetLastError();
+    const DWORD attributes = FsAttributes(localPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 1;
+    // The files of the folder could not be written either: the run stops here.
+    LogError("folder %s not made: %lu", localPath.c_str(), error);
+    PostError(line.path.c_str(), int(error));
+    return -1;
 }
 
 int OrvoClientUpdater::Download(const LineFetch& line)
@@ -674,8 +700,15 @@ bool OrvoClientUpdater::SwapPending()
     // A move to a name not there yet searches the whole folder under Wine,
     // so a large update spends most of its swap there: several run at once.
     RunInParallel(records.size(), CoreThreads(), [&](size_t i) {
-        steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i])
-                                            : SwapOne(*records[i], launcher.Holds(records[i]->target));
+        // A file held for a moment (a scanner's look at a new download, or at
+        // the old file) is tried again for a few seconds; a step that failed
+        // has moved nothing, or put back what it moved.
+        CHeldWait wait;
+        do {
+            steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i], m_swapGate)
+                                                : SwapOne(*records[i], launcher.Holds(records[i]->target), m_swapGate);
+        } while (steps[i].error && !steps[i].moved && IsHeldError(steps[i].error) && m_swapGate.MayMove() &&
+                 wait.Next());
         return steps[i].error == 0;
     });
     size_t failedAt = 0;
@@ -708,7 +741,8 @@ bool OrvoClientUpdater::SwapPending()
         if (!IsDeletion(*record))
             FsDelete(record->temp);
     // Named as the manifest names it: the window reads the system code page.
-    PostError(ManifestPathOf(failed->target).c_str(), int(error));
+    if (!IsAborted())  // the window is closing: nobody reads it
+        PostError(ManifestPathOf(failed->target).c_str(), int(error));
     // A backup that could not go back is the only old copy: it stays.
     if (restored)
         DeleteBackupFiles(m_installFolder);
@@ -766,7 +800,12 @@ void OrvoClientUpdater::PostText(UINT message, const char* text, size_t size, LP
         delete[] copy;
 }
 
-void OrvoClientUpdater::PostError(const char* text, int code) { PostText(kMsgError, text, 1024, code); }
+void OrvoClientUpdater::PostError(const char* text, int code)
+{
+    // Said in the log as the window says it.
+    LogError("error shown: %.1000s_%d", text, code);
+    PostText(kMsgError, text, 1024, code);
+}
 
 void OrvoClientUpdater::Post(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -14,6 +14,7 @@
 #include "FolderLock.h"
 #include "LocalDigests.h"
 #include "ProgressBoard.h"
+#include "SwapGate.h"
 
 struct ManifestLine;
 
@@ -62,13 +63,13 @@ public:
     // True once no worker runs (or none was started), false on time-out.
     bool WaitForWorker(DWORD milliseconds);
     // Stops a running worker: its requests fail at once and it ends at the
-    // next step (a wait for the folder ends too). Until the swap nothing of
-    // the folder has changed but the folders the manifest's lines made
-    // (deletions wait for the swap too).
-    // A swap under way is never cut in half: it is waited for, with its
-    // clean-up, beyond milliseconds (a swap that began before the stop
-    // counts too). True once no worker runs, false when it did not end in
-    // time.
+    // next step (a wait for the folder, or for a held file before the swap
+    // has moved any, ends too). Until the swap nothing of the folder has
+    // changed but the folders the manifest's lines made (deletions wait for
+    // the swap too).
+    // A swap that has moved a file is never cut in half: it is waited for,
+    // with its clean-up, beyond milliseconds. True once no worker runs,
+    // false when it did not end in time.
     bool StopWorker(DWORD milliseconds);
     // True while the worker moves the downloads in (a stop waits for that).
     bool IsSwapping() const { return m_swapping; }
@@ -97,6 +98,7 @@ public:
     // temporaries are left to DeleteBackupFiles. The worker does this first,
     // before it asks the server for anything.
     void RestoreOrphanedBackups(const char* folder);
+    // Shows text and code in the window's bottom line, and logs them so.
     void PostError(const char* text, int code);
     void PostDone();
     void RemoveUpdaterTxt(const char* folder);
@@ -148,8 +150,14 @@ private:
     // Reads every line before anything is done: 1 when each can be done, -1
     // when one cannot (posted), 0 when the manifest cannot be read.
     int CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix, int& lineCount);
-    // Posts that line number of the manifest cannot be read: -1.
-    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath);
+    // Posts that line number of the manifest cannot be read, with error: -1.
+    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath,
+                   DWORD error = ERROR_INVALID_DATA);
+    // Records why the manifest could not be read: 0.
+    int ManifestUnreadable(const char* manifestPath, DWORD error);
+    // Makes a folder line's folder: 1, or -1 (posted) when it is not there
+    // and cannot be made.
+    int MakeFolder(const ManifestLine& line, const std::string& localPath);
     // 1 to go on, -1 when a download failed or the line cannot be read.
     int UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                    const std::string& localPath, const std::string& urlPrefix, const char* manifestPath);
@@ -181,13 +189,13 @@ private:
     HWND m_dialog = nullptr;
     std::string m_updateUrl;
     std::atomic<bool> m_swapping{false};
-    // Set for good once files begin to move in.
-    std::atomic<bool> m_swapStarted{false};
+    CSwapGate m_swapGate;
     int m_timeoutSeconds = 6;
     UniqueHandle m_worker;
     UniqueHandle m_folderReleased;  // manual-reset event
     ProgressBoard m_board;
     int m_lineCount = 0;
+    DWORD m_manifestError = 0;  // why the manifest could not be read
     int m_announced = 0;  // line whose counter and name were shown last
     std::deque<Unsettled> m_unsettled;
 };

@@ -42,7 +42,8 @@ std::wstring ImagePath(HANDLE process)
 
 }  // namespace
 
-size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs)
+size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
+                             const std::function<bool(const std::wstring& image)>& spare)
 {
     const std::wstring root = NormalizeFolder(folder);
     if (root.empty() || IsProtectedFolder(root)) return 0;
@@ -60,6 +61,7 @@ size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs)
         const std::wstring image = ImagePath(process.Get());
         const size_t slash = image.find_last_of(L"\\/");
         if (slash == std::wstring::npos || !IsSameOrAncestor(root, NormalizeFolder(image.substr(0, slash)))) continue;
+        if (spare && spare(image)) continue;
         TerminateProcess(process.Get(), 0);
         stopped.push_back(std::move(process));
     }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // Terminates (exit code 0) the first process in a process snapshot whose
@@ -13,12 +14,14 @@ bool KillProcessesByName(const std::wstring& text);
 
 // Terminates (exit code 0) every process whose executable lies in folder
 // or below it, by the full path the system gives for its image, never the
-// calling process, and waits up to waitMs in all for them to end. The
-// number of processes found there and asked to end; one that cannot be
-// opened (another user's, an elevated one's) is not counted. 0, with
-// nothing stopped, for an empty or relative folder and for a protected one
-// (IsProtectedFolder): a system folder is never taken for the client's.
-size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs);
+// calling process nor one whose image path spare (when given) accepts, and
+// waits up to waitMs in all for them to end. The number of processes found
+// there and asked to end; one that cannot be opened (another user's, an
+// elevated one's) is not counted. 0, with nothing stopped, for an empty or
+// relative folder and for a protected one (IsProtectedFolder): a system
+// folder is never taken for the client's.
+size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
+                             const std::function<bool(const std::wstring& image)>& spare = {});
 
 // Terminates the process with exit code 0. False when it cannot be opened
 // or terminated.

@@ -554,7 +554,8 @@ TEST(Processes, KillsOnlyTheFirstMatchAndNeverItself)
 
 // The client's executable is named by the server, so the setup stops what
 // runs from the install folder: every process there, also below it, and
-// nothing beside it, whatever its name; never the program that asks.
+// nothing beside it, whatever its name; never the program that asks, nor
+// one the caller spares (the launcher spares other launchers).
 TEST(Processes, StopsEveryProcessOfTheFolderButItself)
 {
     const std::wstring work = FreshFolder(L"stop");
@@ -562,7 +563,7 @@ TEST(Processes, StopsEveryProcessOfTheFolderButItself)
     const std::wstring beside = work + L"\\Orvoesports2";  // a name that begins like the folder's
     for (const std::wstring& f : {folder, folder + L"\\bin", beside}) CreateDirectoryW(f.c_str(), nullptr);
     const std::wstring exes[] = {folder + L"\\Fraymark.exe", folder + L"\\bin\\helper.exe",
-                                 beside + L"\\Fraymark.exe"};
+                                 beside + L"\\Fraymark.exe", folder + L"\\bin\\spared.exe"};
     std::vector<Child> children;
     for (const std::wstring& exe : exes) {
         ASSERT_TRUE(CopyFileW(L"orvo_dummy_process.exe", exe.c_str(), FALSE));
@@ -572,10 +573,14 @@ TEST(Processes, StopsEveryProcessOfTheFolderButItself)
     // Another spelling of the folder: other letters, "/" and a trailing separator.
     std::wstring spelled = folder + L"/";
     for (wchar_t& c : spelled) c = static_cast<wchar_t>(towupper(c));
-    EXPECT_EQ(2u, StopProcessesInFolder(spelled, 30000));
+    const auto spare = [](const std::wstring& image) {
+        return image.size() >= 10 && _wcsicmp(image.c_str() + image.size() - 10, L"spared.exe") == 0;
+    };
+    EXPECT_EQ(2u, StopProcessesInFolder(spelled, 30000, spare));
     EXPECT_FALSE(children[0].Alive());
     EXPECT_FALSE(children[1].Alive());
     EXPECT_TRUE(children[2].Alive()) << "a process beside the folder was stopped";
+    EXPECT_TRUE(children[3].Alive()) << "a spared process was stopped";
 
     // Asked from inside the folder, the asking program stays and ends on its own.
     const std::wstring asking = beside + L"\\asking.exe";

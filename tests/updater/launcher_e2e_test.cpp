@@ -183,6 +183,71 @@ TEST(LauncherProgram, AFailedUpdateKeepsTheWindowAndNeverStartsTheClient)
     EXPECT_NE(ExitCodeWithin(launcher, 30000), DWORD(STILL_ACTIVE));
 }
 
+// Starts exe with args; an invalid handle when it could not start.
+UniqueHandle StartProgram(const std::wstring& exe, const std::wstring& args)
+{
+    std::wstring commandLine = L"\"" + exe + L"\" " + args;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return UniqueHandle();
+    CloseHandle(info.hThread);
+    return UniqueHandle(info.hProcess);
+}
+
+// True while the process runs.
+bool Running(const UniqueHandle& process) { return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT; }
+
+TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
+{
+    // The client runs from the install folder, holding its mutex and a file
+    // the update replaces. Programs named as the launcher run beside it, one
+    // in the folder and one elsewhere (another launcher, maybe in its swap):
+    // only the client is stopped, and the update goes through.
+    TestRelease release("e2e_running");
+    FillRelease(release);
+    release.AddFile("readme.txt", "Welcome to season 4.");
+    release.SetManifest("data|0\r\n" + release.ManifestFor({"Client.exe", "readme.txt", "data/maps.pak"}));
+    const std::wstring folder = FullPathOf(WideOf(release.InstallDir()) + L"\\Orvoesports");
+    const std::wstring elsewhere = FullPathOf(WideOf(release.InstallDir()) + L"\\elsewhere");
+    MakeFoldersWide(folder + L"\\bin");
+    MakeFoldersWide(elsewhere);
+    WriteWide(folder + L"\\Client.exe", StandInClientBytes());
+    WriteWide(folder + L"\\readme.txt", "Welcome to Orvo.");
+    WriteWide(folder + L"\\bin\\OrvoMain.exe", StandInClientBytes());
+    WriteWide(folder + L"\\bin\\held.txt", "");
+    WriteWide(elsewhere + L"\\OrvoMain.exe", StandInClientBytes());
+    WriteWide(elsewhere + L"\\held.txt", "");
+    UniqueHandle client = StartProgram(folder + L"\\Client.exe", L"--running \"" + folder + L"\\readme.txt\"");
+    UniqueHandle inFolder =
+        StartProgram(folder + L"\\bin\\OrvoMain.exe", L"--running \"" + folder + L"\\bin\\held.txt\"");
+    UniqueHandle outside = StartProgram(elsewhere + L"\\OrvoMain.exe", L"--running \"" + elsewhere + L"\\held.txt\"");
+    ASSERT_TRUE(client.Valid() && inFolder.Valid() && outside.Valid());
+    // The client holds its mutex and the file by now.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Fraymark");
+            if (mutex)
+                CloseHandle(mutex);
+            return mutex && ReadWide(folder + L"\\readme.txt").empty();
+        },
+        20000));
+
+    Launcher launcher = StartLauncher(folder, release);
+    ASSERT_TRUE(launcher.process.Valid());
+    EXPECT_EQ(ExitCodeWithin(launcher, 60000), 0u);
+    EXPECT_FALSE(Running(client));
+    EXPECT_TRUE(Running(inFolder));
+    EXPECT_TRUE(Running(outside));
+    EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to season 4.");
+    EXPECT_FALSE(WaitForClientRecord(folder, 20000).empty());
+    EXPECT_TRUE(WaitGone(folder + L"\\del.bat", 30000));
+    for (const UniqueHandle* other : {&client, &inFolder, &outside})
+        if (Running(*other))
+            TerminateProcess(other->Get(), 1);
+}
+
 TEST(LauncherProgram, ASecondLauncherOnTheFolderWaitsItsTurn)
 {
     // Started twice, as by a double click too many: the second waits while

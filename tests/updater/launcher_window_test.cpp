@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "CMainDlg.h"
+#include "FileHolder.h"
 #include "controls/SProgress.h"
 #include "ClientLaunch.h"
 #include "ProgressText.h"
@@ -68,11 +69,45 @@ std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name)
     return element ? std::wstring(element->GetWindowText().c_str()) : L"<missing>";
 }
 
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// What the worker posts of a text the server sent: at most bound bytes.
+struct ServerTextCase
+{
+    const char* what;
+    std::string sent;
+    std::wstring shown;
+    std::string client;  // the client a version text names (UTF-8); empty: not checked
+};
+
+// Posts every notice and version case to dlg and checks what it shows.
+void ShowServerTexts(TestDlg& dlg, const std::vector<ServerTextCase>& notices,
+                     const std::vector<ServerTextCase>& versions);
+
 char* HeapText(const std::string& text, size_t size)
 {
     char* buffer = new char[size]();
     memcpy(buffer, text.data(), text.size() < size ? text.size() : size - 1);
     return buffer;
+}
+
+void ShowServerTexts(TestDlg& dlg, const std::vector<ServerTextCase>& notices,
+                     const std::vector<ServerTextCase>& versions)
+{
+    WUI::SWindow* notice = dlg.FindChildByName(L"txt_notice");
+    ASSERT_NE(notice, nullptr);
+    for (const ServerTextCase& c : notices) {
+        ASSERT_LE(c.sent.size(), size_t(kNoticeMaxBytes)) << c.what;
+        ::SendMessageW(dlg.m_hWnd, kMsgNotice, WPARAM(HeapText(c.sent, kNoticeMaxBytes + 1)), 0);
+        const std::wstring shown = notice->GetWindowText().c_str();
+        EXPECT_EQ(shown.size(), c.shown.size()) << c.what;
+        EXPECT_TRUE(shown == c.shown) << c.what << ": " << Utf8Of(shown.substr(shown.size() > 40 ? shown.size() - 40 : 0));
+    }
+    for (const ServerTextCase& c : versions) {
+        ::SendMessageW(dlg.m_hWnd, kMsgVersion, WPARAM(HeapText(c.sent, kVersionMaxBytes + 1)), 0);
+        EXPECT_EQ(TextOf(dlg, L"current_version"), c.shown) << c.what;
+        EXPECT_EQ(Utf8Of(dlg.ClientName()), c.client) << c.what;
+    }
 }
 
 // Creates the window as the launcher does (initialised when asked), shown
@@ -148,25 +183,25 @@ TEST(LauncherFigures, PercentSpeedAndTheSpeedClock)
 
 TEST(LauncherFigures, VersionTextsAndClientNames)
 {
-    const std::string name255(251, 'n'), name256(252, 'n');
-    const struct { const char* text; bool accepted, namesClient; std::string client, shown; } versions[] = {
-        {"Client.exe:1.2.3\r\n", true, true, "Client.exe", "1.2.3"},
-        {"1.2.3", true, false, "", "1.2.3"},
-        {"Client.exe:", true, true, "Client.exe", "Client.exe:"},
-        {"a:b:2.0", true, true, "a:b", "2.0"},
-        {"", true, false, "", ""},
+    const std::wstring name255(251, L'n'), name256(252, L'n');
+    const struct { const wchar_t* text; bool accepted, namesClient; std::wstring client, shown; } versions[] = {
+        {L"Client.exe:1.2.3\r\n", true, true, L"Client.exe", L"1.2.3"},
+        {L"1.2.3", true, false, L"", L"1.2.3"},
+        {L"Client.exe:", true, true, L"Client.exe", L"Client.exe:"},
+        {L"a:b:2.0", true, true, L"a:b", L"2.0"},
+        {L"", true, false, L"", L""},
     };
     for (const auto& c : versions) {
         VersionText v = ParseVersionText(c.text);
-        EXPECT_EQ(v.accepted, c.accepted) << c.text;
-        EXPECT_EQ(v.namesClient, c.namesClient) << c.text;
-        EXPECT_EQ(v.clientName, c.client) << c.text;
-        EXPECT_EQ(v.shown, c.shown) << c.text;
+        EXPECT_EQ(v.accepted, c.accepted) << Utf8Of(c.text);
+        EXPECT_EQ(v.namesClient, c.namesClient) << Utf8Of(c.text);
+        EXPECT_EQ(v.clientName, c.client) << Utf8Of(c.text);
+        EXPECT_EQ(v.shown, c.shown) << Utf8Of(c.text);
     }
-    EXPECT_TRUE(ParseVersionText((name255 + ".exe:1").c_str()).accepted);
-    EXPECT_FALSE(ParseVersionText((name256 + ".exe:1").c_str()).accepted);  // 256 characters
-    EXPECT_FALSE(ParseVersionText(("C.exe:" + std::string(256, '9')).c_str()).accepted);
-    EXPECT_FALSE(ParseVersionText(std::string(256, '9').c_str()).accepted);
+    EXPECT_TRUE(ParseVersionText((name255 + L".exe:1").c_str()).accepted);
+    EXPECT_FALSE(ParseVersionText((name256 + L".exe:1").c_str()).accepted);  // 256 characters
+    EXPECT_FALSE(ParseVersionText((L"C.exe:" + std::wstring(256, L'9')).c_str()).accepted);
+    EXPECT_FALSE(ParseVersionText(std::wstring(256, L'9').c_str()).accepted);
     EXPECT_TRUE(ParseVersionText(nullptr).accepted);
 
     const struct { const wchar_t* name; bool ok; } names[] = {
@@ -212,10 +247,10 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     EXPECT_TRUE(hosttest::PumpUntil([&] { return TextOf(dlg, L"txt_number") == L"4/7"; }, 1000));
     ::SendMessageW(w, kMsgVersion, WPARAM(HeapText("Client.exe:2.0.1\r\n", 2048)), 0);
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.1");
-    EXPECT_EQ(dlg.ClientName(), "Client.exe");
+    EXPECT_EQ(dlg.ClientName(), L"Client.exe");
     ::SendMessageW(w, kMsgVersion, WPARAM(HeapText("2.0.2", 2048)), 0);  // no name: the client stays
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
-    EXPECT_EQ(dlg.ClientName(), "Client.exe");
+    EXPECT_EQ(dlg.ClientName(), L"Client.exe");
     ::SendMessageW(w, kMsgVersion, 0, 0);  // ignored
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
 
@@ -279,7 +314,7 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新失败:Updater Get updater.txt fail_10060");
     // Too long a version text is refused whole, never cut to another name.
     ::SendMessageW(w, kMsgVersion, WPARAM(HeapText(std::string(300, 'x') + ".exe:1.0", 2048)), 0);
-    EXPECT_EQ(dlg.ClientName(), "");
+    EXPECT_EQ(dlg.ClientName(), L"");
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
     EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新失败:version.txt_123");
     EXPECT_TRUE(IsWindow(w));
@@ -296,6 +331,80 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     EXPECT_FALSE(IsIconic(w));
     close->FireCommand();
     EXPECT_FALSE(IsWindow(w));
+}
+
+TEST(LauncherWindow, NoticesAndVersionsInAnyEncoding)
+{
+    // Publishers' editors save UTF-8, with the byte-order mark or without;
+    // older texts are in the system's code page (here 1252). A notice cut
+    // at its bound loses the character it ends in the middle of.
+    ASSERT_EQ(GetACP(), 1252u);
+    LauncherApp app;
+    OrvoClientUpdater updater;
+    TestDlg dlg(updater);
+    ASSERT_TRUE(Open(dlg, false));
+    std::string cutUtf8;
+    std::wstring cutShown;
+    while (cutUtf8.size() + 3 <= size_t(kNoticeMaxBytes)) {
+        cutUtf8 += "赛";
+        cutShown += L"赛";
+    }
+    cutUtf8 += std::string("季").substr(0, kNoticeMaxBytes - cutUtf8.size());
+    const std::vector<ServerTextCase> notices = {
+        {"UTF-8 with its mark", kByteOrderMark + "赛季 3 周五开启", L"赛季 3 周五开启", ""},
+        {"UTF-8", "赛季 3 周五开启", L"赛季 3 周五开启", ""},
+        {"ASCII", "Season 3 opens on Friday.", L"Season 3 opens on Friday.", ""},
+        {"not UTF-8: code page 1252", "Caf\xE9 ouvert", L"Caf\u00e9 ouvert", ""},
+        {"the mark alone", kByteOrderMark, L"", ""},
+        {"UTF-8 cut at the bound", cutUtf8, cutShown, ""},
+    };
+    const std::vector<ServerTextCase> versions = {
+        {"UTF-8 with its mark", kByteOrderMark + "Client.exe:2.0.1\r\n", L"2.0.1", "Client.exe"},
+        {"UTF-8 version", "Client.exe:三月版", L"三月版", "Client.exe"},
+        {"UTF-8 name", "游戏.exe:1.0", L"1.0", "游戏.exe"},
+        {"not UTF-8: code page 1252", "Caf\xE9.exe:1.1", L"1.1", "Caf\xC3\xA9.exe"},
+    };
+    ShowServerTexts(dlg, notices, versions);
+
+    // A Chinese notice on a system whose code page has no Chinese.
+    ::SendMessageW(dlg.m_hWnd, kMsgNotice,
+                   WPARAM(HeapText("第三赛季周五开启。新地图：港湾、峡谷。\r\n服务器将于 06:00 维护。",
+                                   kNoticeMaxBytes + 1)),
+                   0);
+    hosttest::Pump(200);
+    EXPECT_TRUE(SaveWindowPicture(dlg.m_hWnd, L"launcher_utf8_notice.png"));
+    dlg.DestroyWindow();
+}
+
+TEST(LauncherWindowCn, NoticesAndVersionsInTheChineseCodePage)
+{
+    // Run where the system code page is Chinese (936): GBK texts as before,
+    // UTF-8 ones too; a GBK notice cut at its bound after a lead byte loses it.
+    ASSERT_EQ(GetACP(), 936u);
+    LauncherApp app;
+    OrvoClientUpdater updater;
+    TestDlg dlg(updater);
+    ASSERT_TRUE(Open(dlg, false));
+    std::string cutGbk;
+    std::wstring cutShown;
+    while (cutGbk.size() + 2 < size_t(kNoticeMaxBytes)) {
+        cutGbk += "\xC8\xFC";  // 赛
+        cutShown += L"赛";
+    }
+    cutGbk += "a\xC8";
+    cutShown += L"a";
+    const std::vector<ServerTextCase> notices = {
+        {"GBK", "\xC8\xFC\xBC\xBE 3", L"赛季 3", ""},
+        {"UTF-8", "赛季 3", L"赛季 3", ""},
+        {"UTF-8 with its mark", kByteOrderMark + "赛季 3", L"赛季 3", ""},
+        {"GBK cut at the bound", cutGbk, cutShown, ""},
+    };
+    const std::vector<ServerTextCase> versions = {
+        {"GBK name", "\xBF\xCD\xBB\xA7\xB6\xCB.exe:1.0", L"1.0", "客户端.exe"},
+        {"UTF-8 name", "游戏.exe:2.0", L"2.0", "游戏.exe"},
+    };
+    ShowServerTexts(dlg, notices, versions);
+    dlg.DestroyWindow();
 }
 
 TEST(LauncherWindow, EnglishWhenTheChineseTableCannotLoad)
@@ -491,6 +600,36 @@ TEST(LauncherRun, AFailedSwapNamesItsFileInAChineseFolder)
     EXPECT_EQ(run.dlg->starts, 0);
 }
 
+TEST(LauncherRun, AFileHeldForAMomentIsWaitedFor)
+{
+    // A scanner that holds a file of the folder for 2 s delays the update;
+    // one that never lets go fails it, old files kept, with the system's
+    // code for a file in use.
+    LauncherApp app;
+    const struct { const char* what; DWORD holdMs; int starts; const wchar_t* status; } cases[] = {
+        {"lets go after 2 s", 2000, 1, L"更新完成"},
+        {"never lets go", 0, 0, L"更新失败:b.txt_32"},
+    };
+    for (const auto& c : cases) {
+        TestRelease release("launch_held");
+        release.AddFile("Client.exe", StandInClientBytes());
+        release.AddFile("version.txt", "Client.exe:1.0");
+        release.AddFile("b.txt", "new bravo");
+        release.SetManifest(release.ManifestFor({"Client.exe", "b.txt"}));
+        LauncherRun run(release);
+        WriteWide(run.folder + L"\\b.txt", "old bravo");
+        auto holder = std::make_unique<FileHolder>(Utf8Of(run.folder + L"\\b.txt"), c.holdMs);
+        ASSERT_TRUE(holder->Valid()) << c.what;
+        ASSERT_TRUE(Open(*run.dlg, true)) << c.what;
+        run.Finish();
+        holder.reset();
+        EXPECT_EQ(run.dlg->starts, c.starts) << c.what;
+        EXPECT_EQ(TextOf(*run.dlg, L"server_status"), c.status) << c.what;
+        EXPECT_EQ(ReadWide(run.folder + L"\\b.txt"), c.starts ? "new bravo" : "old bravo") << c.what;
+        EXPECT_EQ(ExistsWide(run.folder + L"\\Client.exe"), c.starts == 1) << c.what;
+    }
+}
+
 TEST(LauncherRun, AClientThatCannotStartLeavesTheErrorAndTheWindow)
 {
     LauncherApp app;
@@ -548,6 +687,26 @@ TEST(LauncherRun, AFailedUpdateShowsItsErrorAndNeverStartsTheClient)
     }
 }
 
+TEST(LauncherRun, AnErrorBeforeTheFirstLineNamesNoFile)
+{
+    // The manifest's own download comes before any line: its progress names
+    // no file, and when it fails the speed line stays empty.
+    LauncherApp app;
+    TestRelease release("launch_early");
+    release.AddFile("a.txt", "alpha");
+    release.SetManifest(release.ManifestFor({"a.txt"}));
+    release.AddBehaviour("updater.txt close 10");
+    LauncherRun run(release);
+    ASSERT_TRUE(Open(*run.dlg, true));
+    run.Finish();
+    EXPECT_EQ(TextOf(*run.dlg, L"server_status"), L"更新失败:Updater Get updater.txt fail_10054");
+    EXPECT_EQ(TextOf(*run.dlg, L"txt_speed"), L"");
+    bool progressShown = false;
+    for (const TestDlg::Report& r : run.dlg->reports)
+        progressShown |= (r.figures.changed & ProgressBoard::kProgress) != 0;
+    EXPECT_TRUE(progressShown);
+}
+
 TEST(LauncherRun, AManifestLineThatCannotBeReadIsShownByItsNumber)
 {
     LauncherApp app;
@@ -560,7 +719,7 @@ TEST(LauncherRun, AManifestLineThatCannotBeReadIsShownByItsNumber)
     ASSERT_TRUE(Open(*run.dlg, true));
     run.Finish();
     EXPECT_EQ(run.dlg->starts, 0);
-    EXPECT_EQ(TextOf(*run.dlg, L"server_status"), L"更新失败:Updater updater.txt bad line 2_0");
+    EXPECT_EQ(TextOf(*run.dlg, L"server_status"), L"更新失败:Updater updater.txt bad line 2_13");
     EXPECT_FALSE(PathExists(release.InstallDir() + "/Client.exe"));
     EXPECT_TRUE(SaveWindowPicture(run.dlg->m_hWnd, L"launcher_bad_line.png"));
 }
@@ -626,6 +785,79 @@ TEST(LauncherRun, AWriteTheFolderRefusesShowsTheSystemsError)
     EXPECT_TRUE(IsWindow(dlg.m_hWnd));
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
     dlg.DestroyWindow();
+}
+
+// Today's error log of the engines of this process.
+std::string TodayErrorLog()
+{
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    wchar_t name[64];
+    _snwprintf(name, 64, L"log\\UpdateLogError%04d-%02d-%02d.txt", t.wYear, t.wMonth, t.wDay);
+    name[63] = 0;
+    return ReadWide(name);
+}
+
+// Writes path until the disk has no room left: false when it never filled.
+bool FillDisk(const std::wstring& path)
+{
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file.Valid())
+        return false;
+    const std::string block(64 * 1024, 'z');
+    for (int i = 0; i < 4096; ++i) {
+        DWORD written = 0;
+        if (!WriteFile(file.Get(), block.data(), DWORD(block.size()), &written, nullptr) || written < block.size())
+            return GetLastError() == ERROR_DISK_FULL;
+    }
+    return false;
+}
+
+TEST(LauncherRun, FailuresOfTheDiskShowAndLogTheSystemsError)
+{
+    // Drive F: is a disk of 4 MiB made for the test: a file larger than
+    // its room, or any file once it is full, fails with the system's
+    // "disk full"; a folder so deep that the manifest's temporary name does
+    // not fit a path fails as a name too long. The window must show the
+    // code and the log say the same.
+    LauncherApp app;
+    const std::wstring deep(226, L'd');
+    const struct { const char* what; std::wstring folder; bool filled; const wchar_t* status; const char* logged; }
+        cases[] = {
+            {"a download too large", L"F:\\Orvoesports", false, L"更新失败:data/f4.bin_112",
+             "error shown: data/f4.bin_112\r\n"},
+            {"the manifest on a full disk", L"F:\\Orvoesports", true, L"更新失败:Updater Get updater.txt fail_112",
+             "error shown: Updater Get updater.txt fail_112\r\n"},
+            {"a folder too deep", L"F:\\" + deep, false, L"更新失败:Updater Get updater.txt fail_206",
+             "error shown: Updater Get updater.txt fail_206\r\n"},
+        };
+    for (const auto& c : cases) {
+        TestRelease release("launch_full");
+        std::vector<std::string> names;
+        for (int i = 1; i <= 4; ++i) {
+            names.push_back("data/f" + std::to_string(i) + ".bin");
+            release.AddFile(names.back(), std::string(i == 4 ? 6 * 1024 * 1024 : 1000, char('0' + i)));
+        }
+        release.SetManifest("data|0\r\n" + release.ManifestFor(names));
+        const std::wstring& folder = c.folder;
+        RemoveTreeWide(folder);
+        DeleteFileW(L"F:\\filler.bin");
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << "the small drive is missing";
+        if (c.filled) {
+            ASSERT_TRUE(FillDisk(L"F:\\filler.bin")) << c.what;
+        }
+        OrvoClientUpdater updater;
+        TestDlg dlg(updater, CommandLineFor(release, folder).c_str());
+        ASSERT_TRUE(Open(dlg, true)) << c.what;
+        hosttest::PumpUntil([&] { return dlg.starts > 0 || updater.WaitForWorker(0); }, 60000);
+        hosttest::Pump(300);
+        EXPECT_EQ(TextOf(dlg, L"server_status"), c.status) << c.what;
+        EXPECT_NE(TodayErrorLog().find(c.logged), std::string::npos) << c.what;
+        EXPECT_EQ(dlg.starts, 0) << c.what;
+        dlg.DestroyWindow();
+        RemoveTreeWide(folder);
+        DeleteFileW(L"F:\\filler.bin");
+    }
 }
 
 TEST(LauncherRun, ClosingTheWindowStopsTheWorkerAndKeepsTheFolder)

@@ -368,8 +368,11 @@ std::vector<std::string> LinesOf(const std::string& bytes)
         return {"(not opened)"};
     CManifestLines reader(file);
     std::string line;
-    while (reader.Next(line))
+    while (reader.Next(line)) {
         lines.push_back(line);
+        if (reader.Untranslatable())
+            lines.push_back("(untranslatable)");
+    }
     if (reader.ReadFailed())
         lines.push_back("(read failed)");
     fclose(file);
@@ -395,6 +398,16 @@ TEST(ManifestLines, SplitsAtEveryLineEnd)
         {"NUL inside", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
         // Cut to the line buffer, the next line still its own.
         {"too long", longLine + "\r\nnext\n", {longLine.substr(0, kManifestLineBuffer), "next"}},
+        // Saved as UTF-8 with its mark: the mark goes, the lines come in the
+        // system code page (1252 here); a line it cannot spell, or that is not
+        // UTF-8, comes as read and says so. A mark elsewhere is text.
+        {"the UTF-8 mark", "\xEF\xBB\xBF" "a\r\nb\n", {"a", "b"}},
+        {"the mark alone", "\xEF\xBB\xBF", {}},
+        {"marked UTF-8", "\xEF\xBB\xBF" "caf\xC3\xA9|-\n", {"caf\xE9|-"}},
+        {"marked, a character 1252 lacks", "\xEF\xBB\xBF" "\xE4\xB8\xAD|-\nb\n", {"\xE4\xB8\xAD|-", "(untranslatable)", "b"}},
+        {"marked, not UTF-8", "\xEF\xBB\xBF" "caf\xE9|-\n", {"caf\xE9|-", "(untranslatable)"}},
+        {"a mark after the start", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
+        {"unmarked UTF-8 stays as it is", "caf\xC3\xA9|-\n", {"caf\xC3\xA9|-"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.what;

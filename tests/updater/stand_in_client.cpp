@@ -2,10 +2,16 @@
 // and whether a handle the starter made inheritable came along, into
 // "client_started.txt" beside itself. The handle is an event: signalling it
 // tells the starter, which can wait on it, that this process really holds it.
+//   stand_in_client --running FILE   the client as it runs: holds its mutex
+//                                    "Fraymark" and FILE without sharing
+//                                    until it is ended, recording nothing
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -23,6 +29,14 @@ std::string Utf8(const std::wstring& text)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv && argc >= 3 && wcscmp(argv[1], L"--running") == 0) {
+        CreateMutexW(nullptr, TRUE, L"Fraymark");
+        if (CreateFileW(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr) == INVALID_HANDLE_VALUE)
+            return 2;
+        Sleep(INFINITE);
+    }
     wchar_t self[1024], cwd[1024];
     DWORD n = GetModuleFileNameW(nullptr, self, 1024);
     if (n == 0 || n >= 1024 || !GetCurrentDirectoryW(1024, cwd))

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <thread>
 
 #include "OrvoClientUpdater.h"  // winsock2.h before windows.h
+#include "FileHolder.h"
 #include "FolderLock.h"
 #include "FsPath.h"
 #include "LoopbackListener.h"
@@ -250,8 +253,8 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
     const Case cases[] = {
         {"f.bin status 404", UpdateOutcome::Error, 3, 404},
         {"f.bin status 500", UpdateOutcome::Error, 3, 500},
-        {"f.bin badlength -5", UpdateOutcome::Error, 3, -1},
-        {"f.bin close 10", UpdateOutcome::Error, 3, -1},
+        {"f.bin badlength -5", UpdateOutcome::Error, 3, ERROR_INVALID_DATA},
+        {"f.bin close 10", UpdateOutcome::Error, 3, WSAECONNRESET},
         {"f.bin stall 3", UpdateOutcome::Error, 3, WSAETIMEDOUT},
         {"f.bin status 500 times=2", UpdateOutcome::Done, 3, -1},
         {"f.bin redirect 302 http://127.0.0.1:{port2}/retry/real.bin", UpdateOutcome::Done, 1, -1},
@@ -287,10 +290,10 @@ TEST(Update, ServerFileFailuresAreReported)
     struct Case { const char* rule; const char* error; int code; };
     const Case cases[] = {
         {"updater.ini status 404", "Updater Get updater.ini fail", 404},
-        {"updater.ini zero", "Updater Get updater.ini fail", 0},
+        {"updater.ini zero", "Updater Get updater.ini fail", ERROR_INVALID_DATA},
         {"updater.ini redirect 302 /srvfail/gone.ini", "Updater Get updater.ini fail", 404},
         {"updater.txt status 500", "Updater Get updater.txt fail", 500},
-        {"updater.txt badlength x", "Updater Get updater.txt fail", 0},
+        {"updater.txt badlength x", "Updater Get updater.txt fail", ERROR_INVALID_DATA},
     };
     for (const Case& c : cases) {
         TestRelease release("srvfail");
@@ -310,6 +313,104 @@ TEST(Update, ServerFileFailuresAreReported)
     OrvoClientUpdater updater;
     EXPECT_EQ(driver.Run(updater, "http://127.0.0.1:1/updater.ini", "inst"), UpdateOutcome::Error);
     EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater Get updater.ini fail"});
+}
+
+TEST(Update, EveryFailureShowsAndLogsItsCause)
+{
+    // Each failure reaches the window with the code of what caused it: the
+    // system's for a file, the socket's for the network, the HTTP status,
+    // and for what the server sent that cannot be used a code that says so;
+    // the log says the same.
+    struct Case
+    {
+        const char* what;
+        std::function<void(TestRelease&)> prepare;
+        std::string error;
+        int code;
+    };
+    UniqueHandle held, lock;
+    const Case cases[] = {
+        {"the manifest held by another program",
+         [&](TestRelease& r) {
+             const std::string path = r.InstallDir() + "/updater.txt";
+             WriteFileBytes(path, "an older manifest");
+             held.Reset(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         },
+         "Updater Get updater.txt fail", ERROR_SHARING_VIOLATION},
+        {"a folder line where a file is",
+         [](TestRelease& r) {
+             WriteFileBytes(r.InstallDir() + "/data", "a file");
+             r.SetManifest("data|0\r\n" + r.ManifestFor({"data/a.txt"}));
+         },
+         "data", ERROR_ALREADY_EXISTS},
+        {"a path leaving the folder",
+         [](TestRelease& r) { r.SetManifest("../a.txt|" + Md5Of("alpha") + "\r\n"); }, "../a.txt",
+         ERROR_INVALID_NAME},
+        {"a path too long for the folder",
+         [](TestRelease& r) { r.SetManifest(std::string(250, 'p') + "|" + Md5Of("alpha") + "\r\n"); },
+         std::string(250, 'p'), ERROR_FILENAME_EXCED_RANGE},
+        {"a line that cannot be read", [](TestRelease& r) { r.SetManifest("a.txt|xyz\r\n"); },
+         "Updater updater.txt bad line 1", ERROR_INVALID_DATA},
+        {"a body that does not match its digest", [](TestRelease& r) { r.AddBehaviour("data/a.txt corrupt"); },
+         "data/a.txt", ERROR_CRC},
+        {"a server that closes early", [](TestRelease& r) { r.AddBehaviour("data/a.txt close 2"); }, "data/a.txt",
+         WSAECONNRESET},
+        {"a base address that is not HTTP",
+         [](TestRelease& r) { r.AddFile("updater.ini", "ftp://127.0.0.1/causes\r\n"); },
+         "Updater Get updater.txt fail", ERROR_INVALID_DATA},
+        {"a folder another program's object holds the name of",
+         [&](TestRelease& r) {
+             lock.Reset(CreateEventW(nullptr, TRUE, FALSE, FolderLockName(WideFromUtf8(r.InstallDir().c_str())).c_str()));
+         },
+         "Updater lock folder fail", ERROR_INVALID_HANDLE},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("causes");
+        release.AddFile("data/a.txt", "alpha");
+        release.SetManifest("data|0\r\n" + release.ManifestFor({"data/a.txt"}));
+        c.prepare(release);
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
+        held.Reset();
+        lock.Reset();
+        const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].lParam, c.code) << c.what;
+        }
+        const std::string logged = "error shown: " + c.error + "_" + std::to_string(c.code) + "\r\n";
+        EXPECT_NE(TodayLog("UpdateLogError").find(logged), std::string::npos) << c.what;
+        EXPECT_FALSE(PathExists(release.InstallDir() + "/data/a.txt")) << c.what;
+    }
+}
+
+TEST(Update, AManifestSavedAsUtf8IsReadAsUtf8)
+{
+    // An editor's byte-order mark says the names are UTF-8: dropped, the
+    // names read so ("café" has a spelling in this system's code page 1252);
+    // a name the code page cannot spell is refused by its line.
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::string mark = "\xEF\xBB\xBF";
+    TestRelease release("utf8_manifest");
+    release.AddFile("a.txt", "alpha");
+    release.AddFile("caf\xE9.txt", "coffee");  // stored by the server under its UTF-8 name
+    release.SetManifest(mark + release.ManifestFor({"a.txt"}) + "caf\xC3\xA9.txt|" + Md5Of("coffee") + "\r\n");
+    UpdateDriver driver;
+    ASSERT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
+    EXPECT_EQ(release.Installed("a.txt"), "alpha");
+    EXPECT_EQ(ReadFileBytes(release.InstallDir() + "/caf\xE9.txt"), "coffee");  // 1252's spelling
+    EXPECT_EQ(release.CountRequests("caf%C3%A9.txt"), 1);
+
+    TestRelease chinese("utf8_manifest_cn");
+    chinese.AddFile("a.txt", "alpha");
+    chinese.SetManifest(mark + chinese.ManifestFor({"a.txt"}) + "\xE6\xB8\xB8\xE6\x88\x8F.txt|" + Md5Of("game") +
+                        "\r\n");
+    UpdateDriver refused;
+    EXPECT_EQ(RunUpdate(chinese, refused), UpdateOutcome::Error);
+    const std::vector<PostedMessage> errors = refused.Of(kMsgError);
+    ASSERT_EQ(Texts(errors), std::vector<std::string>{"Updater updater.txt bad line 2"});
+    EXPECT_EQ(errors[0].lParam, ERROR_NO_UNICODE_TRANSLATION);
+    EXPECT_FALSE(PathExists(chinese.InstallDir() + "/a.txt"));
 }
 
 TEST(Update, ServerTextsOfAnyLength)
@@ -531,6 +632,75 @@ TEST(Update, LockedTargetRollsBackEverySwap)
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
 
+TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
+{
+    // A scanner opens each new file for a moment: the swap tries a held
+    // file again for a few seconds before it takes the run back; a file
+    // still held then fails the run as before, every file old, with the
+    // system's code.
+    struct Case { const char* what; const char* held; DWORD holdMs; UpdateOutcome outcome; };
+    const Case cases[] = {
+        {"a holder that lets go after 2 s", "b.txt", 2000, UpdateOutcome::Done},
+        {"a holder that never lets go", "b.txt", 0, UpdateOutcome::Error},
+        {"the last run's manifest held for 2 s", "updater.txt", 2000, UpdateOutcome::Done},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("held");
+        release.AddFile("a.txt", "new alpha");
+        release.AddFile("b.txt", "new bravo");
+        WriteFileBytes(release.InstallDir() + "/a.txt", "old alpha");
+        WriteFileBytes(release.InstallDir() + "/b.txt", "old bravo");
+        WriteFileBytes(release.InstallDir() + "/updater.txt", "the last run's manifest");
+        release.SetManifest(release.ManifestFor({"a.txt", "b.txt"}));
+        auto holder = std::make_unique<FileHolder>(release.InstallDir() + "/" + c.held, c.holdMs);
+        ASSERT_TRUE(holder->Valid()) << c.what;
+        UpdateDriver driver;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.what;
+        const DWORD took = GetTickCount() - start;
+        holder.reset();
+        const bool done = c.outcome == UpdateOutcome::Done;
+        EXPECT_EQ(release.Installed("a.txt"), done ? "new alpha" : "old alpha") << c.what;
+        EXPECT_EQ(release.Installed("b.txt"), done ? "new bravo" : "old bravo") << c.what;
+        EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
+        if (done)
+            continue;
+        const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{"b.txt"}) << c.what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].lParam, ERROR_SHARING_VIOLATION) << c.what;
+        }
+        EXPECT_GE(took, 4000u) << c.what;
+        EXPECT_LT(took, 20000u) << c.what;
+    }
+}
+
+TEST(Update, AStopEndsTheWaitForAHeldFileWhileNothingHasMoved)
+{
+    TestRelease release("held_stop");
+    release.AddFile("b.txt", "new bravo");
+    WriteFileBytes(release.InstallDir() + "/b.txt", "old bravo");
+    release.SetManifest(release.ManifestFor({"b.txt"}));
+    auto holder = std::make_unique<FileHolder>(release.InstallDir() + "/b.txt", 0);
+    ASSERT_TRUE(holder->Valid());
+    OrvoClientUpdater updater;
+    ASSERT_TRUE(updater.Init(release.Url("updater.ini").c_str(), release.InstallDir().c_str()));
+    const DWORD begun = GetTickCount();
+    while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - begun < 60000)
+        Sleep(5);
+    ASSERT_TRUE(updater.IsSwapping());
+    Sleep(1000);
+    ASSERT_FALSE(updater.WaitForWorker(0)) << "the swap did not wait for the held file";
+    // As the closing window does: nothing of the folder has changed, so the
+    // wait ends at once.
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(updater.StopWorker(3000));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    holder.reset();
+    EXPECT_EQ(release.Installed("b.txt"), "old bravo");
+    EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
+}
+
 TEST(Update, DriverTakesTheCommandLine)
 {
     TestRelease release("cmdline");
@@ -673,7 +843,7 @@ TEST(Update, ReadOnlyFilesAreReplacedAndLeaveNoBackup)
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
 
-TEST(Update, AStopDuringTheSwapReturnsOnlyOnceEveryFileIsIn)
+TEST(Update, AStopDuringTheSwapLeavesEveryFileOldOrEveryFileNew)
 {
     TestRelease release("stop_swap");
     std::vector<std::string> paths;
@@ -692,12 +862,17 @@ TEST(Update, AStopDuringTheSwapReturnsOnlyOnceEveryFileIsIn)
     while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - start < 120000)
         Sleep(1);
     ASSERT_TRUE(updater.IsSwapping()) << "the swap went by unseen";
-    // As the closing window does, with no time to spare: the process would end right after.
-    EXPECT_TRUE(updater.StopWorker(0));
+    // As the closing window does, with no time to spare: the process would
+    // end right after. Once a file has moved the stop returns only when
+    // every file is in; before, no file moves any more.
+    const bool ended = updater.StopWorker(0);
+    if (!ended) {
+        ASSERT_TRUE(updater.WaitForWorker(30000));
+    }
     int stale = 0;
     for (size_t i = 0; i < paths.size(); ++i)
         stale += release.Installed(paths[i]) != "new " + std::to_string(i);
-    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(stale, ended ? 0 : int(paths.size()));
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
 
@@ -1117,4 +1292,20 @@ TEST(UpdateCn, NamesGoOutAsUtf8AndInTheCodePageWhenThatIsMissing)
             EXPECT_EQ(errors[0].lParam, 404) << c.names;
         }
     }
+}
+
+TEST(UpdateCn, AManifestSavedAsUtf8NamesItsFilesInChinese)
+{
+    // Saved with the UTF-8 byte-order mark, "中文/名字 1.txt" is read as UTF-8
+    // and lands under its Chinese name (spelled here in code page 936).
+    ASSERT_EQ(GetACP(), 936u);
+    const std::string folder = "\xD6\xD0\xCE\xC4", name = folder + "/\xC3\xFB\xD7\xD6 1.txt";
+    const std::string utf8Folder = "\xE4\xB8\xAD\xE6\x96\x87", utf8Name = utf8Folder + "/\xE5\x90\x8D\xE5\xAD\x97 1.txt";
+    TestRelease release("utf8_manifest_cn");
+    release.AddFile(name, "named in Chinese");
+    release.SetManifest("\xEF\xBB\xBF" + utf8Folder + "|0\r\n" + utf8Name + "|" + Md5Of("named in Chinese") + "\r\n");
+    UpdateDriver driver;
+    ASSERT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
+    EXPECT_EQ(release.Installed(name), "named in Chinese");
+    EXPECT_EQ(release.CountRequests("%E4%B8%AD%E6%96%87/%E5%90%8D%E5%AD%97%201.txt"), 1);
 }
