@@ -60,6 +60,7 @@ void DailyLog::Write(const char* message)
     int n = snprintf(line, sizeof line, "%02d:%02d:%02d - %s\n", t.wHour, t.wMinute, t.wSecond, message);
     if (n < 0 || size_t(n) >= sizeof line)
         line[sizeof line - 2] = '\n';  // a cut line still ends its line
+    std::lock_guard<std::mutex> hold(m_lock);
     Echo(line, strlen(line));
     if (!Open(t.wYear, t.wMonth, t.wDay))
         return;

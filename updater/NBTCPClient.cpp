@@ -598,7 +598,12 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
         have += n;
     }
     m_status = ParseStatusCode(block, headEnd);
-    LogError(toFile ? "status code is %d" : "http status code is %d", m_status);
+    // The error log holds errors: a success or a redirect is told in the info log.
+    const char* statusLine = toFile ? "status code is %d" : "http status code is %d";
+    if (m_status == 200 || IsRedirect(m_status))
+        Log(statusLine, m_status);
+    else
+        LogError(statusLine, m_status);
     if (IsRedirect(m_status)) {
         std::string location;
         memset(m_redirect, 0, sizeof m_redirect);
@@ -630,7 +635,7 @@ BodyFraming CNBTCPClient::ReadFraming(const char* head, int length, bool toFile)
 {
     std::string lengthText;
     if (FindHeaderValue(head, length, "Content-Length", lengthText))
-        LogError("get content length buf %.20s", lengthText.c_str());
+        Log("get content length buf %.20s", lengthText.c_str());
     const BodyFraming framing = GetBodyFraming(head, length);
     if (framing.kind == BodyFraming::kUnusable)
         LogError(toFile ? "HTTPGetRecvFile Error get contentlength fail,contentlength is %d"
@@ -834,12 +839,12 @@ long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileD
         return kHttpFileFail;
     }
     if (!m_writer)
-        m_writer = std::make_unique<CDownloadWriter>(kBlockSize, kWriterBlocks);
+        m_writer = std::make_shared<CDownloadWriter>(kBlockSize, kWriterBlocks);
     FileSink sink(*m_writer, temp);
     long long rc = ReceiveResponse(sink, true);
     if (!sink.Started())
         return rc;
-    FileDownload received{path, temp, md5 ? md5 : "", rc, sink.Hand()};
+    FileDownload received{path, temp, md5 ? md5 : "", rc, m_writer, sink.Hand()};
     if (rc >= 0) {
         download = std::move(received);
         return rc;
@@ -853,7 +858,7 @@ long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileD
 
 long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
 {
-    CDownloadWriter::Outcome outcome = m_writer->Wait(download.file);
+    CDownloadWriter::Outcome outcome = download.writer->Wait(download.file);
     download.file.reset();
     const char* path = download.path.c_str();
     const char* temp = download.temp.c_str();
@@ -888,14 +893,14 @@ void CNBTCPClient::DiscardFile(FileDownload& download)
 {
     if (!download.file)
         return;
-    m_writer->Wait(download.file);
+    download.writer->Wait(download.file);
     download.file.reset();
     RemoveFile(download.temp.c_str());
 }
 
 bool CNBTCPClient::IsWritten(const FileDownload& download) const
 {
-    return !download.file || m_writer->Done(download.file);
+    return !download.file || download.writer->Done(download.file);
 }
 
 void CNBTCPClient::RecordPending(const char* path, const char* temp)

@@ -32,6 +32,19 @@ enum HttpResult
 class CNBTCPClient
 {
 public:
+    // A body received in full whose bytes may still be on their way to disk,
+    // through the writer of the client that received it: any client may
+    // finish or discard it.
+    struct FileDownload
+    {
+        std::string path;  // the target
+        std::string temp;
+        std::string md5;   // expected digest; empty: not checked
+        long long length = 0;
+        std::shared_ptr<CDownloadWriter> writer;
+        CDownloadWriter::Ticket file;
+    };
+
     CNBTCPClient();
     virtual ~CNBTCPClient();
     CNBTCPClient(const CNBTCPClient&) = delete;
@@ -69,6 +82,9 @@ public:
     // of this length (30 s unless set; 0: no window), or the request fails
     // as too slow. Applies only with a time-out.
     void SetRateWindow(DWORD milliseconds) { m_rateWindowMs = milliseconds; }
+    DWORD GetRateWindow() const { return m_rateWindowMs; }
+    // The time-out given to the last Init, in seconds (0: none).
+    int GetTimeout() const { return m_timeout; }
 
     // GET url into buffer (the body plus a NUL must fit size): the body length
     // or an HttpResult. The body comes with a length, in chunks, or until the
@@ -116,16 +132,6 @@ public:
     virtual void OnSendDone() {}
 
 protected:
-    // A body received in full whose bytes may still be on their way to disk.
-    struct FileDownload
-    {
-        std::string path;  // the target
-        std::string temp;
-        std::string md5;   // expected digest; empty: not checked
-        long long length = 0;
-        CDownloadWriter::Ticket file;
-    };
-
     int StoreLastError();
     // The first part of HTTPGetFile: receives the body and hands it to the
     // writer thread without waiting for it. The body length, or an HttpResult
@@ -201,7 +207,7 @@ private:
     std::mutex m_socketLock;  // the socket between its owner and Abort
     bool m_wsaStarted = false;
     std::vector<char> m_block;
-    std::unique_ptr<CDownloadWriter> m_writer;  // made with the first file GET
+    std::shared_ptr<CDownloadWriter> m_writer;  // made with the first file GET
     DailyLog m_infoLog{"UpdateLog"};
     DailyLog m_errorLog{"UpdateLogError"};
 };
