@@ -14,7 +14,9 @@ client it starts (the stand-in client, which records its start) runs, beside
 curl + md5sum of the same files in the same run. Then (d) the engine on a
 manifest of N "-" lines and on one of 10 x N, each deleting that many files of
 one folder (N: --deletions, 2,000 unless given), as the ratio of the two
-times: 10 is linear growth.
+times: 10 is linear growth. Last (e), a distant server: 300 files of 10 KB
+served with 20 ms before each response, the engine's full update beside curl
+fetching them one after another.
 """
 import argparse
 import hashlib
@@ -223,6 +225,50 @@ def deletion_run(args, work, port, count):
     return best
 
 
+def latency_run(args, work, port, files=300, size=10 * 1024, latency_ms=20):
+    """Best seconds of the engine's full update and of curl fetching every
+    file one after another, each response served latency_ms late."""
+    case = "latency"
+    release = os.path.join(work, "srv", case)
+    shutil.rmtree(release, ignore_errors=True)
+    os.makedirs(os.path.join(release, "data"))
+    base = "http://127.0.0.1:%d/%s" % (port, case)
+    rng = random.Random(20)
+    lines = ["data|0\r\n"]
+    paths = []
+    for i in range(files):
+        path = "data/file%04d.bin" % i
+        body = rng.randbytes(size)
+        with open(os.path.join(release, path), "wb") as out:
+            out.write(body)
+        lines.append("%s|%s\r\n" % (path, hashlib.md5(body).hexdigest()))
+        paths.append(path)
+    with open(os.path.join(release, "updater.txt"), "w", newline="") as f:
+        f.writelines(lines)
+    for name, text in (("updater.ini", base), ("notice.txt", "bench"), ("version.txt", "Client.exe:1.0"),
+                       ("_behaviour.txt", "* latency %d\n" % latency_ms)):
+        with open(os.path.join(release, name), "w") as f:
+            f.write(text)
+    fetched = os.path.join(work, "curl_latency")
+    config = os.path.join(work, "curl_latency.cfg")
+    with open(config, "w") as f:
+        for p in paths:
+            f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (base, p, fetched, p))
+    install = os.path.join(work, "inst_" + case)
+    engine = curl = float("inf")
+    for _ in range(args.repeat):
+        shutil.rmtree(fetched, ignore_errors=True)
+        curl = min(curl, timed(["curl", "-s", "--create-dirs", "-K", config]))
+        full, _, _ = engine_run(args, work, base, install)
+        engine = min(engine, full)
+        for p in paths:
+            with open(os.path.join(install, p), "rb") as a, open(os.path.join(release, p), "rb") as b:
+                if a.read() != b.read():
+                    sys.exit("bench_updater: %s differs after the update" % p)
+    print("(e) %d ms latency %d files of %d KB, full update   engine %.2f s   curl one after another %.2f s   ratio %.2f"
+          % (latency_ms, files, size // 1024, engine, curl, engine / curl))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("bench_exe")
@@ -246,6 +292,7 @@ def main():
     large = deletion_run(args, work, port, 10 * args.deletions)
     print("(d) deletions     engine %d \"-\" lines %.2f s   %d lines %.2f s   ratio %.1f (10.0: linear)"
           % (args.deletions, small, 10 * args.deletions, large, large / small))
+    latency_run(args, work, port)
 
 
 if __name__ == "__main__":
