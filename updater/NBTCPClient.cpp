@@ -248,6 +248,7 @@ int CNBTCPClient::Init(int timeoutSeconds)
             return 0;
     }
     Close();
+    m_requestSocket = false;
     if (!NewSocket())
         return 0;
     m_timeout = timeoutSeconds;
@@ -284,7 +285,7 @@ int CNBTCPClient::ConnectToPeer()
 bool CNBTCPClient::ConnectWithin(int seconds)
 {
     const sockaddr* peer = reinterpret_cast<const sockaddr*>(&m_peer);
-    if (!seconds) {
+    if (!seconds && !m_requestSocket) {
         if (connect(m_socket, peer, sizeof m_peer) == 0)
             return true;
         StoreLastError();
@@ -305,15 +306,21 @@ bool CNBTCPClient::ConnectWithin(int seconds)
         FD_SET(m_socket, &writable);
         FD_SET(m_socket, &failed);
         timeval limit = {seconds, 0};
-        int ready = select(0, nullptr, &writable, &failed, &limit);
+        int ready = select(0, nullptr, &writable, &failed, seconds ? &limit : nullptr);
         int error = 0;
         int size = sizeof error;
         if (ready == 0)
             error = WSAETIMEDOUT;
-        else if (ready < 0 || getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+        else if (ready < 0)
             error = WSAGetLastError();
-        else if (!error && FD_ISSET(m_socket, &failed))
-            error = WSAECONNREFUSED;
+        // A connection made is writable; one refused is marked failed, with
+        // its error kept by the socket.
+        else if (FD_ISSET(m_socket, &failed) || !FD_ISSET(m_socket, &writable)) {
+            if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+                error = WSAGetLastError();
+            if (!error)
+                error = WSAECONNREFUSED;
+        }
         WSASetLastError(error);
         ok = error == 0;
     }
@@ -321,6 +328,8 @@ bool CNBTCPClient::ConnectWithin(int seconds)
         StoreLastError();
         return false;
     }
+    if (m_requestSocket)
+        return true;  // a request's receives wait through select
     u_long blocking = 0;
     if (ioctlsocket(m_socket, FIONBIO, &blocking) != 0) {
         StoreLastError();
@@ -358,6 +367,8 @@ int CNBTCPClient::Send(const char* data, int length)
     int sent = 0;
     while (sent < length) {
         int n = send(m_socket, data + sent, length - sent, 0);
+        if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && WaitWritable())
+            continue;  // a request socket whose buffer is full
         if (n == SOCKET_ERROR) {
             LogError("TCPC send fail %d", StoreLastError());
             return -1;
@@ -382,13 +393,19 @@ int CNBTCPClient::Recv(char* buffer, int size)
 
 bool CNBTCPClient::NewSocket()
 {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    // A program started later (the client) must not hold the connection
+    // open. Made so at once, which spares a call; systems that do not know
+    // the flag refuse it, and the socket is made inheritable and changed.
+    SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, 0, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    if (s == INVALID_SOCKET && WSAGetLastError() == WSAEINVAL) {
+        s = socket(AF_INET, SOCK_STREAM, 0);
+        if (s != INVALID_SOCKET)
+            SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+    }
     if (s == INVALID_SOCKET) {
         StoreLastError();
         return false;
     }
-    // A program started later (the client) must not hold the connection open.
-    SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     {
         std::lock_guard<std::mutex> hold(m_socketLock);
         m_socket = s;
@@ -425,6 +442,7 @@ int CNBTCPClient::Close()
 int CNBTCPClient::Reconnect()
 {
     Close();
+    m_requestSocket = false;
     if (!NewSocket())
         return 0;
     if (m_timeout) {
@@ -505,11 +523,17 @@ int CNBTCPClient::RecvFile(const char* path, int length)
 
 int CNBTCPClient::OpenRequest(const HttpUrl& url)
 {
-    // Every request goes over a fresh connection.
-    if (!Init(m_timeout)) {
+    // Every request goes over a fresh connection. It stays non-blocking:
+    // each receive waits through select, within the request's deadline, so
+    // the socket needs no time-outs of its own (each option set is a call
+    // that a large update pays per file).
+    Close();
+    if (!NewSocket()) {
         LogError("TCPC socket fail %d", m_lastError);
         return kHttpNetFail;
     }
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBuffer), sizeof kReceiveBuffer);
+    m_requestSocket = true;
     if (ConnectHost(url.host.c_str(), (unsigned short)url.port, !url.numeric) != 1)
         return kHttpNetFail;
     char request[4096];
@@ -521,7 +545,7 @@ int CNBTCPClient::OpenRequest(const HttpUrl& url)
     return Send(request, int(strlen(request))) < 0 ? kHttpNetFail : 1;
 }
 
-int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int size)
+int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int size, bool tryFirst)
 {
     if (m_aborted) {
         WSASetLastError(WSAEINTR);
@@ -537,9 +561,19 @@ int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int 
             OnRecvError();
             return -1;
         }
-        // The socket's own time-out must not carry a receive past the deadline.
-        if (left < DWORD(m_timeout) * 1000)
-            setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&left), sizeof left);
+    }
+    if (tryFirst) {
+        // Bytes already there need no wait.
+        int n = recv(m_socket, buffer, size, 0);
+        if (n != SOCKET_ERROR) {
+            OnRecvOk();
+            return n;
+        }
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
+            LogError("TCPC recv fail %d", StoreLastError());
+            OnRecvError();
+            return -1;
+        }
     }
     if (!WaitReadable(deadline)) {
         LogError("TCPC recv fail %d", StoreLastError());
@@ -575,6 +609,28 @@ bool CNBTCPClient::WaitReadable(const RequestDeadline& deadline)
     }
 }
 
+bool CNBTCPClient::WaitWritable()
+{
+    const DWORD limit = m_timeout ? DWORD(m_timeout) * 1000 : INFINITE;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (m_aborted) {
+            WSASetLastError(WSAEINTR);
+            return false;
+        }
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(m_socket, &writable);
+        timeval slice = {0, 200 * 1000};
+        if (select(0, nullptr, &writable, nullptr, &slice) != 0)
+            return true;  // room, or an error the send tells
+        if (limit != INFINITE && GetTickCount() - start >= limit) {
+            WSASetLastError(WSAETIMEDOUT);
+            return false;
+        }
+    }
+}
+
 long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
 {
     RequestDeadline deadline(m_timeout, m_rateWindowMs);
@@ -587,7 +643,7 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
             LogError("response head larger than %d bytes", kMaxResponseHead);
             return kHttpNetFail;
         }
-        int n = RecvWithin(deadline, block + have, kMaxResponseHead - have);
+        int n = RecvWithin(deadline, block + have, kMaxResponseHead - have, have > 0);
         if (n <= 0) {
             if (toFile)
                 LogError("HTTPGetRecvFile Error recv head %d", n < 0 ? m_lastError : 0);
@@ -663,7 +719,7 @@ long long CNBTCPClient::ReceivePlainBody(BodySink& sink, RequestDeadline& deadli
         if (!untilClose && length - received < want)
             want = int(length - received);
         char* into = sink.Space(want);
-        int n = RecvWithin(deadline, into, want);
+        int n = RecvWithin(deadline, into, want, true);
         if (n == 0 && untilClose) {
             closed = true;  // the server's close ends the body
             break;
@@ -711,7 +767,7 @@ long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& dead
         if (toFile)
             OnProgress(-1, chunks.DataLength());
         // What came with the head is taken: the block is free again.
-        count = RecvWithin(deadline, m_block.data(), kBlockSize);
+        count = RecvWithin(deadline, m_block.data(), kBlockSize, true);
         if (count <= 0) {
             LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d",
                      count < 0 ? m_lastError : 0);

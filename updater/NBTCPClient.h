@@ -165,11 +165,15 @@ private:
     // with the error stored (WSAETIMEDOUT once the time is up).
     bool ConnectWithin(int seconds);
     int OpenRequest(const HttpUrl& url);
-    // One receive that gives up (-1, WSAETIMEDOUT stored) at the deadline.
-    int RecvWithin(const RequestDeadline& deadline, char* buffer, int size);
+    // One receive that gives up (-1, WSAETIMEDOUT stored) at the deadline;
+    // tryFirst: bytes may be there already, so it looks before it waits.
+    int RecvWithin(const RequestDeadline& deadline, char* buffer, int size, bool tryFirst);
     // Waits until the socket has something to read: false (error set, not
     // stored) when the time-out or deadline passes or the client is aborted.
     bool WaitReadable(const RequestDeadline& deadline);
+    // Waits until a send has room, within the time-out: false (error set,
+    // not stored) when it passes or the client is aborted.
+    bool WaitWritable();
     // The whole response, head and body, within a RequestDeadline: the body's
     // length or an HttpResult.
     long long ReceiveResponse(BodySink& sink, bool toFile);
@@ -202,6 +206,7 @@ private:
     sockaddr_in m_peer = {};
     SOCKET m_connected = INVALID_SOCKET;
     int m_timeout = 0;
+    bool m_requestSocket = false;  // made by a request: never blocks
     DWORD m_rateWindowMs = RequestDeadline::kRateWindowMs;
     std::atomic<bool> m_aborted{false};
     std::mutex m_socketLock;  // the socket between its owner and Abort
