@@ -126,6 +126,8 @@ void CDownloadPool::Run(Connection& connection)
 
 void CDownloadPool::Do(Connection& connection, Job& job)
 {
+    const DWORD now = GetTickCount();
+    job.started = now ? now : 1;
     connection.Fetch(job);
     {
         std::lock_guard<std::mutex> hold(m_lock);

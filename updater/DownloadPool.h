@@ -5,6 +5,7 @@
 #pragma once
 #include "NBTCPClient.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +28,8 @@ public:
         // Set once the job is done (Wait, Done): FetchFile's result, the
         // HTTP status and the error its connection stored, and the download
         // when the result is not negative.
+        // Tick its connection began it at (never 0); 0 until then.
+        std::atomic<DWORD> started{0};
         long long result = kHttpNetFail;
         int status = 0;
         int error = 0;

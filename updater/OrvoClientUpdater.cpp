@@ -554,10 +554,10 @@ int OrvoClientUpdater::UpdateFiles()
     return result;
 }
 
-void OrvoClientUpdater::Announce(int number, const std::string& path)
+void OrvoClientUpdater::Announce(int number, const std::string& path, DWORD since)
 {
     m_announced = number;
-    OnFileName(path.c_str());
+    m_board.StartLine(number, m_lineCount, path.c_str(), since ? since : GetTickCount());
 }
 
 int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
@@ -649,8 +649,9 @@ int OrvoClientUpdater::SettleFirst()
 {
     Unsettled first = std::move(m_unsettled.front());
     m_unsettled.pop_front();
+    // A download under way since before its line was shown is timed from its start.
     if (m_announced != first.number)
-        Announce(first.number, first.path);
+        Announce(first.number, first.path, first.job ? first.job->started.load() : 0);
     if (!first.job)
         return 1;
     --m_fetching;

@@ -184,8 +184,9 @@ private:
     // The line's remaining attempts after attemptsMade failed ones, the last
     // with result failed: 1, or -1 with the last failure posted.
     int Retry(const LineFetch& line, int attemptsMade, long long failed);
-    // Shows the line's counter and name.
-    void Announce(int number, const std::string& path);
+    // Shows the line's counter and name; its download's clock runs from
+    // the tick since (0: now), the start of a download under way.
+    void Announce(int number, const std::string& path, DWORD since = 0);
     // Moves every download in and every file to delete aside, all or none.
     bool SwapPending();
     // The manifest's spelling (system code page) of a target below the
