@@ -728,6 +728,7 @@ void OrvoClientUpdater::EndPool()
         std::lock_guard<std::mutex> hold(m_poolLock);
         pool = std::move(m_pool);
     }
+    // Its threads end here, outside the lock a stop takes.
 }
 
 void OrvoClientUpdater::OnLineProgress(int line, long long total, long long received)
