@@ -7,8 +7,10 @@ For each sample release (300 files of 300 MB and 3,000 files of 30 MB, or the
 one given) made in WORKDIR and served on the loopback, prints (a) a full update
 against curl fetching every file followed by md5sum, and (b) a run with
 nothing to update against md5sum of the installed files, each as a ratio
-(engine / baseline), and how this machine ran the engine's 32-bit code (the
-engine's benchmark program finds out). With --launcher and --client, also (c)
+(engine / baseline), with what a plain program takes under the same Wine to
+open and read those files (the engine's benchmark program, after its runs),
+and how this machine ran the engine's 32-bit code (the engine's benchmark
+program finds out). With --launcher and --client, also (c)
 the whole program: OrvoMain.exe started in an empty install folder until the
 client it starts (the stand-in client, which records its start) runs, beside
 curl + md5sum of the same files in the same run. Then (d) the engine on a
@@ -79,8 +81,9 @@ def timed(cmd, **kw):
 
 def engine_run(args, work, base, install, fill=None):
     """Seconds of the engine's full update into an empty folder (or one that
-    fill(folder) has filled) and of its check run, and the program's note on
-    how its 32-bit code ran."""
+    fill(folder) has filled), of its check run and of a plain program's
+    reading of the updated files under the same Wine, and the program's note
+    on how its 32-bit code ran."""
     shutil.rmtree(install, ignore_errors=True)
     os.makedirs(install)
     if fill:
@@ -88,12 +91,13 @@ def engine_run(args, work, base, install, fill=None):
     out = subprocess.run([args.wine_run, args.bench_exe, "--updateUrl", base + "/updater.ini",
                           "--appPath", "Z:" + install.replace("/", "\\")],
                          capture_output=True, text=True, cwd=work)
-    figures = dict(line.split()[:2] for line in out.stdout.splitlines() if line.startswith(("full ", "check ")))
+    figures = dict(line.split()[:2] for line in out.stdout.splitlines()
+                   if line.startswith(("full ", "check ", "plain ")))
     notes = [line[5:] for line in out.stdout.splitlines() if line.startswith("note ")]
-    if out.returncode != 0 or len(figures) != 2 or not notes:
+    if out.returncode != 0 or len(figures) != 3 or not notes:
         sys.stderr.write(out.stdout[-3000:] + out.stderr[-3000:])
         sys.exit("bench_updater: the engine run failed")
-    return float(figures["full"]), float(figures["check"]), notes[0]
+    return float(figures["full"]), float(figures["check"]), float(figures["plain"]), notes[0]
 
 
 def wine_path(path):
@@ -165,12 +169,12 @@ def run_case(args, work, port, files, megabytes):
     install = os.path.join(work, "inst")
     installed = [os.path.join(install, p) for p in paths]
     # Best of a few runs on each side: the machine may be busy with other work.
-    curl = md5 = full = check = md5_installed = program = alone = float("inf")
+    curl = md5 = full = check = plain = md5_installed = program = alone = float("inf")
     for _ in range(args.repeat):
         curl = min(curl, timed(["curl", "-s", "--create-dirs", "-K", config]))
         md5 = min(md5, timed(["md5sum"] + local, stdout=subprocess.DEVNULL))
-        engine_full, engine_check, note = engine_run(args, work, base, install)
-        full, check = min(full, engine_full), min(check, engine_check)
+        engine_full, engine_check, plain_read, note = engine_run(args, work, base, install)
+        full, check, plain = min(full, engine_full), min(check, engine_check), min(plain, plain_read)
         for p in paths:
             with open(os.path.join(install, p), "rb") as a, open(os.path.join(release, p), "rb") as b:
                 if a.read() != b.read():
@@ -187,7 +191,9 @@ def run_case(args, work, port, files, megabytes):
           % (len(paths), megabytes, args.repeat, note))
     print("(a) full update   engine %.2f s   curl+md5sum %.2f s (%.2f + %.2f)   ratio %.2f"
           % (full, curl + md5, curl, md5, full / (curl + md5)))
-    print("(b) nothing to do engine %.2f s   md5sum %.2f s   ratio %.2f" % (check, md5_installed, check / md5_installed))
+    print("(b) nothing to do engine %.2f s   md5sum %.2f s   ratio %.2f   (a plain program opening and reading"
+          " the files under Wine here: %.2f s, ratio %.2f)"
+          % (check, md5_installed, check / md5_installed, plain, plain / md5_installed))
     if args.launcher:
         print("(c) whole program OrvoMain.exe start to client started %.2f s   curl+md5sum %.2f s   ratio %.2f"
               "   (starting a bare program under Wine here: %.2f s)" % (program, curl + md5, program / (curl + md5), alone))
@@ -217,7 +223,7 @@ def deletion_run(args, work, port, count):
     install = os.path.join(work, "inst_" + case)
     best = float("inf")
     for _ in range(args.repeat):
-        full, _, _ = engine_run(args, work, base, install, fill)
+        full, _, _, _ = engine_run(args, work, base, install, fill)
         best = min(best, full)
         left = os.listdir(os.path.join(install, "data"))
         if left:
@@ -259,7 +265,7 @@ def latency_run(args, work, port, files=300, size=10 * 1024, latency_ms=20):
     for _ in range(args.repeat):
         shutil.rmtree(fetched, ignore_errors=True)
         curl = min(curl, timed(["curl", "-s", "--create-dirs", "-K", config]))
-        full, _, _ = engine_run(args, work, base, install)
+        full, _, _, _ = engine_run(args, work, base, install)
         engine = min(engine, full)
         for p in paths:
             with open(os.path.join(install, p), "rb") as a, open(os.path.join(release, p), "rb") as b:
