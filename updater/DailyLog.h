@@ -13,16 +13,16 @@ public:
     DailyLog(const DailyLog&) = delete;
     DailyLog& operator=(const DailyLog&) = delete;
 
-    // Appends one line (cut at 1023 bytes) and echoes it to standard output;
-    // safe from any thread (the window logs the failures it shows itself).
-    // A file that cannot be opened loses the line.
+    // Appends one line (cut at 1023 bytes) and echoes it to standard output.
+    // A file that cannot be opened loses the line. Safe from any thread: the
+    // lines of several come whole, one after another.
     void Write(const char* message);
 
 private:
     bool Open(int year, int month, int day);
 
     const char* m_tag;
+    std::mutex m_lock;
     FILE* m_file = nullptr;
     int m_date = 0;  // YYYYMMDD of the open file
-    std::mutex m_lock;  // the file between threads
 };

@@ -1,5 +1,15 @@
 #include "LocalDigests.h"
 
+#include <algorithm>
+
+namespace {
+
+// Results a waiting Take is woken for at once: each wake-up is a call into
+// the system, which a large folder would otherwise pay per file.
+const size_t kWakeBatch = 8;
+
+} // namespace
+
 CLocalDigests::CLocalDigests(unsigned threads)
 {
     for (unsigned i = 0; i < threads; ++i) {
@@ -45,8 +55,17 @@ void CLocalDigests::Run()
         hold.lock();
         job.result = result;
         job.done = true;
-        m_finished.notify_one();
+        if (m_awaited && DoneInARow() >= m_awaited)
+            m_finished.notify_one();
     }
+}
+
+size_t CLocalDigests::DoneInARow() const
+{
+    size_t n = 0;
+    while (n < m_jobs.size() && m_jobs[n].done)
+        ++n;
+    return n;
 }
 
 void CLocalDigests::Add(const std::string& path)
@@ -72,7 +91,12 @@ CLocalDigests::Result CLocalDigests::Take()
         hold.lock();
         front.done = true;
     }
-    m_finished.wait(hold, [&front] { return front.done; });
+    if (!front.done) {
+        // Every job counted started is worked on, so each will be done.
+        m_awaited = std::min(kWakeBatch, m_started);
+        m_finished.wait(hold, [this] { return DoneInARow() >= m_awaited; });
+        m_awaited = 0;
+    }
     Result result = front.result;
     m_jobs.pop_front();
     --m_started;

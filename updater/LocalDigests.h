@@ -44,12 +44,15 @@ private:
 
     static DWORD WINAPI ThreadProc(void* self);
     void Run();
+    // Jobs done in a row from the oldest; the lock held.
+    size_t DoneInARow() const;
 
     std::mutex m_lock;
     std::condition_variable m_added;     // workers wait for a job
     std::condition_variable m_finished;  // Take waits for its job
     std::deque<Job> m_jobs;  // oldest first; a job stays put while worked on
     size_t m_started = 0;    // the first m_started jobs are being or have been worked on
+    size_t m_awaited = 0;    // Take waits for this many done in a row; 0: it does not wait
     bool m_stopping = false;
     std::vector<HANDLE> m_threads;
 };

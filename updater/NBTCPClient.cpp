@@ -288,6 +288,7 @@ int CNBTCPClient::Init(int timeoutSeconds)
             return int(Fail(0, WSAVERNOTSUPPORTED));
     }
     Close();
+    m_requestSocket = false;
     if (!NewSocket())
         return 0;
     m_timeout = timeoutSeconds;
@@ -324,7 +325,7 @@ int CNBTCPClient::ConnectToPeer()
 bool CNBTCPClient::ConnectWithin(int seconds)
 {
     const sockaddr* peer = reinterpret_cast<const sockaddr*>(&m_peer);
-    if (!seconds) {
+    if (!seconds && !m_requestSocket) {
         if (connect(m_socket, peer, sizeof m_peer) == 0)
             return true;
         StoreLastError();
@@ -345,15 +346,21 @@ bool CNBTCPClient::ConnectWithin(int seconds)
         FD_SET(m_socket, &writable);
         FD_SET(m_socket, &failed);
         timeval limit = {seconds, 0};
-        int ready = select(0, nullptr, &writable, &failed, &limit);
+        int ready = select(0, nullptr, &writable, &failed, seconds ? &limit : nullptr);
         int error = 0;
         int size = sizeof error;
         if (ready == 0)
             error = WSAETIMEDOUT;
-        else if (ready < 0 || getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+        else if (ready < 0)
             error = WSAGetLastError();
-        else if (!error && FD_ISSET(m_socket, &failed))
-            error = WSAECONNREFUSED;
+        // A connection made is writable; one refused is marked failed, with
+        // its error kept by the socket.
+        else if (FD_ISSET(m_socket, &failed) || !FD_ISSET(m_socket, &writable)) {
+            if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+                error = WSAGetLastError();
+            if (!error)
+                error = WSAECONNREFUSED;
+        }
         WSASetLastError(error);
         ok = error == 0;
     }
@@ -361,6 +368,8 @@ bool CNBTCPClient::ConnectWithin(int seconds)
         StoreLastError();
         return false;
     }
+    if (m_requestSocket)
+        return true;  // a request's receives wait through select
     u_long blocking = 0;
     if (ioctlsocket(m_socket, FIONBIO, &blocking) != 0) {
         StoreLastError();
@@ -398,6 +407,8 @@ int CNBTCPClient::Send(const char* data, int length)
     int sent = 0;
     while (sent < length) {
         int n = send(m_socket, data + sent, length - sent, 0);
+        if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && WaitWritable())
+            continue;  // a request socket whose buffer is full
         if (n == SOCKET_ERROR) {
             LogError("TCPC send fail %d", StoreLastError());
             return -1;
@@ -422,13 +433,19 @@ int CNBTCPClient::Recv(char* buffer, int size)
 
 bool CNBTCPClient::NewSocket()
 {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    // A program started later (the client) must not hold the connection
+    // open. Made so at once, which spares a call; systems that do not know
+    // the flag refuse it, and the socket is made inheritable and changed.
+    SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, 0, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    if (s == INVALID_SOCKET && WSAGetLastError() == WSAEINVAL) {
+        s = socket(AF_INET, SOCK_STREAM, 0);
+        if (s != INVALID_SOCKET)
+            SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+    }
     if (s == INVALID_SOCKET) {
         StoreLastError();
         return false;
     }
-    // A program started later (the client) must not hold the connection open.
-    SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     {
         std::lock_guard<std::mutex> hold(m_socketLock);
         m_socket = s;
@@ -465,6 +482,7 @@ int CNBTCPClient::Close()
 int CNBTCPClient::Reconnect()
 {
     Close();
+    m_requestSocket = false;
     if (!NewSocket())
         return 0;
     if (m_timeout) {
@@ -545,11 +563,17 @@ int CNBTCPClient::RecvFile(const char* path, int length)
 
 int CNBTCPClient::OpenRequest(const HttpUrl& url)
 {
-    // Every request goes over a fresh connection.
-    if (!Init(m_timeout)) {
+    // Every request goes over a fresh connection. It stays non-blocking:
+    // each receive waits through select, within the request's deadline, so
+    // the socket needs no time-outs of its own (each option set is a call
+    // that a large update pays per file).
+    Close();
+    if (!NewSocket()) {
         LogError("TCPC socket fail %d", m_lastError);
         return kHttpNetFail;
     }
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBuffer), sizeof kReceiveBuffer);
+    m_requestSocket = true;
     if (ConnectHost(url.host.c_str(), (unsigned short)url.port, !url.numeric) != 1)
         return kHttpNetFail;
     char request[4096];
@@ -561,7 +585,7 @@ int CNBTCPClient::OpenRequest(const HttpUrl& url)
     return Send(request, int(strlen(request))) < 0 ? kHttpNetFail : 1;
 }
 
-int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int size)
+int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int size, bool tryFirst)
 {
     if (m_aborted) {
         WSASetLastError(WSAEINTR);
@@ -577,9 +601,19 @@ int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int 
             OnRecvError();
             return -1;
         }
-        // The socket's own time-out must not carry a receive past the deadline.
-        if (left < DWORD(m_timeout) * 1000)
-            setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&left), sizeof left);
+    }
+    if (tryFirst) {
+        // Bytes already there need no wait.
+        int n = recv(m_socket, buffer, size, 0);
+        if (n != SOCKET_ERROR) {
+            OnRecvOk();
+            return n;
+        }
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
+            LogError("TCPC recv fail %d", StoreLastError());
+            OnRecvError();
+            return -1;
+        }
     }
     if (!WaitReadable(deadline)) {
         LogError("TCPC recv fail %d", StoreLastError());
@@ -615,6 +649,28 @@ bool CNBTCPClient::WaitReadable(const RequestDeadline& deadline)
     }
 }
 
+bool CNBTCPClient::WaitWritable()
+{
+    const DWORD limit = m_timeout ? DWORD(m_timeout) * 1000 : INFINITE;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (m_aborted) {
+            WSASetLastError(WSAEINTR);
+            return false;
+        }
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(m_socket, &writable);
+        timeval slice = {0, 200 * 1000};
+        if (select(0, nullptr, &writable, nullptr, &slice) != 0)
+            return true;  // room, or an error the send tells
+        if (limit != INFINITE && GetTickCount() - start >= limit) {
+            WSASetLastError(WSAETIMEDOUT);
+            return false;
+        }
+    }
+}
+
 long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
 {
     RequestDeadline deadline(m_timeout, m_rateWindowMs);
@@ -627,7 +683,7 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
             LogError("response head larger than %d bytes", kMaxResponseHead);
             return Fail(kHttpNetFail, ERROR_INVALID_DATA);
         }
-        int n = RecvWithin(deadline, block + have, kMaxResponseHead - have);
+        int n = RecvWithin(deadline, block + have, kMaxResponseHead - have, have > 0);
         if (n <= 0) {
             // A server that closes before its head has dropped the connection.
             if (n == 0)
@@ -641,7 +697,12 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
         have += n;
     }
     m_status = ParseStatusCode(block, headEnd);
-    LogError(toFile ? "status code is %d" : "http status code is %d", m_status);
+    // The error log holds errors: a success or a redirect is told in the info log.
+    const char* statusLine = toFile ? "status code is %d" : "http status code is %d";
+    if (m_status == 200 || IsRedirect(m_status))
+        Log(statusLine, m_status);
+    else
+        LogError(statusLine, m_status);
     if (IsRedirect(m_status)) {
         std::string location;
         memset(m_redirect, 0, sizeof m_redirect);
@@ -673,7 +734,7 @@ BodyFraming CNBTCPClient::ReadFraming(const char* head, int length, bool toFile)
 {
     std::string lengthText;
     if (FindHeaderValue(head, length, "Content-Length", lengthText))
-        LogError("get content length buf %.20s", lengthText.c_str());
+        Log("get content length buf %.20s", lengthText.c_str());
     const BodyFraming framing = GetBodyFraming(head, length);
     if (framing.kind == BodyFraming::kUnusable)
         LogError(toFile ? "HTTPGetRecvFile Error get contentlength fail,contentlength is %d"
@@ -701,7 +762,7 @@ long long CNBTCPClient::ReceivePlainBody(BodySink& sink, RequestDeadline& deadli
         if (!untilClose && length - received < want)
             want = int(length - received);
         char* into = sink.Space(want);
-        int n = RecvWithin(deadline, into, want);
+        int n = RecvWithin(deadline, into, want, true);
         if (n == 0 && untilClose) {
             closed = true;  // the server's close ends the body
             break;
@@ -751,7 +812,7 @@ long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& dead
         if (toFile)
             OnProgress(-1, chunks.DataLength());
         // What came with the head is taken: the block is free again.
-        count = RecvWithin(deadline, m_block.data(), kBlockSize);
+        count = RecvWithin(deadline, m_block.data(), kBlockSize, true);
         if (count <= 0) {
             if (count == 0)
                 m_lastError = WSAECONNRESET;  // closed before the last chunk
@@ -880,12 +941,12 @@ long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileD
         return Fail(kHttpFileFail, ERROR_FILENAME_EXCED_RANGE);
     }
     if (!m_writer)
-        m_writer = std::make_unique<CDownloadWriter>(kBlockSize, kWriterBlocks);
+        m_writer = std::make_shared<CDownloadWriter>(kBlockSize, kWriterBlocks);
     FileSink sink(*m_writer, temp);
     long long rc = ReceiveResponse(sink, true);
     if (!sink.Started())
         return rc;
-    FileDownload received{path, temp, md5 ? md5 : "", rc, sink.Hand()};
+    FileDownload received{path, temp, md5 ? md5 : "", rc, m_writer, sink.Hand()};
     if (rc >= 0) {
         download = std::move(received);
         return rc;
@@ -899,7 +960,7 @@ long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileD
 
 long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
 {
-    CDownloadWriter::Outcome outcome = m_writer->Wait(download.file);
+    CDownloadWriter::Outcome outcome = download.writer->Wait(download.file);
     download.file.reset();
     const char* path = download.path.c_str();
     const char* temp = download.temp.c_str();
@@ -934,14 +995,14 @@ void CNBTCPClient::DiscardFile(FileDownload& download)
 {
     if (!download.file)
         return;
-    m_writer->Wait(download.file);
+    download.writer->Wait(download.file);
     download.file.reset();
     RemoveFile(download.temp.c_str());
 }
 
 bool CNBTCPClient::IsWritten(const FileDownload& download) const
 {
-    return !download.file || m_writer->Done(download.file);
+    return !download.file || download.writer->Done(download.file);
 }
 
 void CNBTCPClient::RecordPending(const char* path, const char* temp)

@@ -32,6 +32,19 @@ enum HttpResult
 class CNBTCPClient
 {
 public:
+    // A body received in full whose bytes may still be on their way to disk,
+    // through the writer of the client that received it: any client may
+    // finish or discard it.
+    struct FileDownload
+    {
+        std::string path;  // the target
+        std::string temp;
+        std::string md5;   // expected digest; empty: not checked
+        long long length = 0;
+        std::shared_ptr<CDownloadWriter> writer;
+        CDownloadWriter::Ticket file;
+    };
+
     CNBTCPClient();
     virtual ~CNBTCPClient();
     CNBTCPClient(const CNBTCPClient&) = delete;
@@ -69,6 +82,9 @@ public:
     // of this length (30 s unless set; 0: no window), or the request fails
     // as too slow. Applies only with a time-out.
     void SetRateWindow(DWORD milliseconds) { m_rateWindowMs = milliseconds; }
+    DWORD GetRateWindow() const { return m_rateWindowMs; }
+    // The time-out given to the last Init, in seconds (0: none).
+    int GetTimeout() const { return m_timeout; }
 
     // GET url into buffer (the body plus a NUL must fit size): the body length
     // or an HttpResult. The body comes with a length, in chunks, or until the
@@ -119,16 +135,6 @@ public:
     virtual void OnSendDone() {}
 
 protected:
-    // A body received in full whose bytes may still be on their way to disk.
-    struct FileDownload
-    {
-        std::string path;  // the target
-        std::string temp;
-        std::string md5;   // expected digest; empty: not checked
-        long long length = 0;
-        CDownloadWriter::Ticket file;
-    };
-
     int StoreLastError();
     // Stores error as the last error: result.
     long long Fail(long long result, int error);
@@ -164,11 +170,15 @@ private:
     // with the error stored (WSAETIMEDOUT once the time is up).
     bool ConnectWithin(int seconds);
     int OpenRequest(const HttpUrl& url);
-    // One receive that gives up (-1, WSAETIMEDOUT stored) at the deadline.
-    int RecvWithin(const RequestDeadline& deadline, char* buffer, int size);
+    // One receive that gives up (-1, WSAETIMEDOUT stored) at the deadline;
+    // tryFirst: bytes may be there already, so it looks before it waits.
+    int RecvWithin(const RequestDeadline& deadline, char* buffer, int size, bool tryFirst);
     // Waits until the socket has something to read: false (error set, not
     // stored) when the time-out or deadline passes or the client is aborted.
     bool WaitReadable(const RequestDeadline& deadline);
+    // Waits until a send has room, within the time-out: false (error set,
+    // not stored) when it passes or the client is aborted.
+    bool WaitWritable();
     // The whole response, head and body, within a RequestDeadline: the body's
     // length or an HttpResult.
     long long ReceiveResponse(BodySink& sink, bool toFile);
@@ -201,12 +211,13 @@ private:
     sockaddr_in m_peer = {};
     SOCKET m_connected = INVALID_SOCKET;
     int m_timeout = 0;
+    bool m_requestSocket = false;  // made by a request: never blocks
     DWORD m_rateWindowMs = RequestDeadline::kRateWindowMs;
     std::atomic<bool> m_aborted{false};
     std::mutex m_socketLock;  // the socket between its owner and Abort
     bool m_wsaStarted = false;
     std::vector<char> m_block;
-    std::unique_ptr<CDownloadWriter> m_writer;  // made with the first file GET
+    std::shared_ptr<CDownloadWriter> m_writer;  // made with the first file GET
     DailyLog m_infoLog{"UpdateLog"};
     DailyLog m_errorLog{"UpdateLogError"};
 };

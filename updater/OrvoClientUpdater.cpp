@@ -22,8 +22,10 @@ namespace {
 const int kAttempts = 3;
 // Of "updater.ini" only the first line counts: no more than this is read.
 const int kIniHeadBytes = 8 * 1024;
-// Downloads received in full whose writing may still go on.
-const size_t kMaxUnsettled = 8;
+// Connections downloading at once, and the downloads handed to them before
+// the oldest is settled: a few more than they take keep none idle.
+const size_t kConnections = 4;
+const size_t kMaxFetching = 2 * kConnections;
 const size_t kTempSuffix = sizeof "_YYYYMMDDhhmmss.orvobak" - 1;
 // How often a run waiting for the folder looks again (and sees a stop).
 const DWORD kPollMs = 100;
@@ -138,6 +140,18 @@ bool IsFreshFile(const char* path, DWORD ms)
 }
 
 bool IsNameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+// A target below the install folder in one spelling: upper case, "/" only.
+std::wstring TargetKey(const std::string& localName)
+{
+    std::wstring key = WideFromUtf8(localName.c_str());
+    if (!key.empty())
+        CharUpperBuffW(&key[0], DWORD(key.size()));
+    for (wchar_t& c : key)
+        if (c == L'\\')
+            c = L'/';
+    return key;
+}
 
 std::string BackupOf(const PendingReplace& record) { return std::string(record.target) + ".orvobak"; }
 
@@ -338,6 +352,11 @@ bool OrvoClientUpdater::StopWorker(DWORD milliseconds)
 {
     const bool moved = m_swapGate.Stop();
     Abort();
+    {
+        std::lock_guard<std::mutex> hold(m_poolLock);
+        if (m_pool)
+            m_pool->Abort();
+    }
     ReleaseFolder();
     if (WaitForWorker(milliseconds))
         return true;
@@ -532,40 +551,48 @@ int OrvoClientUpdater::UpdateFiles()
                 result = -1;
                 break;
             }
-            Announce(k, parsed.path);
             result = UpdateLine(k, parsed, local, localPrefix + Utf8FromSystem(parsed.path.c_str()), urlPrefix,
                                 manifestPath);
+            if (result == 1)
+                result = SettleReady();
         }
         if (result == 1 && reader.ReadFailed())
             result = ManifestUnreadable(manifestPath, reader.ReadError());
     }
     fclose(manifest);
-    if (result != 1) {
-        DiscardUnsettled();  // a stop leaves received files unsettled
-        return result;
-    }
-    return SettleAll();
+    if (result == 1)
+        result = SettleAll();
+    if (result != 1)
+        DiscardUnsettled();  // a failure or a stop leaves downloads unsettled
+    EndPool();
+    return result;
 }
 
-void OrvoClientUpdater::Announce(int number, const std::string& path)
+void OrvoClientUpdater::Announce(int number, const std::string& path, DWORD since)
 {
     m_announced = number;
-    OnFileName(path.c_str());
+    m_board.StartLine(number, m_lineCount, path.c_str(), since ? since : GetTickCount());
 }
 
 int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                                   const std::string& localPath, const std::string& urlPrefix, const char* manifestPath)
 {
-    if (line.kind == ManifestKind::Folder)
-        return MakeFolder(line, localPath);
+    if (line.kind == ManifestKind::Folder) {
+        const int made = MakeFolder(line, localPath);  // now: later downloads land in it
+        if (made == 1)
+            Pass(number, line.path);
+        return made;
+    }
     if (line.kind == ManifestKind::File) {
         if (local.status == FileDigest::CannotOpen)
             LogError("file %s is NULL", localPath.c_str());
         else if (local.status == FileDigest::ReadFailed)
             LogError("file %s read fail", localPath.c_str());
         // A file an earlier line deletes is fetched again even when it matches.
-        if (local.status == FileDigest::Ok && line.digest == local.hex && !m_pending.WillDelete(localPath.c_str()))
+        if (local.status == FileDigest::Ok && line.digest == local.hex && !m_pending.WillDelete(localPath.c_str())) {
+            Pass(number, line.path);
             return 1;
+        }
         // Servers store names as UTF-8; some stored the code page's bytes.
         const std::string localName = Utf8FromSystem(line.path.c_str());
         const std::string url = urlPrefix + EncodeUrlPath(localName);
@@ -579,6 +606,7 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
     int settled = SettleAll();
     if (settled < 0)
         return settled;
+    Announce(number, line.path);
     if (line.kind == ManifestKind::Delete) {
         RecordPending(localPath.c_str(), "");  // done in the swap, undone with it
         return 1;
@@ -603,22 +631,36 @@ int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& l
 
 int OrvoClientUpdater::Download(const LineFetch& line)
 {
-    FileDownload download;
-    const long long rc = FetchLine(line, download);
-    if (rc < 0) {
-        // Earlier lines first: had one of them failed, this one would not be fetched.
-        int settled = SettleAll();
-        return settled < 0 ? settled : Retry(line, 1, rc);
-    }
-    m_unsettled.push_back(Unsettled{line, std::move(download)});
-    // Files the writer has finished are settled at once; a few more may wait.
-    while (!m_unsettled.empty() && (m_unsettled.size() > kMaxUnsettled || IsWritten(m_unsettled.front().download))) {
-        if (SettleFirst() < 0) {
-            DiscardUnsettled();
+    const std::wstring key = TargetKey(line.localName);
+    if (m_fetchTargets.count(key) && SettleAll() < 0)
+        return -1;
+    auto job = std::make_shared<CDownloadPool::Job>();
+    job->tag = line.number;
+    job->url = line.url;
+    job->fallbackUrl = line.codePageUrl;
+    job->folder = m_installFolder;
+    job->name = line.localName;
+    job->md5 = line.digest;
+    // The oldest line in hand is shown, with its progress as it comes.
+    if (m_unsettled.empty())
+        Announce(line.number, line.path);
+    m_unsettled.push_back(Unsettled{line.number, line.path, job, line});
+    m_fetchTargets.insert(key);
+    ++m_fetching;
+    Pool().Submit(job);
+    while (m_fetching > kMaxFetching) {
+        if (SettleFirst() < 0)
             return -1;
-        }
     }
     return 1;
+}
+
+void OrvoClientUpdater::Pass(int number, const std::string& path)
+{
+    if (m_unsettled.empty())
+        Announce(number, path);
+    else
+        m_unsettled.push_back(Unsettled{number, path, nullptr, LineFetch()});
 }
 
 long long OrvoClientUpdater::FetchLine(const LineFetch& line, FileDownload& download)
@@ -636,33 +678,92 @@ int OrvoClientUpdater::SettleFirst()
 {
     Unsettled first = std::move(m_unsettled.front());
     m_unsettled.pop_front();
-    const long long rc = FinishFile(first.download, 0);
+    // A download under way since before its line was shown is timed from its start.
+    if (m_announced != first.number)
+        Announce(first.number, first.path, first.job ? first.job->started.load() : 0);
+    if (!first.job)
+        return 1;
+    --m_fetching;
+    m_fetchTargets.erase(m_fetchTargets.find(TargetKey(first.line.localName)));
+    CDownloadPool::Job& job = *first.job;
+    m_pool->Wait(job);
+    long long rc = job.result;
+    if (rc >= 0) {
+        OnProgress(rc, rc);  // shown whole, however little of it was shown coming
+        rc = FinishFile(job.download, 0);
+    }
     if (rc >= 0) {
         Log("Update success %s %s", first.line.path.c_str(), first.line.digest.c_str());
         return 1;
     }
-    // Found after later lines were shown: the retries are shown under its name.
-    if (m_announced != first.line.number)
-        Announce(first.line.number, first.line.path);
     return Retry(first.line, 1, rc);
+}
+
+int OrvoClientUpdater::SettleReady()
+{
+    while (!m_unsettled.empty()) {
+        const Unsettled& front = m_unsettled.front();
+        if (front.job && !(m_pool->Done(*front.job) && IsWritten(front.job->download)))
+            break;
+        if (SettleFirst() < 0)
+            return -1;
+    }
+    return 1;
 }
 
 int OrvoClientUpdater::SettleAll()
 {
     while (!m_unsettled.empty()) {
-        if (SettleFirst() < 0) {
-            DiscardUnsettled();
+        if (SettleFirst() < 0)
             return -1;
-        }
     }
     return 1;
 }
 
 void OrvoClientUpdater::DiscardUnsettled()
 {
-    for (Unsettled& later : m_unsettled)
-        DiscardFile(later.download);
+    if (m_fetching) {
+        // Nothing later is taken in: what is under way ends at once.
+        m_pool->Abort();
+        for (Unsettled& later : m_unsettled) {
+            if (!later.job)
+                continue;
+            m_pool->Wait(*later.job);
+            DiscardFile(later.job->download);
+        }
+    }
     m_unsettled.clear();
+    m_fetchTargets.clear();
+    m_fetching = 0;
+}
+
+CDownloadPool& OrvoClientUpdater::Pool()
+{
+    std::lock_guard<std::mutex> hold(m_poolLock);
+    if (!m_pool) {
+        m_pool = std::make_unique<CDownloadPool>(*this, kConnections, [this](int line, long long total, long long received) {
+            OnLineProgress(line, total, received);
+        });
+        if (IsAborted())  // a stop came first
+            m_pool->Abort();
+    }
+    return *m_pool;
+}
+
+void OrvoClientUpdater::EndPool()
+{
+    std::unique_ptr<CDownloadPool> pool;
+    {
+        std::lock_guard<std::mutex> hold(m_poolLock);
+        pool = std::move(m_pool);
+    }
+    // Its threads end here, outside the lock a stop takes.
+}
+
+void OrvoClientUpdater::OnLineProgress(int line, long long total, long long received)
+{
+    if (line == m_announced)
+        OnProgress(total, received);
 }
 
 int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade, long long failed)

@@ -9,8 +9,12 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
+#include "DownloadPool.h"
 #include "FolderLock.h"
 #include "LocalDigests.h"
 #include "ProgressBoard.h"
@@ -62,11 +66,11 @@ public:
     bool Init(const char* updateUrl, const char* appPath);
     // True once no worker runs (or none was started), false on time-out.
     bool WaitForWorker(DWORD milliseconds);
-    // Stops a running worker: its requests fail at once and it ends at the
-    // next step (a wait for the folder, or for a held file before the swap
-    // has moved any, ends too). Until the swap nothing of the folder has
-    // changed but the folders the manifest's lines made (deletions wait for
-    // the swap too).
+    // Stops a running worker: its requests, on every connection, fail at
+    // once and it ends at the next step (a wait for the folder, or for a
+    // held file before the swap has moved any, ends too). Until the swap
+    // nothing of the folder has changed but the folders the manifest's lines
+    // made (deletions wait for the swap too).
     // A swap that has moved a file is never cut in half: it is waited for,
     // with its clean-up, beyond milliseconds. True once no worker runs,
     // false when it did not end in time.
@@ -123,13 +127,15 @@ private:
         std::string url;          // the name in UTF-8, as servers store it
         std::string codePageUrl;  // the name in the system code page; empty when the same
     };
-    // A line's file received in full whose writing and check are still to
-    // come: the loop goes on with the next lines meanwhile, and settles them
-    // in the order of the manifest.
+    // A line the loop has gone past while an earlier download is still to
+    // settle: lines are shown, and their downloads checked and recorded for
+    // the swap, in the order of the manifest.
     struct Unsettled
     {
+        int number;
+        std::string path;                         // as the manifest has it
+        std::shared_ptr<CDownloadPool::Job> job;  // null: nothing to fetch
         LineFetch line;
-        FileDownload download;
     };
 
     static DWORD WINAPI UpdateThreadProc(void* self);
@@ -161,21 +167,34 @@ private:
     // 1 to go on, -1 when a download failed or the line cannot be read.
     int UpdateLine(int number, const ManifestLine& line, const CLocalDigests::Result& local,
                    const std::string& localPath, const std::string& urlPrefix, const char* manifestPath);
+    // Hands the line's file to the download pool: 1, or -1 once an earlier
+    // line failed (posted).
     int Download(const LineFetch& line);
     // Receives the line's file by its UTF-8 name and, when the server has no
     // file of that name, by its code page's: FetchFile's result.
     long long FetchLine(const LineFetch& line, FileDownload& download);
-    // Finishes the oldest unsettled download, retrying its line when it
-    // failed: 1, or -1 once its line failed (posted).
+    // Shows a line that needs no download, in its turn.
+    void Pass(int number, const std::string& path);
+    // Shows the oldest unsettled line and finishes its download, retrying the
+    // line when it failed: 1, or -1 once its line failed (posted).
     int SettleFirst();
-    // Every unsettled download in turn: 1, or -1 with the rest discarded.
+    // The oldest lines whose downloads have ended: 1, or -1 as SettleFirst.
+    int SettleReady();
+    // Every unsettled line in turn: 1, or -1 (the rest are left to DiscardUnsettled).
     int SettleAll();
+    // Ends every download under way and removes what they received.
     void DiscardUnsettled();
+    CDownloadPool& Pool();
+    // Ends the pool's connections (the downloads must be settled or discarded).
+    void EndPool();
+    // A pool download's progress: shown while its line is the one shown.
+    void OnLineProgress(int line, long long total, long long received);
     // The line's remaining attempts after attemptsMade failed ones, the last
     // with result failed: 1, or -1 with the last failure posted.
     int Retry(const LineFetch& line, int attemptsMade, long long failed);
-    // Shows the line's counter and name.
-    void Announce(int number, const std::string& path);
+    // Shows the line's counter and name; its download's clock runs from
+    // the tick since (0: now), the start of a download under way.
+    void Announce(int number, const std::string& path, DWORD since = 0);
     // Moves every download in and every file to delete aside, all or none.
     bool SwapPending();
     // The manifest's spelling (system code page) of a target below the
@@ -196,6 +215,12 @@ private:
     ProgressBoard m_board;
     int m_lineCount = 0;
     DWORD m_manifestError = 0;  // why the manifest could not be read
-    int m_announced = 0;  // line whose counter and name were shown last
+    std::atomic<int> m_announced{0};  // line whose counter and name were shown last
     std::deque<Unsettled> m_unsettled;
+    size_t m_fetching = 0;  // downloads among m_unsettled
+    // The targets of those, in one spelling: a second download of one must
+    // wait for the first, whose temporary name it would take.
+    std::unordered_multiset<std::wstring> m_fetchTargets;
+    std::mutex m_poolLock;  // m_pool between the worker and StopWorker
+    std::unique_ptr<CDownloadPool> m_pool;  // made for the first download of a run
 };

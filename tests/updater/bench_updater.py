@@ -7,14 +7,18 @@ For each sample release (300 files of 300 MB and 3,000 files of 30 MB, or the
 one given) made in WORKDIR and served on the loopback, prints (a) a full update
 against curl fetching every file followed by md5sum, and (b) a run with
 nothing to update against md5sum of the installed files, each as a ratio
-(engine / baseline), and how this machine ran the engine's 32-bit code (the
-engine's benchmark program finds out). With --launcher and --client, also (c)
+(engine / baseline), with what a plain program takes under the same Wine to
+open and read those files (the engine's benchmark program, after its runs),
+and how this machine ran the engine's 32-bit code (the engine's benchmark
+program finds out). With --launcher and --client, also (c)
 the whole program: OrvoMain.exe started in an empty install folder until the
 client it starts (the stand-in client, which records its start) runs, beside
 curl + md5sum of the same files in the same run. Then (d) the engine on a
 manifest of N "-" lines and on one of 10 x N, each deleting that many files of
 one folder (N: --deletions, 2,000 unless given), as the ratio of the two
-times: 10 is linear growth.
+times: 10 is linear growth. Last (e), a distant server: 300 files of 10 KB
+served with 20 ms before each response, the engine's full update beside curl
+fetching them one after another.
 """
 import argparse
 import hashlib
@@ -77,8 +81,9 @@ def timed(cmd, **kw):
 
 def engine_run(args, work, base, install, fill=None):
     """Seconds of the engine's full update into an empty folder (or one that
-    fill(folder) has filled) and of its check run, and the program's note on
-    how its 32-bit code ran."""
+    fill(folder) has filled), of its check run and of a plain program's
+    reading of the updated files under the same Wine, and the program's note
+    on how its 32-bit code ran."""
     shutil.rmtree(install, ignore_errors=True)
     os.makedirs(install)
     if fill:
@@ -86,12 +91,13 @@ def engine_run(args, work, base, install, fill=None):
     out = subprocess.run([args.wine_run, args.bench_exe, "--updateUrl", base + "/updater.ini",
                           "--appPath", "Z:" + install.replace("/", "\\")],
                          capture_output=True, text=True, cwd=work)
-    figures = dict(line.split()[:2] for line in out.stdout.splitlines() if line.startswith(("full ", "check ")))
+    figures = dict(line.split()[:2] for line in out.stdout.splitlines()
+                   if line.startswith(("full ", "check ", "plain ")))
     notes = [line[5:] for line in out.stdout.splitlines() if line.startswith("note ")]
-    if out.returncode != 0 or len(figures) != 2 or not notes:
+    if out.returncode != 0 or len(figures) != 3 or not notes:
         sys.stderr.write(out.stdout[-3000:] + out.stderr[-3000:])
         sys.exit("bench_updater: the engine run failed")
-    return float(figures["full"]), float(figures["check"]), notes[0]
+    return float(figures["full"]), float(figures["check"]), float(figures["plain"]), notes[0]
 
 
 def wine_path(path):
@@ -163,12 +169,12 @@ def run_case(args, work, port, files, megabytes):
     install = os.path.join(work, "inst")
     installed = [os.path.join(install, p) for p in paths]
     # Best of a few runs on each side: the machine may be busy with other work.
-    curl = md5 = full = check = md5_installed = program = alone = float("inf")
+    curl = md5 = full = check = plain = md5_installed = program = alone = float("inf")
     for _ in range(args.repeat):
         curl = min(curl, timed(["curl", "-s", "--create-dirs", "-K", config]))
         md5 = min(md5, timed(["md5sum"] + local, stdout=subprocess.DEVNULL))
-        engine_full, engine_check, note = engine_run(args, work, base, install)
-        full, check = min(full, engine_full), min(check, engine_check)
+        engine_full, engine_check, plain_read, note = engine_run(args, work, base, install)
+        full, check, plain = min(full, engine_full), min(check, engine_check), min(plain, plain_read)
         for p in paths:
             with open(os.path.join(install, p), "rb") as a, open(os.path.join(release, p), "rb") as b:
                 if a.read() != b.read():
@@ -185,7 +191,9 @@ def run_case(args, work, port, files, megabytes):
           % (len(paths), megabytes, args.repeat, note))
     print("(a) full update   engine %.2f s   curl+md5sum %.2f s (%.2f + %.2f)   ratio %.2f"
           % (full, curl + md5, curl, md5, full / (curl + md5)))
-    print("(b) nothing to do engine %.2f s   md5sum %.2f s   ratio %.2f" % (check, md5_installed, check / md5_installed))
+    print("(b) nothing to do engine %.2f s   md5sum %.2f s   ratio %.2f   (a plain program opening and reading"
+          " the files under Wine here: %.2f s, ratio %.2f)"
+          % (check, md5_installed, check / md5_installed, plain, plain / md5_installed))
     if args.launcher:
         print("(c) whole program OrvoMain.exe start to client started %.2f s   curl+md5sum %.2f s   ratio %.2f"
               "   (starting a bare program under Wine here: %.2f s)" % (program, curl + md5, program / (curl + md5), alone))
@@ -215,12 +223,56 @@ def deletion_run(args, work, port, count):
     install = os.path.join(work, "inst_" + case)
     best = float("inf")
     for _ in range(args.repeat):
-        full, _, _ = engine_run(args, work, base, install, fill)
+        full, _, _, _ = engine_run(args, work, base, install, fill)
         best = min(best, full)
         left = os.listdir(os.path.join(install, "data"))
         if left:
             sys.exit("bench_updater: %d of %d files to delete are left" % (len(left), count))
     return best
+
+
+def latency_run(args, work, port, files=300, size=10 * 1024, latency_ms=20):
+    """Best seconds of the engine's full update and of curl fetching every
+    file one after another, each response served latency_ms late."""
+    case = "latency"
+    release = os.path.join(work, "srv", case)
+    shutil.rmtree(release, ignore_errors=True)
+    os.makedirs(os.path.join(release, "data"))
+    base = "http://127.0.0.1:%d/%s" % (port, case)
+    rng = random.Random(20)
+    lines = ["data|0\r\n"]
+    paths = []
+    for i in range(files):
+        path = "data/file%04d.bin" % i
+        body = rng.randbytes(size)
+        with open(os.path.join(release, path), "wb") as out:
+            out.write(body)
+        lines.append("%s|%s\r\n" % (path, hashlib.md5(body).hexdigest()))
+        paths.append(path)
+    with open(os.path.join(release, "updater.txt"), "w", newline="") as f:
+        f.writelines(lines)
+    for name, text in (("updater.ini", base), ("notice.txt", "bench"), ("version.txt", "Client.exe:1.0"),
+                       ("_behaviour.txt", "* latency %d\n" % latency_ms)):
+        with open(os.path.join(release, name), "w") as f:
+            f.write(text)
+    fetched = os.path.join(work, "curl_latency")
+    config = os.path.join(work, "curl_latency.cfg")
+    with open(config, "w") as f:
+        for p in paths:
+            f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (base, p, fetched, p))
+    install = os.path.join(work, "inst_" + case)
+    engine = curl = float("inf")
+    for _ in range(args.repeat):
+        shutil.rmtree(fetched, ignore_errors=True)
+        curl = min(curl, timed(["curl", "-s", "--create-dirs", "-K", config]))
+        full, _, _, _ = engine_run(args, work, base, install)
+        engine = min(engine, full)
+        for p in paths:
+            with open(os.path.join(install, p), "rb") as a, open(os.path.join(release, p), "rb") as b:
+                if a.read() != b.read():
+                    sys.exit("bench_updater: %s differs after the update" % p)
+    print("(e) %d ms latency %d files of %d KB, full update   engine %.2f s   curl one after another %.2f s   ratio %.2f"
+          % (latency_ms, files, size // 1024, engine, curl, engine / curl))
 
 
 def main():
@@ -246,6 +298,7 @@ def main():
     large = deletion_run(args, work, port, 10 * args.deletions)
     print("(d) deletions     engine %d \"-\" lines %.2f s   %d lines %.2f s   ratio %.1f (10.0: linear)"
           % (args.deletions, small, 10 * args.deletions, large, large / small))
+    latency_run(args, work, port)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The HTTP client against the scripted loopback server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <fstream>
 #include <regex>
@@ -18,20 +19,33 @@ public:
     std::pair<long long, long long> last{-1, -1};
 };
 
-// Keeps the error log's lines for the test to read.
+std::string Format(const char* format, va_list args)
+{
+    char line[2048];
+    vsnprintf(line, sizeof line, format, args);
+    return line;
+}
+
+// Keeps the lines of both logs for the test to read.
 class RecordingClient : public CNBTCPClient
 {
 public:
-    void LogError(const char* format, ...) override
+    void Log(const char* format, ...) override
     {
-        char line[2048];
         va_list args;
         va_start(args, format);
-        vsnprintf(line, sizeof line, format, args);
+        infos.push_back(Format(format, args));
         va_end(args);
-        errors.push_back(line);
+    }
+    void LogError(const char* format, ...) override
+    {
+        va_list args;
+        va_start(args, format);
+        errors.push_back(Format(format, args));
+        va_end(args);
     }
     void OnProgress(long long, long long) override {}
+    std::vector<std::string> infos;
     std::vector<std::string> errors;
 };
 
@@ -87,7 +101,7 @@ TEST(HttpClient, LengthHeaderIsLoggedAsReceived)
         char buffer[1024];
         EXPECT_EQ(client.HTTPGet(release.Url(c.path).c_str(), buffer, sizeof buffer), c.result) << c.path;
         std::vector<std::string> lines;
-        for (const std::string& e : client.errors)
+        for (const std::string& e : client.infos)
             if (e.compare(0, 23, "get content length buf ") == 0)
                 lines.push_back(e);
         if (c.line) {
@@ -96,6 +110,38 @@ TEST(HttpClient, LengthHeaderIsLoggedAsReceived)
         } else {
             EXPECT_TRUE(lines.empty()) << c.path;
         }
+    }
+}
+
+TEST(HttpClient, TheErrorLogHoldsOnlyErrors)
+{
+    // A good answer, a redirect to one and a refusal, into memory and into a
+    // file: only the refusal's status reaches the error log.
+    TestRelease release("errorlog");
+    release.AddFile("good.txt", "good");
+    release.AddBehaviour("moved.txt redirect 302 http://127.0.0.1:{port}/errorlog/good.txt");
+    struct Case { const char* path; bool toFile; long long result; std::vector<std::string> errors; };
+    const Case cases[] = {
+        {"good.txt", false, 4, {}},
+        {"good.txt", true, 4, {}},
+        {"moved.txt", false, 4, {}},
+        {"moved.txt", true, 4, {}},
+        {"missing.txt", false, kHttpBadStatus, {"http status code is 404"}},
+        {"missing.txt", true, kHttpBadStatus, {"status code is 404"}},
+    };
+    for (const Case& c : cases) {
+        RecordingClient client;
+        ASSERT_EQ(client.Init(2), 1);
+        char buffer[64];
+        const long long rc = c.toFile ? client.HTTPGetFile(release.Url(c.path).c_str(), release.InstallDir().c_str(),
+                                                           "got.txt", nullptr, 1)
+                                      : client.HTTPGet(release.Url(c.path).c_str(), buffer, sizeof buffer);
+        EXPECT_EQ(rc, c.result) << c.path << " " << c.toFile;
+        EXPECT_EQ(client.errors, c.errors) << c.path << " " << c.toFile;
+        // A success's status goes to the info log instead.
+        const std::string ok = c.toFile ? "status code is 200" : "http status code is 200";
+        EXPECT_EQ(std::count(client.infos.begin(), client.infos.end(), ok), c.result >= 0 ? 1 : 0)
+            << c.path << " " << c.toFile;
     }
 }
 

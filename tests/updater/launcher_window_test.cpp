@@ -507,35 +507,38 @@ TEST(LauncherRun, UpdatesTheFolderAndStartsTheClientThere)
 TEST(LauncherRun, TheSpeedOfEachFileIsTakenOverItsOwnTime)
 {
     // Head and first bytes come in one piece, so no file's first report is
-    // one of 0 KB: the file's start on the board starts its clock.
+    // one of 0 KB: the file's start starts its clock. Both files come at
+    // once; b.bin, the longer, is shown once a.bin is in, well into its own
+    // download, and its speed is still what came of it over its own time.
     LauncherApp app;
     TestRelease release("launch_speed");
-    for (const char* name : {"a.bin", "b.bin"}) {
-        release.AddFile(name, std::string(1500000, name[0]));
-        release.AddBehaviour(std::string(name) + " pace_joined 1000000");
+    const struct { const char* name; size_t size; } files[] = {{"a.bin", 500000}, {"b.bin", 2500000}};
+    for (const auto& file : files) {
+        release.AddFile(file.name, std::string(file.size, file.name[0]));
+        release.AddBehaviour(std::string(file.name) + " pace_joined 1000000");
     }
     release.SetManifest(release.ManifestFor({"a.bin", "b.bin"}));
     LauncherRun run(release);
     ASSERT_TRUE(Open(*run.dlg, true));
     run.Finish();
-    ASSERT_EQ(release.Installed("b.bin"), std::string(1500000, 'b'));
+    ASSERT_EQ(release.Installed("b.bin"), std::string(2500000, 'b'));
     // Each speed shown for b.bin, half a second or more into it, is what
-    // came of it over the time since its own start, which came after the
-    // last byte of a.bin; no file comes faster than the server sends it.
+    // came of it over the time since its own start, which came no earlier
+    // than a.bin's; no file comes faster than the server sends it.
     const int paceKBps = 1000000 / 1024;
-    DWORD aLast = 0;
+    DWORD aStart = 0;
     int checked = 0;
     std::wstring before;
     for (const TestDlg::Report& r : run.dlg->reports) {
         const ProgressBoard::Figures& f = r.figures;
         if (f.file == "a.bin")
-            aLast = f.progressTick;
+            aStart = f.attemptStart;
         const bool shownNow = r.speed != before && r.speed.rfind(L"b.bin:", 0) == 0;
         before = r.speed;
         const DWORD took = f.progressTick - f.attemptStart;
         if (f.file != "b.bin" || !shownNow || took < 500)
             continue;
-        EXPECT_GE(int(f.attemptStart - aLast), 0) << "b.bin's clock started before a.bin's last byte";
+        EXPECT_GE(int(f.attemptStart - aStart), 0) << "b.bin's clock started before a.bin's";
         const int shown = _wtoi(r.speed.c_str() + 6);
         const int expected = int((long long)f.receivedKB * 1000 / took);
         EXPECT_GE(shown, expected * 9 / 10 - 2) << Utf8Of(r.speed) << " after " << took << " ms";

@@ -40,9 +40,11 @@ still has uses wins; "{port}"/"{port2}" in args become the two ports):
   generate SIZE    SIZE bytes made up as they are sent (no file needed): 1 MiB blocks,
                    each starting with its number
   generate_md5 SIZE   the MD5 of what generate SIZE sends, in hex (worked out once)
-A rule for the path "*" sets how the case's request paths turn into names:
+Rules for the path "*" hold for the whole case:
   * names ENCODING   percent-decoded bytes read in that encoding (default utf-8), as a
                    server that stored its names in a code page
+  * latency MS     every response waits MS milliseconds before it is sent, as a
+                   distant server's would
 """
 import hashlib
 import os
@@ -89,6 +91,19 @@ def rule_for(case_dir, path):
     return None
 
 
+def case_option(case_dir, mode):
+    """The arguments of the case's "* MODE" rule, or None."""
+    table = os.path.join(case_dir, "_behaviour.txt")
+    if not os.path.exists(table):
+        return None
+    with open(table, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 2 and words[0] == "*" and words[1] == mode:
+                return words[2:]
+    return None
+
+
 class Handler(socketserver.BaseRequestHandler):
     def read_head(self):
         data = b""
@@ -114,10 +129,10 @@ class Handler(socketserver.BaseRequestHandler):
         raw = parts[1] if len(parts) > 1 else "/"
         case, _, rel = urllib.parse.unquote(raw.lstrip("/")).partition("/")
         case_dir = os.path.join(ROOT, case)
-        names = rule_for(case_dir, "*") if case else None
-        if names and names[0] == "names" and names[1]:
+        names = case_option(case_dir, "names") if case else None
+        if names:
             quoted = raw.lstrip("/").partition("/")[2]
-            rel = urllib.parse.unquote_to_bytes(quoted).decode(names[1][0], errors="replace")
+            rel = urllib.parse.unquote_to_bytes(quoted).decode(names[0], errors="replace")
         if case and os.path.isdir(case_dir):
             with lock:
                 with open(os.path.join(case_dir, "_requests.log"), "a", encoding="utf-8") as log:
@@ -131,6 +146,9 @@ class Handler(socketserver.BaseRequestHandler):
             with open(file_path, "rb") as f:
                 body = f.read()
         rule = rule_for(case_dir, rel) if case else None
+        latency = case_option(case_dir, "latency") if case else None
+        if latency:
+            time.sleep(int(latency[0]) / 1000.0)
         self.answer(body, rule, case_dir)
 
     def head(self, status, headers, version="1.1"):
