@@ -625,32 +625,18 @@ int CNBTCPClient::RecvWithin(const RequestDeadline& deadline, char* buffer, int 
 
 bool CNBTCPClient::WaitReadable(const RequestDeadline& deadline)
 {
-    // A blocking receive is not woken by Abort everywhere: the wait runs in
-    // slices, each ending early when data (or the peer's close) arrives.
-    const DWORD limit = m_timeout ? DWORD(m_timeout) * 1000 : INFINITE;
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (m_aborted) {
-            WSASetLastError(WSAEINTR);
-            return false;
-        }
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_socket, &readable);
-        timeval slice = {0, 200 * 1000};
-        int ready = select(0, &readable, nullptr, nullptr, &slice);
-        if (ready != 0)
-            return true;  // data, a close or an error: the receive tells which
-        const DWORD waited = GetTickCount() - start;
-        if ((limit != INFINITE && waited >= limit) || (deadline.Limited() && deadline.MsLeft() == 0)) {
-            WSASetLastError(WSAETIMEDOUT);
-            return false;
-        }
-    }
+    return WaitForSocket(true, &deadline);
 }
 
 bool CNBTCPClient::WaitWritable()
 {
+    return WaitForSocket(false, nullptr);
+}
+
+bool CNBTCPClient::WaitForSocket(bool toRead, const RequestDeadline* deadline)
+{
+    // A blocking call is not woken by Abort everywhere: the wait runs in
+    // slices, each ending early when the socket is ready (or the peer closes).
     const DWORD limit = m_timeout ? DWORD(m_timeout) * 1000 : INFINITE;
     const DWORD start = GetTickCount();
     for (;;) {
@@ -658,13 +644,14 @@ bool CNBTCPClient::WaitWritable()
             WSASetLastError(WSAEINTR);
             return false;
         }
-        fd_set writable;
-        FD_ZERO(&writable);
-        FD_SET(m_socket, &writable);
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(m_socket, &ready);
         timeval slice = {0, 200 * 1000};
-        if (select(0, nullptr, &writable, nullptr, &slice) != 0)
-            return true;  // room, or an error the send tells
-        if (limit != INFINITE && GetTickCount() - start >= limit) {
+        if (select(0, toRead ? &ready : nullptr, toRead ? nullptr : &ready, nullptr, &slice) != 0)
+            return true;  // ready, a close or an error: the call tells which
+        const DWORD waited = GetTickCount() - start;
+        if ((limit != INFINITE && waited >= limit) || (deadline && deadline->Limited() && deadline->MsLeft() == 0)) {
             WSASetLastError(WSAETIMEDOUT);
             return false;
         }

@@ -179,6 +179,8 @@ private:
     // Waits until a send has room, within the time-out: false (error set,
     // not stored) when it passes or the client is aborted.
     bool WaitWritable();
+    // Either wait: a deadline (may be null) beside the client's time-out.
+    bool WaitForSocket(bool toRead, const RequestDeadline* deadline);
     // The whole response, head and body, within a RequestDeadline: the body's
     // length or an HttpResult.
     long long ReceiveResponse(BodySink& sink, bool toFile);

@@ -27,3 +27,30 @@ void RemoveTree(const std::wstring& root)
     SetFileAttributesW(root.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!DeleteFileW(root.c_str())) RemoveDirectoryW(root.c_str());
 }
+
+namespace {
+
+void ListInto(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& out)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            ListInto(folder + L"\\" + name, prefix + name + L"\\", out);
+        else
+            out.push_back(prefix + name);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+}  // namespace
+
+std::vector<std::wstring> ListTree(const std::wstring& root)
+{
+    std::vector<std::wstring> files;
+    ListInto(root, L"", files);
+    return files;
+}

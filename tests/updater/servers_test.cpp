@@ -16,6 +16,7 @@
 #include "Md5.h"
 #include "NBTCPClient.h"
 #include "TestRelease.h"
+#include "support/TestTree.h"
 
 namespace {
 
@@ -45,25 +46,6 @@ std::wstring FromCodePage(const std::string& text)
     if (n > 0)
         MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.c_str(), int(text.size()), &wide[0], n);
     return wide;
-}
-
-// Every file below folder, as paths relative to it with "\".
-void ListFiles(const std::wstring& folder, const std::wstring& prefix, std::set<std::wstring>& out)
-{
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListFiles(folder + L"\\" + name, prefix + name + L"\\", out);
-        else
-            out.insert(prefix + name);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
 }
 
 class QuietClient : public CNBTCPClient
@@ -174,8 +156,8 @@ TEST(LauncherOnServers, EachServerUpdatesAFolderAndTheClientStarts)
             expected.insert(local);
         }
         EXPECT_TRUE(WaitGone(folder + L"\\del.bat", 30000)) << name;
-        std::set<std::wstring> present;
-        ListFiles(folder, L"", present);
+        const std::vector<std::wstring> listed = ListTree(folder);
+        std::set<std::wstring> present(listed.begin(), listed.end());
         for (auto it = present.begin(); it != present.end();)
             it = it->rfind(L"log\\", 0) == 0 ? present.erase(it) : std::next(it);
         EXPECT_TRUE(present == expected) << name << ": " << present.size() << " files, " << expected.size()

@@ -13,32 +13,16 @@
 #include "ParallelSteps.h"
 #include "UpdateDriver.h"
 #include "support/BenchClock.h"
+#include "support/TestTree.h"
 
 namespace {
-
-void ListFiles(const std::wstring& folder, std::vector<std::wstring>& files)
-{
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListFiles(folder + L"\\" + name, files);
-        else
-            files.push_back(folder + L"\\" + name);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-}
 
 // Seconds to open, read to the end and close every file below folder.
 double PlainRead(const std::wstring& folder)
 {
-    std::vector<std::wstring> files;
-    ListFiles(folder, files);
+    std::vector<std::wstring> files = ListTree(folder);
+    for (std::wstring& file : files)
+        file = folder + L"\\" + file;
     const double start = bench::Now();
     RunInParallel(files.size(), CoreThreads(), [&files](size_t i) {
         static thread_local std::vector<char> block(256 * 1024);
