@@ -24,6 +24,14 @@ bool ParsePort(const std::string& digits, int& port)
     return port >= 1 && port <= 65535;
 }
 
+void AppendEscaped(std::string& out, unsigned char c)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += '%';
+    out += hex[c >> 4];
+    out += hex[c & 15];
+}
+
 } // namespace
 
 std::string HttpUrl::ToString() const
@@ -92,35 +100,27 @@ bool ResolveRedirect(const HttpUrl& current, const std::string& location, HttpUr
 
 std::string EncodeUrlPath(const std::string& path)
 {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
-        if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+        if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
             out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+        else
+            AppendEscaped(out, c);
     }
     return out;
 }
 
 std::string EncodeRequestTarget(const std::string& path)
 {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < path.size(); ++i) {
         const unsigned char c = path[i];
         const bool escape = c == '%' && i + 2 < path.size() && isxdigit((unsigned char)path[i + 1]) &&
                             isxdigit((unsigned char)path[i + 2]);
-        if (c > ' ' && c < 0x7F && (c != '%' || escape)) {
+        if (c > ' ' && c < 0x7F && (c != '%' || escape))
             out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+        else
+            AppendEscaped(out, c);
     }
     return out;
 }
