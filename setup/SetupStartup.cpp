@@ -17,9 +17,9 @@ const wchar_t kMutexErrorTitle[] = L"Orvo安装程序";
 // How long a stopped setup, uninstaller or client may take to end.
 const DWORD kTakeOverWaitMs = 10000;
 
-bool MutexExists(const wchar_t* name, UniqueHandle* opened)
+bool MutexExists(const wchar_t* name, WUI::UniqueHandle* opened)
 {
-    UniqueHandle mutex(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name));
+    WUI::UniqueHandle mutex(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name));
     const bool exists = mutex.Valid();
     if (opened) *opened = std::move(mutex);
     return exists;
@@ -47,9 +47,9 @@ bool Own(HANDLE mutex, DWORD waitMs)
 // names are stopped, as either may write or remove the client's files. The
 // mutex, owned, when the program may go on; none when it must end (the user
 // cancelled, or the other could not be stopped, which is reported).
-bool TakeOverFromRunningSetup(UniqueHandle* owned)
+bool TakeOverFromRunningSetup(WUI::UniqueHandle* owned)
 {
-    UniqueHandle running;
+    WUI::UniqueHandle running;
     if (!MutexExists(kSetupMutexName, &running)) return true;
     if (MessageBoxW(nullptr, kAnotherSetupRuns, kStartupTitle, MB_OKCANCEL) != IDOK) return false;
     KillProcessesByName(L"OrvoSetup");
@@ -72,10 +72,10 @@ bool StopRunningClient()
 
 }  // namespace
 
-UniqueHandle RunStartupChecks()
+WUI::UniqueHandle RunStartupChecks()
 {
-    UniqueHandle mutex;
-    if (!TakeOverFromRunningSetup(&mutex) || !StopRunningClient()) return UniqueHandle();
+    WUI::UniqueHandle mutex;
+    if (!TakeOverFromRunningSetup(&mutex) || !StopRunningClient()) return WUI::UniqueHandle();
     if (mutex.Valid()) return mutex;
     HANDLE made = CreateMutexW(nullptr, TRUE, kSetupMutexName);
     const DWORD error = GetLastError();
@@ -85,7 +85,7 @@ UniqueHandle RunStartupChecks()
         return mutex;
     }
     // Made by another start since the check: ours only once that one ends.
-    if (error == ERROR_ALREADY_EXISTS && !Own(mutex.Get(), 0)) return UniqueHandle();
+    if (error == ERROR_ALREADY_EXISTS && !Own(mutex.Get(), 0)) return WUI::UniqueHandle();
     return mutex;
 }
 

@@ -3,7 +3,7 @@
 // uninstalls, and in which language it starts.
 #pragma once
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ extern const wchar_t kClientRuns[];
 // the user cancelled, or the mutex could not be made or is still owned by
 // another setup or uninstaller that could not be stopped (both reported).
 // Whether the client did stop is for ClientStillRuns to tell.
-UniqueHandle RunStartupChecks();
+WUI::UniqueHandle RunStartupChecks();
 
 // True when the client still runs (its mutex exists) after up to ms of
 // waiting for a stopped one's mutex to go.

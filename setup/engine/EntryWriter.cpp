@@ -1,7 +1,7 @@
 #include "engine/EntryWriter.h"
 
 #include "syshelpers/SafePaths.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <windows.h>
 
