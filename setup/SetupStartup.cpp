@@ -6,7 +6,6 @@
 #include "core/SApplication.h"
 
 const wchar_t kSetupMutexName[] = L"Global\\OrvoInstall_Mutxt_Object";
-const wchar_t kClientMutexName[] = L"Fraymark";
 const wchar_t kStartupTitle[] = L"Orvo安装";
 const wchar_t kAnotherSetupRuns[] = L"当前已经有Orvo安装程序在运行中，确定继续安装，取消退出安装";
 const wchar_t kClientRuns[] = L"当前正在运行Orvo客户端，是否继续安装？";
@@ -14,6 +13,9 @@ const wchar_t kClientRuns[] = L"当前正在运行Orvo客户端，是否继续�
 namespace {
 
 const wchar_t kMutexErrorTitle[] = L"Orvo安装程序";
+const LCID kEnglishUs = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+const LCID kChineseTraditional = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL), SORT_DEFAULT);
+const LCID kChineseSimplified = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT);
 // How long a stopped setup, uninstaller or client may take to end.
 const DWORD kTakeOverWaitMs = 10000;
 
@@ -108,12 +110,14 @@ bool HasClientArchive(HMODULE module)
 LCID StartupLanguage(bool installing)
 {
     if (installing) return GetSystemDefaultLCID();
-    return ReadInstalledLanguage() != 0 ? 1033 : 2052;
+    return ReadInstalledLanguage() != 0 ? kEnglishUs : kChineseSimplified;
 }
+
+bool IsChineseLanguage(LCID language) { return language == kChineseTraditional || language == kChineseSimplified; }
 
 const wchar_t* TranslationFor(LCID language)
 {
-    return language == 1028 || language == 2052 ? L"lang_cn" : L"lang_en";
+    return IsChineseLanguage(language) ? L"lang_cn" : L"lang_en";
 }
 
 const wchar_t* TranslationForIndex(int languageIndex)

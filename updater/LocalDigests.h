@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Md5.h"
+#include "base/WinHandles.h"
 
 class CLocalDigests
 {
@@ -51,5 +52,5 @@ private:
     std::deque<Job> m_jobs;  // oldest first; a job stays put while worked on
     size_t m_started = 0;    // the first m_started jobs are being or have been worked on
     bool m_stopping = false;
-    std::vector<HANDLE> m_threads;
+    std::vector<WUI::UniqueHandle> m_threads;
 };

@@ -224,7 +224,7 @@ ExtractResult CEntryWriter::Flush(CPendingEntry& pending)
     // renamed file whose bytes were still cached may come back empty or
     // zeroed. Errors held back by the file system show up at the close.
     const bool flushed = FlushFileBuffers(pending.file_.Get());
-    if (!CloseHandle(pending.file_.Release()) || !flushed) {
+    if (!pending.file_.Close() || !flushed) {
         pending.Drop();
         return kWriteFailed;
     }
