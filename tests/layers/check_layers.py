@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails on any include or link line of the tree that runs upward or sideways.
+"""Fails on any include, link line or resource script's file name of the tree
+that runs upward or sideways.
 
 The framework's libraries stand in one line, each using only those below it:
 base < render < core < controls < itemviews. What both programs share
@@ -29,6 +30,8 @@ TESTS_ABOVE_THEIR_LAYER = {"tests/render/skins/": "core"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".rc", ".inl")
+# A quoted name in a resource script: a file the resource compiler reads.
+RC_NAME = re.compile(r'"([^"]+)"')
 CMAKE_INCLUDE = re.compile(r"^\s*include\s*\(\s*([^)\s]+)", re.IGNORECASE)
 LINK_CALL = re.compile(
     r"\b(orvo_library|orvo_test|orvo_host_test|orvo_bench|target_link_libraries)\s*\(([^)]*)\)",
@@ -163,6 +166,21 @@ def check_cmake_includes(tree, rel, lines):
             yield "%s:%d: %s" % (rel, number, why)
 
 
+def check_resource_names(tree, rel, lines):
+    """Each quoted name in a resource script that is a file of the tree,
+    taken from beside the script, as the resource compiler takes it."""
+    folder = os.path.dirname(rel)
+    for number, line in enumerate(lines, 1):
+        for name in RC_NAME.findall(line):
+            name = name.replace("\\\\", "/").replace("\\", "/")
+            used = os.path.normpath(os.path.join(folder, name)).replace(os.sep, "/")
+            if used.startswith("..") or not os.path.isfile(os.path.join(tree.root, used)):
+                continue
+            why = may_use(rel, used)
+            if why:
+                yield "%s:%d: %s" % (rel, number, why)
+
+
 def defined_targets(tree):
     """Each target the tree makes, with the file that makes it."""
     where = {}
@@ -214,6 +232,8 @@ def main(argv):
         if rel.endswith(SOURCE_SUFFIXES):
             checked += 1
             problems.extend(check_includes(tree, rel, lines))
+            if rel.endswith(".rc"):
+                problems.extend(check_resource_names(tree, rel, lines))
         elif rel.endswith(("CMakeLists.txt", ".cmake")):
             checked += 1
             problems.extend(check_cmake_includes(tree, rel, lines))

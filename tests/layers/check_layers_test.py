@@ -21,6 +21,7 @@ HEADERS = [
     "updater/Md5.h", "updater/CMainDlg.h",
     "tests/core/LifetimeCheck.h", "tests/controls/ControlHost.h", "tests/support/LeakCheck.h",
     "tests/shared/TestFiles.h", "tests/setup/ProgramDriver.h",
+    "setup/res/values/string.xml", "shared/res/values/color.xml",
 ]
 
 # (what, file planted, its text, refused)
@@ -48,6 +49,13 @@ CASES = [
     ("updater takes the shared art script", "updater/CMakeLists.txt", "include(../shared/res/orvo_art.cmake)",
      False),
     ("updater takes a script of setup's", "updater/CMakeLists.txt", "include(../setup/res/setup_art.cmake)", True),
+    ("updater's resources name a file of setup's", "updater/res/updater.rc",
+     'string VALUES "../../setup/res/values/string.xml"', True),
+    ("updater's resources name the shared palette", "updater/res/updater.rc",
+     'color VALUES "../../shared/res/values/color.xml"', False),
+    ("setup's resources name a file of its own", "setup/res/setup.rc", 'string VALUES "values/string.xml"', False),
+    ("the shared folder's resources name a file of setup's", "shared/res/a.rc",
+     'string VALUES "../../setup/res/values/string.xml"', True),
     ("a render test includes core", "tests/render/A.cpp", '#include "core/SWindow.h"', True),
     ("a render skin test includes core", "tests/render/skins/A.cpp", '#include "core/SWindow.h"', False),
     ("a core test includes controls", "tests/core/A.cpp", '#include "controls/SPanel.h"', True),
