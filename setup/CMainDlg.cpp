@@ -327,8 +327,7 @@ void CMainDlg::RunClientIfChecked()
     PROCESS_INFORMATION process = {};
     if (CreateProcessW(launcher.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
                        &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        WUI::UniqueHandle thread(process.hThread), launched(process.hProcess);
     }
 }
 

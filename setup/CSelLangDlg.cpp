@@ -36,7 +36,7 @@ BOOL CSelLangDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARA
 void CSelLangDlg::OnInitDialog()
 {
     const LCID system = GetSystemDefaultLCID();
-    languageIndex_ = (system == 1028 || system == 2052) ? 0 : 1;
+    languageIndex_ = IsChineseLanguage(system) ? 0 : 1;
     if (WUI::SWindow* logo = FindChildByName(L"img_logo"))
         logo->SetAttribute(L"iconIndex", languageIndex_ ? L"1" : L"0", FALSE);
     ShowChoice();

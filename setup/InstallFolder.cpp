@@ -4,7 +4,7 @@
 #include "engine/SzArchive.h"
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/SafePaths.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -28,7 +28,7 @@ bool SameFolder(const std::wstring& a, const std::wstring& b)
 bool HasEntries(const std::wstring& folder)
 {
     WIN32_FIND_DATAW data;
-    FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    WUI::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
     if (!find.Valid()) return false;
     do {
         if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
@@ -78,7 +78,7 @@ template <class Visit>
 bool EveryEntry(const std::wstring& folder, Visit visit)
 {
     WIN32_FIND_DATAW data;
-    FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    WUI::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
     if (!find.Valid()) return false;
     do {
         if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;

@@ -6,7 +6,6 @@
 #include "core/SApplication.h"
 
 const wchar_t kSetupMutexName[] = L"Global\\OrvoInstall_Mutxt_Object";
-const wchar_t kClientMutexName[] = L"Fraymark";
 const wchar_t kStartupTitle[] = L"Orvo安装";
 const wchar_t kAnotherSetupRuns[] = L"当前已经有Orvo安装程序在运行中，确定继续安装，取消退出安装";
 const wchar_t kClientRuns[] = L"当前正在运行Orvo客户端，是否继续安装？";
@@ -14,12 +13,15 @@ const wchar_t kClientRuns[] = L"当前正在运行Orvo客户端，是否继续�
 namespace {
 
 const wchar_t kMutexErrorTitle[] = L"Orvo安装程序";
+const LCID kEnglishUs = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+const LCID kChineseTraditional = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL), SORT_DEFAULT);
+const LCID kChineseSimplified = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT);
 // How long a stopped setup, uninstaller or client may take to end.
 const DWORD kTakeOverWaitMs = 10000;
 
-bool MutexExists(const wchar_t* name, UniqueHandle* opened)
+bool MutexExists(const wchar_t* name, WUI::UniqueHandle* opened)
 {
-    UniqueHandle mutex(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name));
+    WUI::UniqueHandle mutex(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name));
     const bool exists = mutex.Valid();
     if (opened) *opened = std::move(mutex);
     return exists;
@@ -47,9 +49,9 @@ bool Own(HANDLE mutex, DWORD waitMs)
 // names are stopped, as either may write or remove the client's files. The
 // mutex, owned, when the program may go on; none when it must end (the user
 // cancelled, or the other could not be stopped, which is reported).
-bool TakeOverFromRunningSetup(UniqueHandle* owned)
+bool TakeOverFromRunningSetup(WUI::UniqueHandle* owned)
 {
-    UniqueHandle running;
+    WUI::UniqueHandle running;
     if (!MutexExists(kSetupMutexName, &running)) return true;
     if (MessageBoxW(nullptr, kAnotherSetupRuns, kStartupTitle, MB_OKCANCEL) != IDOK) return false;
     KillProcessesByName(L"OrvoSetup");
@@ -72,10 +74,10 @@ bool StopRunningClient()
 
 }  // namespace
 
-UniqueHandle RunStartupChecks()
+WUI::UniqueHandle RunStartupChecks()
 {
-    UniqueHandle mutex;
-    if (!TakeOverFromRunningSetup(&mutex) || !StopRunningClient()) return UniqueHandle();
+    WUI::UniqueHandle mutex;
+    if (!TakeOverFromRunningSetup(&mutex) || !StopRunningClient()) return WUI::UniqueHandle();
     if (mutex.Valid()) return mutex;
     HANDLE made = CreateMutexW(nullptr, TRUE, kSetupMutexName);
     const DWORD error = GetLastError();
@@ -85,7 +87,7 @@ UniqueHandle RunStartupChecks()
         return mutex;
     }
     // Made by another start since the check: ours only once that one ends.
-    if (error == ERROR_ALREADY_EXISTS && !Own(mutex.Get(), 0)) return UniqueHandle();
+    if (error == ERROR_ALREADY_EXISTS && !Own(mutex.Get(), 0)) return WUI::UniqueHandle();
     return mutex;
 }
 
@@ -108,12 +110,14 @@ bool HasClientArchive(HMODULE module)
 LCID StartupLanguage(bool installing)
 {
     if (installing) return GetSystemDefaultLCID();
-    return ReadInstalledLanguage() != 0 ? 1033 : 2052;
+    return ReadInstalledLanguage() != 0 ? kEnglishUs : kChineseSimplified;
 }
+
+bool IsChineseLanguage(LCID language) { return language == kChineseTraditional || language == kChineseSimplified; }
 
 const wchar_t* TranslationFor(LCID language)
 {
-    return language == 1028 || language == 2052 ? L"lang_cn" : L"lang_en";
+    return IsChineseLanguage(language) ? L"lang_cn" : L"lang_en";
 }
 
 const wchar_t* TranslationForIndex(int languageIndex)

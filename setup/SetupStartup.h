@@ -3,13 +3,13 @@
 // uninstalls, and in which language it starts.
 #pragma once
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
+#include "syshelpers/ClientMutex.h"
 
 #include <windows.h>
 
 // Names the checks and the tests share.
 extern const wchar_t kSetupMutexName[];   // owned by the running setup or uninstaller for its whole life
-extern const wchar_t kClientMutexName[];  // held by the running client
 extern const wchar_t kStartupTitle[];
 extern const wchar_t kAnotherSetupRuns[];
 extern const wchar_t kClientRuns[];
@@ -23,7 +23,7 @@ extern const wchar_t kClientRuns[];
 // the user cancelled, or the mutex could not be made or is still owned by
 // another setup or uninstaller that could not be stopped (both reported).
 // Whether the client did stop is for ClientStillRuns to tell.
-UniqueHandle RunStartupChecks();
+WUI::UniqueHandle RunStartupChecks();
 
 // True when the client still runs (its mutex exists) after up to ms of
 // waiting for a stopped one's mutex to go.
@@ -38,7 +38,10 @@ bool HasClientArchive(HMODULE module);
 // index, else Chinese simplified.
 LCID StartupLanguage(bool installing);
 
-// "lang_cn" for the Chinese languages (1028, 2052), "lang_en" for any other.
+// The languages shown in Chinese: Chinese traditional (Taiwan) and Chinese
+// simplified (PRC); any other is shown in English.
+bool IsChineseLanguage(LCID language);
+// "lang_cn" for the Chinese languages, "lang_en" for any other.
 const wchar_t* TranslationFor(LCID language);
 // The same for the wizard's language index (0 Chinese, 1 English).
 const wchar_t* TranslationForIndex(int languageIndex);

@@ -117,7 +117,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     OleInitialize(nullptr);
     EnableShutdownPrivilege();
     int result = 0;
-    UniqueHandle setupMutex = RunStartupChecks();
+    WUI::UniqueHandle setupMutex = RunStartupChecks();
     if (setupMutex.Valid()) {
         result = RunUserInterface(instance);
         ReleaseMutex(setupMutex.Get());

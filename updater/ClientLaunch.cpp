@@ -6,7 +6,7 @@
 #include "CmdLine.h"
 #include "FsPath.h"
 #include "syshelpers/Processes.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ DWORD StartClient(const std::wstring& folder, const std::wstring& name)
     if (!CreateProcessW(application.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &process))
         return GetLastError();
-    UniqueHandle ownProcess(process.hProcess), ownThread(process.hThread);
+    WUI::UniqueHandle ownProcess(process.hProcess), ownThread(process.hThread);
     return 0;
 }
 

@@ -10,20 +10,19 @@ CDownloadWriter::CDownloadWriter(size_t blockSize, size_t blockCount) : m_blockS
         m_storage.push_back(std::unique_ptr<char[]>(new char[blockSize]));
         m_free.push_back(m_storage.back().get());
     }
-    m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
+    m_thread.Reset(CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
 }
 
 CDownloadWriter::~CDownloadWriter()
 {
-    if (!m_thread)
+    if (!m_thread.Valid())
         return;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_stopping = true;
     }
     m_queued.notify_one();
-    WaitForSingleObject(m_thread, INFINITE);
-    CloseHandle(m_thread);
+    WaitForSingleObject(m_thread.Get(), INFINITE);
 }
 
 DWORD WINAPI CDownloadWriter::ThreadProc(void* self)
@@ -48,7 +47,7 @@ void CDownloadWriter::Run()
 
 void CDownloadWriter::Push(Item item)
 {
-    if (!m_thread) {
+    if (!m_thread.Valid()) {
         Process(item);
         return;
     }
@@ -129,10 +128,10 @@ void CDownloadWriter::Open(File& file)
     // Replacing a file in place spares the search of the folder that
     // removing it first and creating it again would cost.
     const char* path = file.m_path.c_str();
-    file.m_handle = FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    if (file.m_handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED && RemoveFile(path))
-        file.m_handle = FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    if (file.m_handle == INVALID_HANDLE_VALUE) {
+    file.m_handle.Reset(FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!file.m_handle.Valid() && GetLastError() == ERROR_ACCESS_DENIED && RemoveFile(path))
+        file.m_handle.Reset(FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!file.m_handle.Valid()) {
         file.m_outcome.step = Outcome::kCreateFailed;
         file.m_outcome.error = GetLastError();
         file.m_failed = true;
@@ -144,7 +143,7 @@ void CDownloadWriter::Write(File& file, const char* data, size_t size)
     file.m_digest.Update(data, size);
     while (size > 0) {
         DWORD written = 0;
-        if (!WriteFile(file.m_handle, data, DWORD(size), &written, nullptr) || written == 0) {
+        if (!WriteFile(file.m_handle.Get(), data, DWORD(size), &written, nullptr) || written == 0) {
             file.m_outcome.step = Outcome::kWriteFailed;
             file.m_outcome.error = GetLastError();
             file.m_failed = true;
@@ -157,16 +156,15 @@ void CDownloadWriter::Write(File& file, const char* data, size_t size)
 
 void CDownloadWriter::Finish(File& file)
 {
-    if (file.m_handle != INVALID_HANDLE_VALUE) {
+    if (file.m_handle.Valid()) {
         // Errors held back by the file system show up at the close.
-        if (!CloseHandle(file.m_handle) && !file.m_failed) {
+        if (!file.m_handle.Close() && !file.m_failed) {
             file.m_outcome.step = Outcome::kWriteFailed;
             file.m_outcome.error = GetLastError();
             file.m_failed = true;
         }
         if (file.m_failed)
             RemoveFile(file.m_path.c_str());
-        file.m_handle = INVALID_HANDLE_VALUE;
     }
     if (!file.m_failed) {
         file.m_digest.Finalize();

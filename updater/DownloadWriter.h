@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Md5.h"
+#include "base/WinHandles.h"
 
 class CDownloadWriter
 {
@@ -83,7 +84,7 @@ private:
     std::vector<char*> m_free;
     std::deque<Item> m_queue;
     bool m_stopping = false;
-    HANDLE m_thread = nullptr;
+    WUI::UniqueHandle m_thread;
 };
 
 class CDownloadWriter::File
@@ -94,7 +95,7 @@ public:
 private:
     friend class CDownloadWriter;
     const std::string m_path;
-    HANDLE m_handle = INVALID_HANDLE_VALUE;  // writer thread only
+    WUI::UniqueHandle m_handle;              // writer thread only
     MD5 m_digest;                           // writer thread only
     Outcome m_outcome;                      // complete once m_done is set
     std::atomic<bool> m_failed{false};

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 // The mutex name for folder: the full path with short names expanded, "\"
 // only, no trailing "\" and upper case, hashed to fit a name. Every spelling
@@ -31,6 +31,6 @@ public:
     bool Take(DWORD ms);
 
 private:
-    UniqueHandle m_mutex;
+    WUI::UniqueHandle m_mutex;
     bool m_held = false;
 };

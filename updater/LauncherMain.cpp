@@ -9,6 +9,8 @@
 #include "render/SSkinScrollbar.h"
 
 #include "CMainDlg.h"
+#include "base/WinHandles.h"
+#include "syshelpers/ClientMutex.h"
 
 namespace {
 
@@ -75,10 +77,8 @@ int LauncherMain(HINSTANCE instance)
     // The install folder is read as the engine reads it: from the folder above the executable's.
     EnterParentFolder();
     // The running client keeps its files open, and the swap could not move them.
-    if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, L"Fraymark")) {
-        CloseHandle(running);
+    if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
         StopClientIn(LauncherInstallFolder(GetCommandLineW()), kClientStopWaitMs);
-    }
     OleInitialize(nullptr);
     WUI::AddFrameworkTags();
     WUI::IRenderFactory* factory = nullptr;

@@ -13,10 +13,10 @@ const size_t kWakeBatch = 8;
 CLocalDigests::CLocalDigests(unsigned threads)
 {
     for (unsigned i = 0; i < threads; ++i) {
-        HANDLE thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
-        if (!thread)
+        WUI::UniqueHandle thread(CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
+        if (!thread.Valid())
             break;
-        m_threads.push_back(thread);
+        m_threads.push_back(std::move(thread));
     }
 }
 
@@ -27,10 +27,8 @@ CLocalDigests::~CLocalDigests()
         m_stopping = true;
     }
     m_added.notify_all();
-    for (HANDLE thread : m_threads) {
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-    }
+    for (const WUI::UniqueHandle& thread : m_threads)
+        WaitForSingleObject(thread.Get(), INFINITE);
 }
 
 DWORD WINAPI CLocalDigests::ThreadProc(void* self)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Md5.h"
+#include "base/WinHandles.h"
 
 class CLocalDigests
 {
@@ -54,5 +55,5 @@ private:
     size_t m_started = 0;    // the first m_started jobs are being or have been worked on
     size_t m_awaited = 0;    // Take waits for this many done in a row; 0: it does not wait
     bool m_stopping = false;
-    std::vector<HANDLE> m_threads;
+    std::vector<WUI::UniqueHandle> m_threads;
 };

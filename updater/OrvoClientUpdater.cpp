@@ -50,7 +50,7 @@ template <typename Visit, typename Leave> void ForEachFile(const char* folder, V
     if (!FormatBounded(pattern, sizeof pattern, "%s\\*.*", folder))
         return;
     WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileW(WideFromUtf8(pattern).c_str(), &entry));
+    WUI::FindHandle find(FindFirstFileW(WideFromUtf8(pattern).c_str(), &entry));
     if (!find.Valid())
         return;
     do {
@@ -94,7 +94,7 @@ bool EndsWithTimeStamp(const std::string& name)
 bool HasDownloadBeside(const std::string& path)
 {
     WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileW(WideFromUtf8((path + "_*.orvobak").c_str()).c_str(), &entry));
+    WUI::FindHandle find(FindFirstFileW(WideFromUtf8((path + "_*.orvobak").c_str()).c_str(), &entry));
     if (!find.Valid())
         return false;
     const size_t slash = path.find_last_of('/');
@@ -185,7 +185,7 @@ SwapStep DeleteOne(const PendingReplace& record, const std::string& place, CSwap
 // power cut.
 bool FlushToDisk(const char* path)
 {
-    UniqueHandle file(FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    WUI::UniqueHandle file(FsCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     return file.Valid() && FlushFileBuffers(file.Get());
 }
 

@@ -4,7 +4,7 @@
 // messages.
 #pragma once
 #include "NBTCPClient.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <atomic>
 #include <cstdio>
@@ -210,8 +210,8 @@ private:
     std::atomic<bool> m_swapping{false};
     CSwapGate m_swapGate;
     int m_timeoutSeconds = 6;
-    UniqueHandle m_worker;
-    UniqueHandle m_folderReleased;  // manual-reset event
+    WUI::UniqueHandle m_worker;
+    WUI::UniqueHandle m_folderReleased;  // manual-reset event
     ProgressBoard m_board;
     int m_lineCount = 0;
     DWORD m_manifestError = 0;  // why the manifest could not be read

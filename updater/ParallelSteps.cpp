@@ -1,5 +1,7 @@
 #include "ParallelSteps.h"
 
+#include "base/WinHandles.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -40,16 +42,14 @@ unsigned CoreThreads()
 void RunInParallel(size_t count, unsigned threads, const std::function<bool(size_t)>& step)
 {
     SharedSteps shared{step, count};
-    std::vector<HANDLE> helpers;
+    std::vector<WUI::UniqueHandle> helpers;
     for (unsigned i = 1; i < threads && i < count; ++i) {
-        HANDLE thread = CreateThread(nullptr, 0, SharedSteps::ThreadProc, &shared, 0, nullptr);
-        if (!thread)
+        WUI::UniqueHandle thread(CreateThread(nullptr, 0, SharedSteps::ThreadProc, &shared, 0, nullptr));
+        if (!thread.Valid())
             break;
-        helpers.push_back(thread);
+        helpers.push_back(std::move(thread));
     }
     shared.Work();
-    for (HANDLE thread : helpers) {
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-    }
+    for (const WUI::UniqueHandle& thread : helpers)
+        WaitForSingleObject(thread.Get(), INFINITE);
 }

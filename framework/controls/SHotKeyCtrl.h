@@ -41,7 +41,8 @@ public:
     // The class and modifiers of the modifier keys held now (GetKeyState).
     static WORD HeldClass(WORD& modifiers);
 
-    UINT GetDlgCode() const override { return 0x8000FFFD; }
+    // Every key, system keys too, but Tab, which still moves the focus.
+    UINT GetDlgCode() const override { return kDlgCodeWantSysKeys | (kDlgCodeWantAllKeys & ~kDlgCodeWantTab); }
     HRESULT SetAttribute(const SStringW& name, const SStringW& value, BOOL loading) override;
 
     WUI_SWND_MSG_MAP_BEGIN()

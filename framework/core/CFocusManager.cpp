@@ -6,13 +6,6 @@
 
 namespace WUI {
 
-namespace {
-
-// GetDlgCode bit of an element that takes Tab itself.
-const UINT kDlgCodeWantsTab = 0x2;
-
-}  // namespace
-
 // ---- FocusSearch ----
 
 FocusSearch::FocusSearch(SWindow* root, bool cycle) : m_root(root), m_cycle(cycle) {}
@@ -211,7 +204,7 @@ bool CFocusManager::IsTabNavigation(UINT vk) const
 {
     if (vk != VK_TAB || KeyHeld(VK_CONTROL)) return false;
     SWindow* focused = SWindowMgr::GetWindow(m_focused);
-    return !focused || (focused->GetDlgCode() & kDlgCodeWantsTab) == 0;
+    return !focused || (focused->GetDlgCode() & SWindow::kDlgCodeWantTab) == 0;
 }
 
 bool CFocusManager::OnKeyDown(UINT vk)

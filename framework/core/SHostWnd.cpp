@@ -511,7 +511,7 @@ LRESULT SHostWnd::OnKeyEvent(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 {
     if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) {
         SWindow* focus = SWindowMgr::GetWindow(GetFocus());
-        if (!focus || !(focus->GetDlgCode() & 0x80000000u)) {
+        if (!focus || !(focus->GetDlgCode() & SWindow::kDlgCodeWantSysKeys)) {
             handled = FALSE;
             return 0;
         }

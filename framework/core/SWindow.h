@@ -254,7 +254,14 @@ public:
     virtual SWindow* GetCheckedSiblingInGroup();
     // The checked member of the first group among the children; null when none.
     virtual SWindow* GetCheckedChildInGroup();
-    // The keys the element wants for itself (0x2: Tab); 0 here.
+    // Bits of GetDlgCode: the keys the element wants for itself.
+    enum : UINT {
+        kDlgCodeWantArrows = 0x1,
+        kDlgCodeWantTab = 0x2,  // Tab stays with the element instead of moving the focus
+        kDlgCodeWantAllKeys = 0xFFFF,
+        kDlgCodeWantSysKeys = 0x80000000u,  // system keys (Alt, F10) reach the element, not the system
+    };
+    // The keys the element wants for itself (kDlgCode* bits); 0 here.
     virtual UINT GetDlgCode() const { return 0; }
     // The caret, through the container; false without one.
     virtual BOOL CreateCaret(HBITMAP bitmap, int width, int height);

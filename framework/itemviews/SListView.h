@@ -103,7 +103,10 @@ public:
     // Reads the "template" child and makes the locator; no child elements.
     BOOL CreateChildren(pugi::xml_node node) override;
     void SetColorizeColor(COLORREF color) override;
-    UINT GetDlgCode() const override { return m_bWantTab ? 0xFFFF : 0x80000001; }
+    UINT GetDlgCode() const override
+    {
+        return m_bWantTab ? kDlgCodeWantAllKeys : kDlgCodeWantSysKeys | kDlgCodeWantArrows;
+    }
     int GetScrollLineSize(BOOL vertical) override;
     BOOL OnScroll(BOOL vertical, UINT code, int pos) override;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/SzArchive.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <windows.h>
 
@@ -40,7 +40,7 @@ private:
     void Changed();
 
     std::mutex lock_;
-    UniqueHandle changed_;  // auto-reset, set at every change; one thread waits
+    WUI::UniqueHandle changed_;  // auto-reset, set at every change; one thread waits
     bool header_ = false;
     bool finished_ = false;
     bool cancelled_ = false;

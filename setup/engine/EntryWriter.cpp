@@ -1,7 +1,7 @@
 #include "engine/EntryWriter.h"
 
 #include "syshelpers/SafePaths.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <windows.h>
 
@@ -224,7 +224,7 @@ ExtractResult CEntryWriter::Flush(CPendingEntry& pending)
     // renamed file whose bytes were still cached may come back empty or
     // zeroed. Errors held back by the file system show up at the close.
     const bool flushed = FlushFileBuffers(pending.file_.Get());
-    if (!CloseHandle(pending.file_.Release()) || !flushed) {
+    if (!pending.file_.Close() || !flushed) {
         pending.Drop();
         return kWriteFailed;
     }

@@ -1,7 +1,7 @@
 // Writing archive entries as files under the install folder.
 #pragma once
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <cstdint>
 #include <string>
@@ -51,7 +51,7 @@ private:
     // Closes and deletes the new file, if any.
     void Drop();
 
-    UniqueHandle file_;
+    WUI::UniqueHandle file_;
     std::wstring temp_;  // the new file; empty when there is none
     std::wstring path_;  // the entry's
 };

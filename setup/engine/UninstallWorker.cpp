@@ -2,7 +2,7 @@
 
 #include "engine/WorkerMessages.h"
 #include "syshelpers/SafePaths.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <functional>
 #include <utility>
@@ -22,7 +22,7 @@ bool ForEachChild(const std::wstring& folder, const std::function<bool(const std
     std::vector<std::pair<std::wstring, DWORD>> children;
     {
         WIN32_FIND_DATAW data;
-        FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+        WUI::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
         if (!find.Valid()) return true;
         do {
             if (data.cFileName[0] == L'.') continue;

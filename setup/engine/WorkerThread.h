@@ -1,7 +1,7 @@
 // A worker thread that can be asked to stop between steps and waited for.
 #pragma once
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <functional>
 
@@ -36,7 +36,7 @@ public:
 private:
     static DWORD WINAPI ThreadProc(void* self);
 
-    UniqueHandle stop_;
-    UniqueHandle thread_;
+    WUI::UniqueHandle stop_;
+    WUI::UniqueHandle thread_;
     std::function<void()> body_;
 };

@@ -9,7 +9,7 @@ import random
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "framework", "render", "res")]
+sys.path[:0] = [os.path.join(HERE, "..", "..", "shared", "res"), os.path.join(HERE, "..", "..", "framework", "render", "res")]
 
 from orvo_art import (ACCENT, ACCENT_HI, ACCENT_LO, EDGE, LINE, SUCCESS, TEXT, TEXT_OFF, VIOLET, caption_button,
                       focus_ring, logo, mark, outline_button, panel, primary_button, progress_fill, progress_track,

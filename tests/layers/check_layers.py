@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Fails on any include or link line of the tree that runs upward or sideways.
+"""Fails on any include, link line or resource script's file name of the tree
+that runs upward or sideways.
 
 The framework's libraries stand in one line, each using only those below it:
-base < render < core < controls < itemviews. The programs (setup, updater)
-use the framework and not each other. A test folder tests/X uses what X may
-use, X itself, the test pieces of lower folders' tests and tests/support.
+base < render < core < controls < itemviews. What both programs share
+(shared) uses the framework; the programs (setup, updater) use the framework
+and the shared folder, and not each other. A test folder tests/X uses what X
+may use, X itself, the test pieces of the tests of what X may use and
+tests/support.
 
 Usage: check_layers.py SOURCE_DIR
 Prints each offending line as path:line: what and exits 1; exits 0 when none.
@@ -15,18 +18,11 @@ import re
 import sys
 
 FRAMEWORK = ["base", "render", "core", "controls", "itemviews"]
+SHARED = "shared"
 PROGRAMS = ["setup", "updater"]
 TARGETS = {"wui_" + name: name for name in FRAMEWORK}
 # Object libraries of resources belong to the folder whose res/ makes them.
 TARGETS.update({"wui_sys_skin": "render", "wui_sys_res": "core"})
-
-# The one sideways use still standing: the launcher takes its system helpers
-# and art script from the setup program's folder. TEMPORARY: the next step
-# moves what both programs share into a folder of its own and deletes this.
-UPDATER_USES_SETUP = ("setup/syshelpers/", "setup/res/orvo_art.cmake")
-# Libraries made by one folder's CMake file from the sources of a subfolder
-# stand where their sources are.
-TARGET_HOMES = {"orvo_syshelpers": "setup/syshelpers/CMakeLists.txt"}
 
 # Render's skin tests drive the pools as a program does, through the
 # application object, which registers the skin source.
@@ -34,6 +30,8 @@ TESTS_ABOVE_THEIR_LAYER = {"tests/render/skins/": "core"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".rc", ".inl")
+# A quoted name in a resource script: a file the resource compiler reads.
+RC_NAME = re.compile(r'"([^"]+)"')
 CMAKE_INCLUDE = re.compile(r"^\s*include\s*\(\s*([^)\s]+)", re.IGNORECASE)
 LINK_CALL = re.compile(
     r"\b(orvo_library|orvo_test|orvo_host_test|orvo_bench|target_link_libraries)\s*\(([^)]*)\)",
@@ -46,17 +44,36 @@ def rank(folder):
     return FRAMEWORK.index(folder)
 
 
-def area(rel):
-    """What a repository path belongs to: ("framework", folder),
-    ("program", name), ("tests", first folder, path) or None."""
+def code_folder(rel):
+    """The folder of code a repository path belongs to: a framework library's
+    name, "shared", a program's name, or None."""
     parts = rel.split("/")
     if parts[0] == "framework" and len(parts) > 2 and parts[1] in FRAMEWORK:
-        return ("framework", parts[1])
-    if parts[0] in PROGRAMS:
-        return ("program", parts[0])
+        return parts[1]
+    if parts[0] == SHARED or parts[0] in PROGRAMS:
+        return parts[0]
+    return None
+
+
+def area(rel):
+    """What a repository path belongs to: ("code", folder), ("tests", first
+    folder, path) or None."""
+    parts = rel.split("/")
+    folder = code_folder(rel)
+    if folder:
+        return ("code", folder)
     if parts[0] == "tests" and len(parts) > 2:
         return ("tests", parts[1], rel)
     return None
+
+
+def code_may_use(user, used):
+    """Whether the code of folder user may use that of folder used."""
+    if user in FRAMEWORK:
+        return used in FRAMEWORK and rank(used) <= rank(user)
+    if user == SHARED:
+        return used in FRAMEWORK or used == SHARED
+    return used in FRAMEWORK or used == SHARED or used == user
 
 
 def may_use(user_rel, used_rel):
@@ -64,50 +81,31 @@ def may_use(user_rel, used_rel):
     user, used = area(user_rel), area(used_rel)
     if user is None or used is None:
         return None
-    if user[0] == "framework":
-        if used[0] != "framework":
-            return "the framework uses " + used_rel
-        if rank(used[1]) > rank(user[1]):
-            return "%s uses %s, which stands above it" % (user[1], used[1])
-        return None
-    if user[0] == "program":
-        return program_may_use(user[1], used, used_rel)
+    if user[0] == "code":
+        if used[0] == "code" and code_may_use(user[1], used[1]):
+            return None
+        return "%s uses %s" % (user[1], used_rel)
     return test_may_use(user, used, used_rel)
-
-
-def program_may_use(name, used, used_rel):
-    if used[0] == "framework":
-        return None
-    if used[0] == "program" and used[1] == name:
-        return None
-    if name == "updater" and used_rel.startswith(UPDATER_USES_SETUP):
-        return None
-    return "%s uses %s" % (name, used_rel)
 
 
 def test_may_use(user, used, used_rel):
     folder, path = user[1], user[2]
     if folder == "support":
-        return None if used[0] == "framework" or used[:2] == ("tests", "support") else \
+        return None if (used[0] == "code" and used[1] in FRAMEWORK) or used[:2] == ("tests", "support") else \
             "the shared test pieces use " + used_rel
     if used[:2] == ("tests", "support") or used[:2] == ("tests", folder):
+        return None
+    if folder not in FRAMEWORK + [SHARED] + PROGRAMS:
+        # Tests of the deliverables and of the dependencies look at everything.
         return None
     top = folder
     for prefix, allowed in TESTS_ABOVE_THEIR_LAYER.items():
         if path.startswith(prefix):
             top = allowed
-    if folder in FRAMEWORK:
-        if used[0] == "framework" and rank(used[1]) <= rank(top):
-            return None
-        if used[0] == "tests" and used[1] in FRAMEWORK and rank(used[1]) <= rank(top):
-            return None
-        return "the tests of %s use %s" % (folder, used_rel)
-    if folder in PROGRAMS:
-        if used[0] == "framework" or (used[0] == "tests" and used[1] in FRAMEWORK):
-            return None
-        return program_may_use(folder, used, used_rel)
-    # Tests of the deliverables and of the dependencies look at everything.
-    return None
+    # The code, or the test pieces of the tests of the code, the folder may use.
+    if code_may_use(top, used[1]):
+        return None
+    return "the tests of %s use %s" % (folder, used_rel)
 
 
 class Tree:
@@ -119,7 +117,7 @@ class Tree:
         """Where the build looks for a quoted include, the including
         program's own folder before the other's."""
         programs = sorted(PROGRAMS, key=lambda p: "/%s/" % p not in "/" + including)
-        return ["framework"] + programs + ["tests", "tests/core", "tests/base"]
+        return ["framework"] + programs + [SHARED, "tests", "tests/core", "tests/base"]
 
     def rel(self, path):
         return os.path.relpath(path, self.root).replace(os.sep, "/")
@@ -133,7 +131,7 @@ class Tree:
         return None
 
     def files(self):
-        for top in ["framework", "tests"] + PROGRAMS:
+        for top in ["framework", SHARED, "tests"] + PROGRAMS:
             for folder, dirs, names in os.walk(os.path.join(self.root, top)):
                 dirs.sort()
                 for name in sorted(names):
@@ -168,6 +166,21 @@ def check_cmake_includes(tree, rel, lines):
             yield "%s:%d: %s" % (rel, number, why)
 
 
+def check_resource_names(tree, rel, lines):
+    """Each quoted name in a resource script that is a file of the tree,
+    taken from beside the script, as the resource compiler takes it."""
+    folder = os.path.dirname(rel)
+    for number, line in enumerate(lines, 1):
+        for name in RC_NAME.findall(line):
+            name = name.replace("\\\\", "/").replace("\\", "/")
+            used = os.path.normpath(os.path.join(folder, name)).replace(os.sep, "/")
+            if used.startswith("..") or not os.path.isfile(os.path.join(tree.root, used)):
+                continue
+            why = may_use(rel, used)
+            if why:
+                yield "%s:%d: %s" % (rel, number, why)
+
+
 def defined_targets(tree):
     """Each target the tree makes, with the file that makes it."""
     where = {}
@@ -185,7 +198,7 @@ def home(target, targets):
     tree does not make it (a system or dependency library)."""
     if target in TARGETS:
         return "framework/%s/CMakeLists.txt" % TARGETS[target]
-    return TARGET_HOMES.get(target) or targets.get(target)
+    return targets.get(target)
 
 
 def check_links(tree, rel, lines, targets):
@@ -219,6 +232,8 @@ def main(argv):
         if rel.endswith(SOURCE_SUFFIXES):
             checked += 1
             problems.extend(check_includes(tree, rel, lines))
+            if rel.endswith(".rc"):
+                problems.extend(check_resource_names(tree, rel, lines))
         elif rel.endswith(("CMakeLists.txt", ".cmake")):
             checked += 1
             problems.extend(check_cmake_includes(tree, rel, lines))

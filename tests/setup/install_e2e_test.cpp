@@ -7,7 +7,7 @@
 // entry whose system language is Chinese, and fail in any other.
 #include "InstallSpace.h"
 #include "ProgramDriver.h"
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/Shortcuts.h"

@@ -3,7 +3,7 @@
 // checks a typed folder must pass before anything is written.
 #include "InstallFolder.h"
 #include "InstallSpace.h"
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 
 #include "engine/SzArchive.h"
 #include "syshelpers/RegistryEntries.h"

@@ -169,13 +169,3 @@ linked = os.path.join(out, "remove-link")
 write(os.path.join(linked, "held.dll"), b"in use")
 write(os.path.join(linked, "plain.txt"), b"x")
 os.symlink(os.path.join("..", "remove-link-outside"), os.path.join(linked, "link"))
-
-# A folder left with a link in it, which "clean.bat" must not be run on.
-write(os.path.join(out, "clean-link-outside", "precious.txt"), b"keep me")
-write(os.path.join(out, "clean-link", "OrvoUninstall.exe"), b"x")
-os.makedirs(os.path.join(out, "clean-link", "sub"))
-os.symlink(os.path.join("..", "..", "clean-link-outside"), os.path.join(out, "clean-link", "sub", "link"))
-
-# Links that name a folder other than they spell: the host's root (a drive
-# root to the prefix) and an ordinary folder.
-os.symlink("/", os.path.join(out, "link-to-root"))

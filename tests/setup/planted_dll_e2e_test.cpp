@@ -3,7 +3,7 @@
 // uninstaller and the launcher load every library from elsewhere, and no
 // planted code runs.
 #include "ProgramDriver.h"
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/WorkerMessages.h"
 
 #include "TestWindow.h"
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 #include "support/CostMeter.h"
 
 #include "7z.h"

@@ -3,7 +3,7 @@
 // the program's own window alone, however many helper windows it makes, and
 // also once the window was minimised and restored.
 #include "ProgramDriver.h"
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // removal of files, links, the Run value and the key, the folder gone after
 // the program exits, and folders it must never empty (canary files).
 #include "ProgramDriver.h"
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/Shortcuts.h"

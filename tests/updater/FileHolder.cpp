@@ -33,7 +33,7 @@ FileHolder::FileHolder(const std::string& path, DWORD ms)
     static LONG made = 0;
     const std::wstring eventName = L"Local\\OrvoFileHolder_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                                    std::to_wstring(InterlockedIncrement(&made));
-    UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
+    WUI::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
     if (!held.Valid())
         return;
     std::wstring commandLine =

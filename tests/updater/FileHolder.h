@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 class FileHolder
 {
@@ -22,6 +22,6 @@ public:
     bool Valid() const { return m_held; }
 
 private:
-    UniqueHandle m_process;
+    WUI::UniqueHandle m_process;
     bool m_held = false;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "LauncherMain.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 class LauncherApp
 {
@@ -74,7 +74,7 @@ std::string WaitForClientRecord(const std::wstring& folder, DWORD ms);
 // done is ended (a launcher left waiting would hold the test's output open).
 struct Launcher
 {
-    UniqueHandle process;
+    WUI::UniqueHandle process;
     DWORD id = 0;
 
     Launcher() = default;

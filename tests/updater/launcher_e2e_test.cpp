@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "TestRelease.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     // A backup the launcher cannot remove while something holds it: "del.bat" must.
     const std::wstring backup = folder + L"\\readme.txt.orvobak";
     WriteWide(backup, "old readme");
-    UniqueHandle held(CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    WUI::UniqueHandle held(CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held.Valid());
     InheritProbe probe;
     ASSERT_TRUE(probe.Valid());
@@ -184,20 +184,20 @@ TEST(LauncherProgram, AFailedUpdateKeepsTheWindowAndNeverStartsTheClient)
 }
 
 // Starts exe with args; an invalid handle when it could not start.
-UniqueHandle StartProgram(const std::wstring& exe, const std::wstring& args)
+WUI::UniqueHandle StartProgram(const std::wstring& exe, const std::wstring& args)
 {
     std::wstring commandLine = L"\"" + exe + L"\" " + args;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return UniqueHandle();
+        return WUI::UniqueHandle();
     CloseHandle(info.hThread);
-    return UniqueHandle(info.hProcess);
+    return WUI::UniqueHandle(info.hProcess);
 }
 
 // True while the process runs.
-bool Running(const UniqueHandle& process) { return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT; }
+bool Running(const WUI::UniqueHandle& process) { return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT; }
 
 TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
 {
@@ -219,10 +219,10 @@ TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
     WriteWide(folder + L"\\bin\\held.txt", "");
     WriteWide(elsewhere + L"\\OrvoMain.exe", StandInClientBytes());
     WriteWide(elsewhere + L"\\held.txt", "");
-    UniqueHandle client = StartProgram(folder + L"\\Client.exe", L"--running \"" + folder + L"\\readme.txt\"");
-    UniqueHandle inFolder =
+    WUI::UniqueHandle client = StartProgram(folder + L"\\Client.exe", L"--running \"" + folder + L"\\readme.txt\"");
+    WUI::UniqueHandle inFolder =
         StartProgram(folder + L"\\bin\\OrvoMain.exe", L"--running \"" + folder + L"\\bin\\held.txt\"");
-    UniqueHandle outside = StartProgram(elsewhere + L"\\OrvoMain.exe", L"--running \"" + elsewhere + L"\\held.txt\"");
+    WUI::UniqueHandle outside = StartProgram(elsewhere + L"\\OrvoMain.exe", L"--running \"" + elsewhere + L"\\held.txt\"");
     ASSERT_TRUE(client.Valid() && inFolder.Valid() && outside.Valid());
     // The client holds its mutex and the file by now.
     ASSERT_TRUE(WaitUntil(
@@ -243,7 +243,7 @@ TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to season 4.");
     EXPECT_FALSE(WaitForClientRecord(folder, 20000).empty());
     EXPECT_TRUE(WaitGone(folder + L"\\del.bat", 30000));
-    for (const UniqueHandle* other : {&client, &inFolder, &outside})
+    for (const WUI::UniqueHandle* other : {&client, &inFolder, &outside})
         if (Running(*other))
             TerminateProcess(other->Get(), 1);
 }

@@ -14,7 +14,7 @@
 #include "ProgressText.h"
 #include "TestRelease.h"
 #include "host/HostTestSupport.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 using WUI::SStringW;
 
@@ -590,7 +590,7 @@ TEST(LauncherRun, AFailedSwapNamesItsFileInAChineseFolder)
     WriteWide(run.folder + L"\\a.txt", "old alpha");
     WriteWide(run.folder + L"\\b.txt", "old bravo");
     // Held without sharing its deletion, b.txt cannot be moved aside.
-    UniqueHandle hold(CreateFileW((run.folder + L"\\b.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    WUI::UniqueHandle hold(CreateFileW((run.folder + L"\\b.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(hold.Valid());
     ASSERT_TRUE(Open(*run.dlg, true));
@@ -804,7 +804,7 @@ std::string TodayErrorLog()
 // Writes path until the disk has no room left: false when it never filled.
 bool FillDisk(const std::wstring& path)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    WUI::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     if (!file.Valid())
         return false;
     const std::string block(64 * 1024, 'z');

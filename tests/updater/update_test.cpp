@@ -328,7 +328,7 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
         std::string error;
         int code;
     };
-    UniqueHandle held, lock;
+    WUI::UniqueHandle held, lock;
     const Case cases[] = {
         {"the manifest held by another program",
          [&](TestRelease& r) {
@@ -1172,9 +1172,9 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
         updater.SetTimeout(2);
 
         // Kept open here, so that the mutex outlives a holder that ends.
-        UniqueHandle mutex(CreateMutexW(nullptr, FALSE, FolderLockName(WideFromUtf8(dir.c_str())).c_str()));
+        WUI::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, FolderLockName(WideFromUtf8(dir.c_str())).c_str()));
         ASSERT_TRUE(mutex.Valid());
-        UniqueHandle taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        WUI::UniqueHandle taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         size_t requestsWhileHeld = 99;
         bool stopped = false;
         std::thread holder([&] {
@@ -1188,7 +1188,7 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
                 ULARGE_INTEGER ago = {{t.dwLowDateTime, t.dwHighDateTime}};
                 ago.QuadPart -= 600ull * 10000000;  // ten minutes
                 t = {ago.LowPart, ago.HighPart};
-                UniqueHandle file(FsCreateFile(batch.c_str(), FILE_WRITE_ATTRIBUTES, 0, OPEN_EXISTING, 0));
+                WUI::UniqueHandle file(FsCreateFile(batch.c_str(), FILE_WRITE_ATTRIBUTES, 0, OPEN_EXISTING, 0));
                 SetFileTime(file.Get(), nullptr, nullptr, &t);
             }
             SetEvent(taken.Get());
@@ -1239,7 +1239,7 @@ TEST(Update, AFinishedRunKeepsTheFolderUntilTheWindowLetsGo)
     release.AddFile("a.txt", "new alpha");
     release.SetManifest(release.ManifestFor({"a.txt"}));
     const std::string dir = release.InstallDir();
-    UniqueHandle mutex(CreateMutexW(nullptr, FALSE, FolderLockName(WideFromUtf8(dir.c_str())).c_str()));
+    WUI::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, FolderLockName(WideFromUtf8(dir.c_str())).c_str()));
     ASSERT_TRUE(mutex.Valid());
     OrvoClientUpdater updater;  // no window: the done message goes nowhere
     ASSERT_TRUE(updater.Init(release.Url("updater.ini").c_str(), dir.c_str()));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the launcher-updater's images and icon (see updater.rc for their
-names), in the setup program's look.
+names), in the look both programs share.
 
 usage: make_updater_art.py OUT_DIR
 """
@@ -8,7 +8,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(HERE, "..", "..", "setup", "res"), os.path.join(HERE, "..", "..", "framework", "render", "res")]
+sys.path[:0] = [os.path.join(HERE, "..", "..", "shared", "res"), os.path.join(HERE, "..", "..", "framework", "render", "res")]
 
 from orvo_art import (LINE, caption_button, logo, panel, progress_fill, progress_track, save, scroll_thumb, shadow,
                       window_card, write_icon)

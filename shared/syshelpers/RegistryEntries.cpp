@@ -1,6 +1,6 @@
 #include "syshelpers/RegistryEntries.h"
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <vector>
 
@@ -47,7 +47,7 @@ bool ReadText(HKEY key, const wchar_t* name, std::wstring& text)
 
 bool SetAutoRun(const std::wstring& launcherPath)
 {
-    RegKey key;
+    WUI::RegKey key;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKeyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(), nullptr) !=
         ERROR_SUCCESS)
         return false;
@@ -56,14 +56,14 @@ bool SetAutoRun(const std::wstring& launcherPath)
 
 bool RemoveAutoRun()
 {
-    RegKey key;
+    WUI::RegKey key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKeyPath, 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS) return true;
     return RegDeleteValueW(key.Get(), kAutoRunValue) == ERROR_SUCCESS;
 }
 
 LSTATUS WriteUninstallKey(const UninstallInfo& info)
 {
-    RegKey parent, key;
+    WUI::RegKey parent, key;
     LSTATUS r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKeyPath, 0, nullptr, 0, KEY_CREATE_SUB_KEY, nullptr,
                                 parent.Receive(), nullptr);
     if (r != ERROR_SUCCESS) return r;
@@ -86,7 +86,7 @@ LSTATUS WriteUninstallKey(const UninstallInfo& info)
 
 LSTATUS DeleteUninstallKey()
 {
-    RegKey parent;
+    WUI::RegKey parent;
     LSTATUS r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKeyPath, 0, KEY_WRITE, parent.Receive());
     if (r != ERROR_SUCCESS) return r;
     return RegDeleteKeyW(parent.Get(), kUninstallSubkey);
@@ -94,7 +94,7 @@ LSTATUS DeleteUninstallKey()
 
 DWORD ReadInstalledLanguage()
 {
-    RegKey key;
+    WUI::RegKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyFullPath().c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
         return 0;
     DWORD value = 0, type = 0, size = sizeof value;
@@ -106,7 +106,7 @@ DWORD ReadInstalledLanguage()
 
 bool ReadInstallDir(std::wstring& folder)
 {
-    RegKey key;
+    WUI::RegKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyFullPath().c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
         return false;
     std::wstring text;

@@ -2,7 +2,7 @@
 // launcher, run without elevation, can update the client in place.
 #pragma once
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <windows.h>
 
@@ -14,7 +14,7 @@
 // and folders inside, without the rights to change permissions or owner.
 // Null when existing is null (no list: everyone may do anything already) or
 // the list cannot be built.
-LocalMemory<ACL> WithUsersModify(PACL existing);
+WUI::LocalMemory<ACL> WithUsersModify(PACL existing);
 
 // Gives folder the access list of WithUsersModify, which the system passes
 // on to what the folder holds and will hold: any local user may then change

@@ -1,6 +1,6 @@
 #include "syshelpers/SafePaths.h"
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -137,7 +137,7 @@ std::wstring ResolveLinks(const std::wstring& folder)
 {
     std::wstring head = folder, tail;
     for (;;) {
-        UniqueHandle file(CreateFileW(head.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        WUI::UniqueHandle file(CreateFileW(head.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (file.Valid()) {
             const std::wstring real = WithoutDevicePrefix(GrowingCall([&](wchar_t* buf, DWORD cap) {

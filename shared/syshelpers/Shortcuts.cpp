@@ -1,7 +1,7 @@
 #include "syshelpers/Shortcuts.h"
 
 #include "syshelpers/SafePaths.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -34,10 +34,10 @@ bool ShellDeletePath(const std::wstring& path)
 
 bool CreateShortcut(const std::wstring& target, const std::wstring& linkPath)
 {
-    ComRef<IShellLinkW> link;
+    WUI::ComRef<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.ReceiveVoid())))
         return false;
-    ComRef<IPersistFile> file;
+    WUI::ComRef<IPersistFile> file;
     if (FAILED(link->SetPath(target.c_str())) || FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid())))
         return false;
     return SUCCEEDED(file->Save(linkPath.c_str(), TRUE));
@@ -46,7 +46,7 @@ bool CreateShortcut(const std::wstring& target, const std::wstring& linkPath)
 bool CreateDesktopShortcut(const std::wstring& target, const std::wstring& name)
 {
     if (!IsPlainName(name)) return false;
-    ComApartment com;
+    WUI::ComApartment com;
     std::wstring desktop = SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
     return !desktop.empty() && CreateShortcut(target, LinkPath(desktop, name));
 }
@@ -55,7 +55,7 @@ bool CreateStartMenuShortcuts(const std::wstring& firstTarget, const std::wstrin
                               const std::wstring& secondTarget, const std::wstring& secondName)
 {
     if (!IsPlainName(firstName) || !IsPlainName(secondName)) return false;
-    ComApartment com;
+    WUI::ComApartment com;
     std::wstring programs = SpecialFolder(CSIDL_COMMON_PROGRAMS);
     if (programs.empty()) return false;
     std::wstring folder = programs + L"\\" + firstName;
@@ -67,7 +67,7 @@ bool CreateStartMenuShortcuts(const std::wstring& firstTarget, const std::wstrin
 bool DeleteDesktopShortcut(const std::wstring& name)
 {
     if (!IsPlainName(name)) return false;
-    ComApartment com;
+    WUI::ComApartment com;
     std::wstring desktop = SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
     return !desktop.empty() && ShellDeletePath(LinkPath(desktop, name));
 }

@@ -3,7 +3,7 @@
 // backup files.
 #pragma once
 
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <string>
 
@@ -27,7 +27,7 @@ bool WriteDelBat(const std::wstring& folder, std::wstring* batPath);
 
 // Runs a batch file hidden, in its own folder. The process handle, or none
 // when it could not be started.
-UniqueHandle StartHiddenBatch(const std::wstring& batPath);
+WUI::UniqueHandle StartHiddenBatch(const std::wstring& batPath);
 
 // Writes and starts "clean.bat" for folder, then ends the process (exit
 // code 0), also when the batch could not be written.

@@ -7,7 +7,7 @@
 #include "syshelpers/SafePaths.h"
 #include "syshelpers/Shortcuts.h"
 
-#include "TestFiles.h"
+#include "shared/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +255,7 @@ std::vector<AceView> Entries(PACL acl)
 
 // The access list of a descriptor written in the system's text form; the
 // descriptor, which holds the list, stays with the caller.
-PACL AclOf(const wchar_t* sddl, LocalMemory<void>* descriptor)
+PACL AclOf(const wchar_t* sddl, WUI::LocalMemory<void>* descriptor)
 {
     PACL acl = nullptr;
     BOOL present = FALSE, defaulted = FALSE;
@@ -281,10 +281,10 @@ TEST(FolderRights, UsersGetModifyRightsInheritedByTheFolderContents)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LocalMemory<void> descriptor;
+        WUI::LocalMemory<void> descriptor;
         PACL before = AclOf(c.sddl, &descriptor);
         ASSERT_NE(nullptr, before);
-        LocalMemory<ACL> after = WithUsersModify(before);
+        WUI::LocalMemory<ACL> after = WithUsersModify(before);
         ASSERT_NE(nullptr, after.Get());
         ASSERT_TRUE(IsValidAcl(after.Get()));
         const std::vector<AceView> entries = Entries(after.Get());
@@ -613,7 +613,7 @@ TEST(Processes, ShutdownPrivilegeIsEnabled) { EXPECT_TRUE(EnableShutdownPrivileg
 
 bool RunAndWait(const std::wstring& bat)
 {
-    UniqueHandle process = StartHiddenBatch(bat);
+    WUI::UniqueHandle process = StartHiddenBatch(bat);
     return process.Valid() && WaitForSingleObject(process.Get(), 120000) == WAIT_OBJECT_0;
 }
 
@@ -748,7 +748,7 @@ TEST(BatchFiles, CleanBatRemovesTheFolderItWasStartedFrom)
     // its current folder, or the folder cannot be removed.
     const std::wstring cwd = Cwd();
     ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
-    UniqueHandle process = StartHiddenBatch(bat);
+    WUI::UniqueHandle process = StartHiddenBatch(bat);
     ASSERT_TRUE(SetCurrentDirectoryW(cwd.c_str()));
     ASSERT_TRUE(process.Valid());
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.Get(), 120000));

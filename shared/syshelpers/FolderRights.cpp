@@ -20,9 +20,9 @@ bool KeepsAccessLists(const std::wstring& folder)
 
 }  // namespace
 
-LocalMemory<ACL> WithUsersModify(PACL existing)
+WUI::LocalMemory<ACL> WithUsersModify(PACL existing)
 {
-    LocalMemory<ACL> acl;
+    WUI::LocalMemory<ACL> acl;
     if (!existing) return acl;
     BYTE users[SECURITY_MAX_SID_SIZE];
     DWORD size = sizeof users;
@@ -34,7 +34,7 @@ LocalMemory<ACL> WithUsersModify(PACL existing)
     access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
     access.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
     access.Trustee.ptstrName = reinterpret_cast<LPWSTR>(users);
-    if (SetEntriesInAclW(1, &access, existing, acl.Receive()) != ERROR_SUCCESS) return LocalMemory<ACL>();
+    if (SetEntriesInAclW(1, &access, existing, acl.Receive()) != ERROR_SUCCESS) return WUI::LocalMemory<ACL>();
     return acl;
 }
 
@@ -42,12 +42,12 @@ bool GrantUsersModify(const std::wstring& folder)
 {
     if (!KeepsAccessLists(folder)) return true;
     PACL current = nullptr;
-    LocalMemory<void> descriptor;
+    WUI::LocalMemory<void> descriptor;
     if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &current,
                               nullptr, descriptor.Receive()) != ERROR_SUCCESS)
         return false;
     if (!current) return true;
-    LocalMemory<ACL> granted = WithUsersModify(current);
+    WUI::LocalMemory<ACL> granted = WithUsersModify(current);
     if (!granted.Get()) return false;
     // Entries the folder inherits are taken again from its parent; the new
     // one is passed on to everything inside.

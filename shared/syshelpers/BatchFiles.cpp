@@ -83,7 +83,7 @@ std::string PingLine()
 
 bool WriteWholeFile(const std::wstring& path, const std::string& text, DWORD disposition = CREATE_ALWAYS)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WUI::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
     DWORD written = 0;
     return WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
@@ -124,7 +124,7 @@ bool HoldsLink(const std::wstring& folder, int depth)
 {
     if (depth > 64) return true;
     WIN32_FIND_DATAW data;
-    FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    WUI::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
     if (!find.Valid()) return false;
     do {
         const std::wstring name = data.cFileName;
@@ -204,7 +204,7 @@ bool WriteDelBat(const std::wstring& folder, std::wstring* batPath)
     return true;
 }
 
-UniqueHandle StartHiddenBatch(const std::wstring& batPath)
+WUI::UniqueHandle StartHiddenBatch(const std::wstring& batPath)
 {
     // The batch's own folder as its current one: an inherited current folder
     // inside the folder "clean.bat" removes would keep that folder alive.
@@ -216,8 +216,8 @@ UniqueHandle StartHiddenBatch(const std::wstring& batPath)
     info.lpFile = batPath.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_HIDE;
-    if (!ShellExecuteExW(&info)) return UniqueHandle();
-    return UniqueHandle(info.hProcess);
+    if (!ShellExecuteExW(&info)) return WUI::UniqueHandle();
+    return WUI::UniqueHandle(info.hProcess);
 }
 
 void SelfDeleteWithCleanBat(const std::wstring& folder)

@@ -1,7 +1,7 @@
 #include "syshelpers/Processes.h"
 
 #include "syshelpers/SafePaths.h"
-#include "syshelpers/WinHandles.h"
+#include "base/WinHandles.h"
 
 #include <tlhelp32.h>
 
@@ -11,7 +11,7 @@ bool KillProcessesByName(const std::wstring& text)
 {
     // An empty text would match the first process of the system.
     if (text.empty()) return false;
-    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    WUI::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.Valid()) return false;
     const DWORD self = GetCurrentProcessId();
     PROCESSENTRY32W entry = {};
@@ -47,15 +47,15 @@ size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
 {
     const std::wstring root = NormalizeFolder(folder);
     if (root.empty() || IsProtectedFolder(root)) return 0;
-    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    WUI::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.Valid()) return 0;
     const DWORD self = GetCurrentProcessId();
-    std::vector<UniqueHandle> stopped;
+    std::vector<WUI::UniqueHandle> stopped;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
         if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
-        UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+        WUI::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
                                          entry.th32ProcessID));
         if (!process.Valid()) continue;
         const std::wstring image = ImagePath(process.Get());
@@ -66,7 +66,7 @@ size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
         stopped.push_back(std::move(process));
     }
     const DWORD start = GetTickCount();
-    for (const UniqueHandle& process : stopped) {
+    for (const WUI::UniqueHandle& process : stopped) {
         const DWORD spent = GetTickCount() - start;
         WaitForSingleObject(process.Get(), spent < waitMs ? waitMs - spent : 0);
     }
@@ -75,7 +75,7 @@ size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
 
 bool KillProcessById(DWORD processId)
 {
-    UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    WUI::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
     return process.Valid() && TerminateProcess(process.Get(), 0);
 }
 
@@ -83,7 +83,7 @@ bool EnableShutdownPrivilege()
 {
     HANDLE raw = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw)) return false;
-    UniqueHandle token(raw);
+    WUI::UniqueHandle token(raw);
     TOKEN_PRIVILEGES privileges = {};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;

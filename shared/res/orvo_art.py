@@ -3,7 +3,7 @@ palette and the pieces both programs draw (brand mark and word mark, icon,
 caption buttons, buttons, scroll thumb, progress bar, window card).
 
 Every piece is drawn at the pixel size the layouts use. The colours that the
-layouts name (values/color.xml of each program) are the same as these.
+layouts name (values/color.xml beside this script) are the same as these.
 """
 import math
 import os
