@@ -44,15 +44,6 @@ std::wstring Special(int csidl)
 
 std::wstring DefaultFolder() { return Special(CSIDL_PROGRAM_FILES) + L"\\Orvoesports"; }
 
-std::wstring Known(REFKNOWNFOLDERID id)
-{
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
-    CoTaskMemFree(path);
-    return folder;
-}
-
 std::wstring Shot(const std::wstring& name) { return Cwd() + L"\\" + name + L".png"; }
 
 std::string Narrow(const std::wstring& w)
@@ -484,7 +475,7 @@ TEST_F(InstallEn, RefusesAFolderHoldingOtherFiles)
 // The Downloads folder itself is never the client's, whatever it holds.
 TEST_F(InstallEn, RefusesAUserFolderWithALauncherLookAlikeAndTheDownloadsFolder)
 {
-    const std::wstring downloads = Known(FOLDERID_Downloads);
+    const std::wstring downloads = KnownFolder(FOLDERID_Downloads);
     ASSERT_FALSE(downloads.empty());
     const std::wstring mine = downloads + L"\\From my phone";
     RemoveTree(mine);
@@ -701,7 +692,7 @@ TEST_F(InstallCn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L
 
 TEST_F(InstallCn, RefusesTheSavedGamesFolder)
 {
-    const std::wstring savedGames = Known(FOLDERID_SavedGames);
+    const std::wstring savedGames = KnownFolder(FOLDERID_SavedGames);
     ASSERT_FALSE(savedGames.empty());
     MakeFolders(savedGames);
     ProgramDriver p;

@@ -33,15 +33,6 @@ std::wstring Special(int csidl)
     return buf;
 }
 
-std::wstring Known(REFKNOWNFOLDERID id)
-{
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
-    CoTaskMemFree(path);
-    return folder;
-}
-
 std::wstring Join(const std::wstring& folder, const std::wstring& name)
 {
     return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
@@ -570,15 +561,15 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
     } cases[] = {
         {L"drive root", L"C:\\", L"C:\\", 1},
         {L"desktop", Special(CSIDL_DESKTOPDIRECTORY), Special(CSIDL_DESKTOPDIRECTORY), 0},
-        {L"downloads", Known(FOLDERID_Downloads), Known(FOLDERID_Downloads), 1},
-        {L"saved games", Known(FOLDERID_SavedGames), Known(FOLDERID_SavedGames), 0},
+        {L"downloads", KnownFolder(FOLDERID_Downloads), KnownFolder(FOLDERID_Downloads), 1},
+        {L"saved games", KnownFolder(FOLDERID_SavedGames), KnownFolder(FOLDERID_SavedGames), 0},
         {L"parent holding other files", L"C:\\Shared\\Orvoesports", L"C:\\Shared", 0},
         {L"folder of other files, registered elsewhere", L"C:\\Shared", L"C:\\Shared\\Orvoesports", 1},
         {L"no registration", L"C:\\Shared\\Orvoesports", L"", 1},
     };
     // Wine links the desktop and the downloads to the Unix home folder unless
     // the prefix has its own: the files of this test must stay in the prefix.
-    for (const std::wstring& user : {Special(CSIDL_DESKTOPDIRECTORY), Known(FOLDERID_Downloads)}) {
+    for (const std::wstring& user : {Special(CSIDL_DESKTOPDIRECTORY), KnownFolder(FOLDERID_Downloads)}) {
         const DWORD attributes = GetFileAttributesW(user.c_str());
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
         ASSERT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT) << "a folder of the user lies outside the prefix";

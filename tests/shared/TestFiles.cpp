@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -71,4 +72,13 @@ std::wstring FreshFolder(const std::wstring& name)
     CreateDirectoryW((Cwd() + L"\\work").c_str(), nullptr);
     CreateDirectoryW(path.c_str(), nullptr);
     return path;
+}
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
 }

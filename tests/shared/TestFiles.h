@@ -3,6 +3,9 @@
 
 #include "support/TestTree.h"
 
+#include <windows.h>
+#include <shlobj.h>
+
 #include <map>
 #include <string>
 
@@ -17,3 +20,6 @@ std::wstring Cwd();
 std::wstring FreshFolder(const std::wstring& name);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 bool Exists(const std::wstring& path);
+// The shell's known folder id (the user's or the public files); empty when
+// the system does not define it.
+std::wstring KnownFolder(REFKNOWNFOLDERID id);

@@ -81,17 +81,6 @@ TEST(SafePaths, ProtectedFoldersAreRecognised)
     for (const Case& c : cases) EXPECT_EQ(c.protectedFolder, IsProtectedFolder(c.path)) << Narrow(c.path);
 }
 
-// The shell's known folders of the user's and the public files; empty when
-// the system does not define it.
-std::wstring Known(REFKNOWNFOLDERID id)
-{
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
-    CoTaskMemFree(path);
-    return folder;
-}
-
 // A folder of the user's files typed as the install folder would be
 // emptied by the uninstaller: each is protected like Documents, while a
 // folder of its own inside any of them is not.
@@ -126,7 +115,7 @@ TEST(SafePaths, TheShellsKnownFoldersAreProtected)
     };
     for (const auto& f : folders) {
         SCOPED_TRACE(f.name);
-        const std::wstring path = Known(*f.id);
+        const std::wstring path = KnownFolder(*f.id);
         if (path.empty()) {
             EXPECT_FALSE(f.definedHere && RunningUnderWine()) << "the system no longer defines it";
             continue;
@@ -480,7 +469,7 @@ TEST(Shortcuts, StartMenuFolderHoldsBothLinksAndIsDeleted)
 {
     const std::wstring programs = Special(CSIDL_COMMON_PROGRAMS);
     const std::wstring main = Cwd() + L"\\orvo_dummy_process.exe";
-    const std::wstring uninstaller = Cwd() + L"\\setup_helpers_test.exe";
+    const std::wstring uninstaller = Cwd() + L"\\shared_helpers_test.exe";
     ASSERT_TRUE(CreateStartMenuShortcuts(main, L"A", uninstaller, L"B"));
     EXPECT_EQ(0, _wcsicmp(main.c_str(), LinkTarget(programs + L"\\A\\A.lnk").c_str()));
     EXPECT_EQ(0, _wcsicmp(uninstaller.c_str(), LinkTarget(programs + L"\\A\\B.lnk").c_str()));
@@ -542,7 +531,7 @@ TEST(Processes, KillsOnlyTheFirstMatchAndNeverItself)
     EXPECT_FALSE(KillProcessesByName(L""));
     EXPECT_TRUE(other.Alive());
     // This process's own name matches, but it is never the one terminated.
-    EXPECT_FALSE(KillProcessesByName(L"setup_helpers_test"));
+    EXPECT_FALSE(KillProcessesByName(L"shared_helpers_test"));
 
     EXPECT_TRUE(KillProcessById(other.pi.dwProcessId));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other.pi.hProcess, 30000));
