@@ -56,6 +56,14 @@ bool AttrParseInt(LPCWSTR text, int& out, bool allowHex, int low, int high)
     return true;
 }
 
+bool AttrParseFlag(LPCWSTR text, bool& out, int low, int high)
+{
+    int n;
+    if (!AttrParseInt(text, n, true, low, high)) return false;
+    out = n != 0;
+    return true;
+}
+
 bool AttrParseUInt(LPCWSTR text, UINT& out)
 {
     if (!text) return false;

@@ -14,6 +14,11 @@ namespace WUI {
 // for null or empty text, trailing garbage, or a value outside [low, high].
 bool AttrParseInt(LPCWSTR text, int& out, bool allowHex = true, int low = INT_MIN, int high = INT_MAX);
 
+// A flag: any number AttrParseInt takes within [low, high] (hexadecimal
+// allowed), and a number other than 0 sets it, so "2" or "-1" read as on.
+// False, `out` untouched, for whatever AttrParseInt refuses.
+bool AttrParseFlag(LPCWSTR text, bool& out, int low = INT_MIN, int high = INT_MAX);
+
 // An unsigned 32-bit decimal value (a bit pattern such as a window style),
 // blanks around it allowed, no sign. False, `out` untouched, for null or
 // empty text, trailing garbage, or a value past 32 bits.

@@ -99,6 +99,17 @@ public:                                                                         
         }                                                                       \
     } else
 
+// A flag read as WUI_ATTR_INT reads a number: any number it takes is taken,
+// and one other than 0 sets the flag.
+#define WUI_ATTR_FLAG(name, member, result)                                     \
+    if (_wcsicmp(attrName, name) == 0) {                                        \
+        int parsed = 0;                                                         \
+        if (StrToIntExW(attrValue, STIF_SUPPORT_HEX, &parsed)) {               \
+            member = parsed != 0;                                               \
+            attrResult = (result);                                              \
+        }                                                                       \
+    } else
+
 #define WUI_ATTR_STRING(name, member, result)                                   \
     if (_wcsicmp(attrName, name) == 0) {                                        \
         member = attrValue;                                                     \

@@ -66,6 +66,21 @@ bool SetIntAttr(T* obj, const MemberAttr<T, int> (&table)[N], const SStringW& na
     return false;
 }
 
+// As SetIntAttr, for flags: a value SetIntAttr would take sets the flag
+// when it is a number other than 0; any other value leaves the member and
+// sets hr to E_FAIL.
+template <class T, size_t N>
+bool SetFlagAttr(T* obj, const MemberAttr<T, bool> (&table)[N], const SStringW& name, const SStringW& value,
+                 HRESULT& hr)
+{
+    for (const auto& entry : table) {
+        if (_wcsicmp(name, entry.name) != 0) continue;
+        hr = AttrParseFlag(value, obj->*entry.member) ? entry.result : E_FAIL;
+        return true;
+    }
+    return false;
+}
+
 // When the table lists the name: the member becomes the skin of that name
 // (null when no pool has it) and hr the entry's result; true. False when the
 // name is not listed.

@@ -58,10 +58,11 @@ HRESULT SActiveX::SetAttribute(const SStringW& name, const SStringW& value, BOOL
 {
     static const MemberAttr<SActiveX, int> ints[] = {
         {L"clscText", &SActiveX::m_clsCtx, kAttrNoRedraw},
-        {L"delay", &SActiveX::m_bDelay, kAttrNoRedraw},
     };
+    static const MemberAttr<SActiveX, bool> flags[] = {{L"delay", &SActiveX::m_bDelay, kAttrNoRedraw}};
     HRESULT hr;
-    if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
+    if (SetIntAttr(this, ints, name, value, hr) || SetFlagAttr(this, flags, name, value, hr))
+        return AfterSetAttribute(name, value, hr);
     if (_wcsicmp(name, L"clsID") == 0) return AfterSetAttribute(name, value, SetClsidAttr(value));
     return SWindow::SetAttribute(name, value, loading);
 }
@@ -165,7 +166,7 @@ void SActiveX::OnAxShowWindow(BOOL show, UINT status)
 {
     SWindow::OnShowWindow(show, status);
     if (m_bDelay && IsVisible(TRUE)) {
-        m_bDelay = 0;
+        m_bDelay = false;
         CreateWhenPlaced();
     }
     m_axContainer->ShowControlWindow(IsVisible(TRUE));

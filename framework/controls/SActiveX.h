@@ -32,7 +32,7 @@ public:
     void SetExternalUIHandler(IUnknown* handler) { m_axContainer->SetExternalUIHandler(handler); }
     const CLSID& GetClsid() const { return m_clsid; }
     DWORD GetClsCtx() const { return m_clsCtx; }
-    BOOL IsDelayed() const { return m_bDelay != 0; }
+    BOOL IsDelayed() const { return m_bDelay; }
 
     // The control was made and initialised (before it is activated in place).
     void OnAxActivate(IUnknown*) override {}
@@ -82,7 +82,7 @@ private:
     SAxContainerImpl* m_axContainer;  // one reference, the element's
     CLSID m_clsid = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
     int m_clsCtx = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
-    int m_bDelay = 0;
+    bool m_bDelay = false;
     BOOL m_bPendingCreate = FALSE;  // waiting for the element's place
 };
 

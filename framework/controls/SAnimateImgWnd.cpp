@@ -16,11 +16,14 @@ HRESULT SAnimateImgWnd::SetAttribute(const SStringW& name, const SStringW& value
     static const MemberAttr<SAnimateImgWnd, ISkinObj*> skins[] = {{L"skin", &SAnimateImgWnd::m_pSkin, kAttrRedraw}};
     static const MemberAttr<SAnimateImgWnd, int> ints[] = {
         {L"speed", &SAnimateImgWnd::m_nSpeed, kAttrNoRedraw},
-        {L"autoStart", &SAnimateImgWnd::m_bAutoStart, kAttrNoRedraw},
         {L"repeat", &SAnimateImgWnd::m_nRepeat, kAttrNoRedraw},
     };
+    static const MemberAttr<SAnimateImgWnd, bool> flags[] = {
+        {L"autoStart", &SAnimateImgWnd::m_bAutoStart, kAttrNoRedraw},
+    };
     HRESULT hr;
-    if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr))
+    if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr) ||
+        SetFlagAttr(this, flags, name, value, hr))
         return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);
 }
@@ -38,7 +41,7 @@ void SAnimateImgWnd::Start()
     if (m_bPlaying) return;
     if (IsVisible(TRUE)) Tick(TRUE);
     m_iRepeat = 0;
-    m_bPlaying = 1;
+    m_bPlaying = true;
     EventAnimateStart evt(this);
     FireEvent(evt);
 }
@@ -47,7 +50,7 @@ void SAnimateImgWnd::Stop()
 {
     if (!m_bPlaying) return;
     if (IsVisible(TRUE)) Tick(FALSE);
-    m_bPlaying = 0;
+    m_bPlaying = false;
     EventAnimateStop evt(this);
     FireEvent(evt);
 }

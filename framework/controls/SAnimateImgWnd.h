@@ -57,8 +57,8 @@ private:
     ISkinObj* m_pSkin = nullptr;
     int m_nSpeed = 50;
     int m_iFrame = 0;
-    int m_bAutoStart = 1;
-    int m_bPlaying = 0;
+    bool m_bAutoStart = true;
+    bool m_bPlaying = false;
     int m_iTick = 0;
     int m_nRepeat = -1;
     int m_iRepeat = 0;

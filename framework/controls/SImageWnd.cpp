@@ -21,7 +21,7 @@ void SImageWnd::DropOwnedSkin()
         m_pSkin->Release();
         m_pSkin = nullptr;
     }
-    m_bOwnsSkin = 0;
+    m_bOwnsSkin = false;
 }
 
 // A skin named by the layout belongs to its pool: one the element owned
@@ -49,7 +49,7 @@ BOOL SImageWnd::SetSkin(ISkinObj* skin, int iconIndex, BOOL autoFree)
     if (!skin) return FALSE;
     m_pSkin = skin;
     m_nIconIndex = iconIndex;
-    m_bOwnsSkin = autoFree ? 1 : 0;
+    m_bOwnsSkin = autoFree != FALSE;
     RelayoutForContent();
     if (IsVisible(TRUE)) InvalidateRect(nullptr);
     return TRUE;

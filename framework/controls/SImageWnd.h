@@ -44,7 +44,7 @@ private:
     // A parent relays out an element sized by its picture.
     void RelayoutForContent();
 
-    int m_bOwnsSkin = 0;
+    bool m_bOwnsSkin = false;
     int m_nIconIndex = 0;
     ISkinObj* m_pSkin = nullptr;
     SAutoRefPtr<IBitmap> m_image;

@@ -16,11 +16,14 @@ HRESULT SProgress::SetAttribute(const SStringW& name, const SStringW& value, BOO
         {L"min", &SProgress::m_nMin, kAttrNoRedraw},
         {L"max", &SProgress::m_nMax, kAttrNoRedraw},
         {L"value", &SProgress::m_nValue, kAttrNoRedraw},
+    };
+    static const MemberAttr<SProgress, bool> flags[] = {
         {L"vertical", &SProgress::m_bVertical, kAttrNoRedraw},
         {L"showPercent", &SProgress::m_bShowPercent, kAttrNoRedraw},
     };
     HRESULT hr;
-    if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr))
+    if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr) ||
+        SetFlagAttr(this, flags, name, value, hr))
         return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);
 }

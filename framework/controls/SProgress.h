@@ -24,7 +24,7 @@ public:
     // Stores the value pulled into the range; repaints; 1.
     BOOL SetValue(int value);
     int GetValue() const { return m_nValue; }
-    BOOL IsVertical() const { return m_bVertical != 0; }
+    BOOL IsVertical() const { return m_bVertical; }
     ISkinObj* GetBkgndSkin() const { return m_pSkinBg; }
     ISkinObj* GetPosSkin() const { return m_pSkinPos; }
 
@@ -50,8 +50,8 @@ private:
     int m_nMin = 0;
     int m_nMax = 100;
     int m_nValue = 0;
-    int m_bShowPercent = 0;
-    int m_bVertical = 0;
+    bool m_bShowPercent = false;
+    bool m_bVertical = false;
     ISkinObj* m_pSkinBg = nullptr;
     ISkinObj* m_pSkinPos = nullptr;
 };

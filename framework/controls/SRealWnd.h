@@ -23,7 +23,7 @@ public:
         WUI_ATTR_STRING(L"wndname", m_strWindowName, kAttrNoRedraw)
         WUI_ATTR_INT(L"style", m_dwStyle, kAttrNoRedraw)
         WUI_ATTR_INT(L"exstyle", m_dwExStyle, kAttrNoRedraw)
-        WUI_ATTR_INT(L"init", m_bInit, kAttrNoRedraw)
+        WUI_ATTR_FLAG(L"init", m_bInit, kAttrNoRedraw)
     WUI_ATTRS_END(SWindow)
 
     // The native window; with create, made first when "init" is off and
@@ -52,7 +52,7 @@ private:
     DWORD m_dwStyle = WS_CHILD;
     DWORD m_dwExStyle = 0;
     pugi::xml_document m_params;
-    int m_bInit = 0;
+    bool m_bInit = false;
     HWND m_hRealWnd = nullptr;
     ULONG_PTR m_lpData = 0;
 };

@@ -32,9 +32,9 @@ SSliderBar::SSliderBar()
 HRESULT SSliderBar::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SSliderBar, ISkinObj*> skins[] = {{L"thumbSkin", &SSliderBar::m_pSkinThumb, kAttrRedraw}};
-    static const MemberAttr<SSliderBar, int> ints[] = {{L"thumbInRail", &SSliderBar::m_bThumbInRail, kAttrRedraw}};
+    static const MemberAttr<SSliderBar, bool> flags[] = {{L"thumbInRail", &SSliderBar::m_bThumbInRail, kAttrRedraw}};
     HRESULT hr;
-    if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, ints, name, value, hr))
+    if (SetSkinAttr(this, skins, name, value, hr) || SetFlagAttr(this, flags, name, value, hr))
         return AfterSetAttribute(name, value, hr);
     return SProgress::SetAttribute(name, value, loading);
 }

@@ -74,7 +74,7 @@ private:
     int m_nDragValue = 0;
     int m_nHoverPart = kPartNone;
     ISkinObj* m_pSkinThumb = nullptr;  // owned by the skin pool
-    int m_bThumbInRail = 0;
+    bool m_bThumbInRail = false;
 };
 
 }  // namespace WUI

@@ -55,10 +55,13 @@ HRESULT SSpinButtonCtrl::SetAttribute(const SStringW& name, const SStringW& valu
         {L"max", &SSpinButtonCtrl::m_nMax, kAttrNoRedraw},
         {L"min", &SSpinButtonCtrl::m_nMin, kAttrNoRedraw},
         {L"step", &SSpinButtonCtrl::m_nStep, kAttrNoRedraw},
+    };
+    static const MemberAttr<SSpinButtonCtrl, bool> flags[] = {
         {L"circle", &SSpinButtonCtrl::m_bCircle, kAttrNoRedraw},
     };
     HRESULT hr;
-    if (SetIntAttr(this, ints, name, value, hr)) return AfterSetAttribute(name, value, hr);
+    if (SetIntAttr(this, ints, name, value, hr) || SetFlagAttr(this, flags, name, value, hr))
+        return AfterSetAttribute(name, value, hr);
     if (_wcsicmp(name, L"value") == 0) {
         int n = 0;
         if (!AttrParseInt(value, n, false)) return AfterSetAttribute(name, value, kAttrRefused);

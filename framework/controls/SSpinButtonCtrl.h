@@ -35,7 +35,7 @@ public:
     int GetMax() const { return m_nMax; }
     int GetMin() const { return m_nMin; }
     int GetStep() const { return m_nStep; }
-    BOOL IsCircle() const { return m_bCircle != 0; }
+    BOOL IsCircle() const { return m_bCircle; }
     const SStringW& GetBuddyName() const { return m_strBuddy; }
     // The buttons; null when missing or gone.
     SWindow* GetUpButton() const { return SWindowMgr::GetWindow(m_upButton); }
@@ -73,7 +73,7 @@ private:
     int m_nMin = 0;
     int m_nValue = 0;
     int m_nStep = 1;
-    int m_bCircle = 1;
+    bool m_bCircle = true;
     SStringW m_strBuddy;
     SWND m_upButton = 0;
     SWND m_downButton = 0;

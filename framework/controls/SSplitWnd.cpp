@@ -56,21 +56,21 @@ HRESULT SSplitPane::SetAttribute(const SStringW& name, const SStringW& value, BO
 
 // ---- SSplitWnd ----
 
-SSplitWnd::SSplitWnd(int vertical, int sepSkin) : m_bVertical(vertical), m_pSepSkin(BuiltinSkin(sepSkin)) {}
+SSplitWnd::SSplitWnd(bool vertical, int sepSkin) : m_bVertical(vertical), m_pSepSkin(BuiltinSkin(sepSkin)) {}
 
-SSplitWnd_Col::SSplitWnd_Col() : SSplitWnd(1, kSkinSysSplitVert) {}
+SSplitWnd_Col::SSplitWnd_Col() : SSplitWnd(true, kSkinSysSplitVert) {}
 
-SSplitWnd_Row::SSplitWnd_Row() : SSplitWnd(0, kSkinSysSplitHorz) {}
+SSplitWnd_Row::SSplitWnd_Row() : SSplitWnd(false, kSkinSysSplitHorz) {}
 
 HRESULT SSplitWnd::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
     static const MemberAttr<SSplitWnd, ISkinObj*> skins[] = {{L"sepSkin", &SSplitWnd::m_pSepSkin, kAttrRedraw}};
-    static const MemberAttr<SSplitWnd, int> flags[] = {
+    static const MemberAttr<SSplitWnd, bool> flags[] = {
         {L"adjustable", &SSplitWnd::m_bAdjustable, kAttrNoRedraw},
         {L"vertical", &SSplitWnd::m_bVertical, kAttrRedraw},
     };
     HRESULT hr;
-    if (SetSkinAttr(this, skins, name, value, hr) || SetIntAttr(this, flags, name, value, hr))
+    if (SetSkinAttr(this, skins, name, value, hr) || SetFlagAttr(this, flags, name, value, hr))
         return AfterSetAttribute(name, value, hr);
     if (_wcsicmp(name, L"sepSize") == 0) {
         const bool good = AttrParseInt(value, m_nSepSize, true, 0, 0x7FFF);

@@ -74,7 +74,7 @@ public:
     int FindPaneByName(const SStringW& name) const;
     // The bar being dragged (display index of the pane before it); -1 when none.
     int GetDragSeparator() const { return m_nDragSep; }
-    BOOL IsVertical() const { return m_bVertical != 0; }
+    BOOL IsVertical() const { return m_bVertical; }
     int GetSepSize() const { return m_nSepSize; }
 
     // Every "pane" node becomes a pane; other nodes are ignored.
@@ -92,7 +92,7 @@ public:
     WUI_SWND_MSG_MAP_END(SWindow)
 
 protected:
-    SSplitWnd(int vertical, int sepSkin);
+    SSplitWnd(bool vertical, int sepSkin);
 
 private:
     void OnSplitPaint(IRenderTarget* rt);
@@ -123,8 +123,8 @@ private:
     std::vector<SAutoRefPtr<SSplitPane>> m_panes;       // display order
     std::vector<SAutoRefPtr<SSplitPane>> m_byPriority;  // highest priority first
     int m_nSepSize = 5;
-    int m_bVertical = 1;
-    int m_bAdjustable = 1;
+    bool m_bVertical = true;
+    bool m_bAdjustable = true;
     ISkinObj* m_pSepSkin = nullptr;  // owned by the skin pool
     POINT m_ptDrag = {0, 0};
     int m_nDragSep = -1;

@@ -8,17 +8,17 @@ SToggle::SToggle() : m_pSkin(BuiltinSkin(kSkinSysTreeToggle)) {}
 
 HRESULT SToggle::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {
-    static const MemberAttr<SToggle, int> ints[] = {{L"toggled", &SToggle::m_bToggled, kAttrRedraw}};
+    static const MemberAttr<SToggle, bool> flags[] = {{L"toggled", &SToggle::m_bToggled, kAttrRedraw}};
     static const MemberAttr<SToggle, ISkinObj*> skins[] = {{L"skin", &SToggle::m_pSkin, kAttrRedraw}};
     HRESULT hr;
-    if (SetIntAttr(this, ints, name, value, hr) || SetSkinAttr(this, skins, name, value, hr))
+    if (SetFlagAttr(this, flags, name, value, hr) || SetSkinAttr(this, skins, name, value, hr))
         return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);
 }
 
 void SToggle::SetToggle(BOOL toggled, BOOL redraw)
 {
-    m_bToggled = toggled;
+    m_bToggled = toggled != FALSE;
     if (redraw) InvalidateRect(nullptr);
 }
 

@@ -31,7 +31,7 @@ private:
     void OnTogglePaint(IRenderTarget* rt);
     void OnToggleButtonUp(UINT flags, POINT pt);
 
-    int m_bToggled = 0;
+    bool m_bToggled = false;
     ISkinObj* m_pSkin;
 };
 

@@ -168,7 +168,7 @@ public:
     BOOL IsUpdateLocked() const { return (m_dwFlags & kFlagUpdateLocked) != 0; }
     void LockUpdate() { m_dwFlags |= kFlagUpdateLocked; }
     void UnlockUpdate() { m_dwFlags &= ~kFlagUpdateLocked; }
-    BOOL IsFloat() const { return m_bFloat != 0; }
+    BOOL IsFloat() const { return m_bFloat; }
     BOOL IsLayoutDirty() const { return (m_dwFlags & kFlagLayoutDirty) != 0; }
     virtual BOOL PaintsToCache() const;
     virtual BOOL IsLayered() const { return (m_dwFlags & kFlagLayered) != 0; }
@@ -447,7 +447,7 @@ protected:
 
     RECT m_rcWindow = {0, 0, 0, 0};
     SWND m_swnd;
-    int m_bFloat = 0;
+    bool m_bFloat = false;
     ISwndContainer* m_pContainer = nullptr;
     SEventSet m_evtSet;
     SWND m_owner = 0;  // by handle: an owner that dies resolves to none

@@ -71,11 +71,11 @@ void SWindow::Move(const RECT* rect)
 {
     if (!rect) {
         if (!m_pParent) return;
-        m_bFloat = FALSE;
+        m_bFloat = false;
         InvalidateLayout();
         return;
     }
-    m_bFloat = TRUE;
+    m_bFloat = true;
     if (EqualRect(rect, &m_rcWindow) && !IsLayoutDirty()) return;
     SAutoRefPtr<SWindow> keep(this);
     const RECT old = m_rcWindow, now = *rect;

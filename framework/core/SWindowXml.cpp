@@ -303,10 +303,7 @@ HRESULT SWindow::OnAttrMaxWidth(const SStringW& value, BOOL)
 
 HRESULT SWindow::OnAttrFloat(const SStringW& value, BOOL)
 {
-    int floating;
-    if (!AttrParseInt(value, floating)) return kAttrRefused;
-    m_bFloat = floating;
-    return kAttrNoRedraw;
+    return AttrParseFlag(value, m_bFloat) ? kAttrNoRedraw : kAttrRefused;
 }
 
 template <DWORD flag, HRESULT result>

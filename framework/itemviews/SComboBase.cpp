@@ -38,7 +38,6 @@ HRESULT SComboBase::SetAttribute(const SStringW& name, const SStringW& value, BO
         int low, high;
     };
     static const Entry kInts[] = {
-        {L"dropDown", &SComboBase::m_bDropdown, 0, 1},
         {L"dropHeight", &SComboBase::m_nDropHeight, 0, kMaxDropHeight},
         {L"curSel", &SComboBase::m_iInitSel, -1, 0x7FFFFFFF},
         {L"animateTime", &SComboBase::m_nAnimTime, 0, 10000},
@@ -48,6 +47,11 @@ HRESULT SComboBase::SetAttribute(const SStringW& name, const SStringW& value, BO
         int n;
         if (!AttrParseInt(value, n, true, e.low, e.high)) return kAttrRefused;
         this->*e.member = n;
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
+    }
+    if (_wcsicmp(name, L"dropDown") == 0) {
+        // Only 0 and 1 are taken.
+        if (!AttrParseFlag(value, m_bDropdown, 0, 1)) return kAttrRefused;
         return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     if (_wcsicmp(name, L"btnSkin") == 0) {

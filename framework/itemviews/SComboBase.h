@@ -156,7 +156,7 @@ protected:
     SComboEdit* m_pEdit = nullptr;  // a child: the tree owns it and lets it go at WM_DESTROY
     DWORD m_dwBtnState = 0;         // 0 normal, 1 hover, 2 pushed (list open)
     ISkinObj* m_pSkinBtn;           // owned by the skin pool
-    int m_bDropdown = 1;            // 1: a selection-only list, 0: editable
+    bool m_bDropdown = true;        // a selection-only list; false: editable
     int m_nDropHeight = 200;
     int m_nAnimTime = 200;
     int m_iInitSel = -1;

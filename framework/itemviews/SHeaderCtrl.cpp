@@ -496,13 +496,13 @@ HRESULT SHeaderCtrl::SetAttribute(const SStringW& name, const SStringW& value, B
 {
     if (_wcsicmp(name, L"itemSkin") == 0) return AfterSetAttribute(name, value, OnAttrSkin(m_itemSkin, value));
     if (_wcsicmp(name, L"sortSkin") == 0) return AfterSetAttribute(name, value, OnAttrSkin(m_sortSkin, value));
-    static const MemberAttr<SHeaderCtrl, int> kInts[] = {
+    static const MemberAttr<SHeaderCtrl, bool> kFlags[] = {
         {L"fixWidth", &SHeaderCtrl::m_bFixWidth, kAttrNoRedraw},
         {L"itemSwapEnable", &SHeaderCtrl::m_bItemSwapEnable, kAttrNoRedraw},
         {L"sortHeader", &SHeaderCtrl::m_bSortHeader, kAttrNoRedraw},
     };
     HRESULT hr = kAttrRefused;
-    if (SetIntAttr(this, kInts, name, value, hr)) return AfterSetAttribute(name, value, hr);
+    if (SetFlagAttr(this, kFlags, name, value, hr)) return AfterSetAttribute(name, value, hr);
     return SWindow::SetAttribute(name, value, loading);
 }
 

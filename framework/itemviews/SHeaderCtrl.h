@@ -184,7 +184,7 @@ private:
     LRESULT OnHeaderActivateApp(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnHeaderDestroy();
 
-    bool Clickable() const { return m_bSortHeader != 0; }
+    bool Clickable() const { return m_bSortHeader; }
     bool IsValid(int index) const { return index >= 0 && index < m_items.GetCount(); }
     void SetItemState(int index, UINT state);
     // Paints one item again at once.
@@ -205,9 +205,9 @@ private:
     SArray<SHeaderItem> m_items;
     ISkinObj* m_itemSkin = nullptr;  // owned by the skin pool
     ISkinObj* m_sortSkin = nullptr;
-    int m_bSortHeader = 1;
-    int m_bFixWidth = 0;
-    int m_bItemSwapEnable = 1;
+    bool m_bSortHeader = true;
+    bool m_bFixWidth = false;
+    bool m_bItemSwapEnable = true;
     BOOL m_bDragging = FALSE;
     BOOL m_bPressed = FALSE;  // the left button went down on the header
     BOOL m_bDragImage = FALSE;  // the drag window shows the dragged item

@@ -66,7 +66,7 @@ HRESULT SListBox::SetAttribute(const SStringW& name, const SStringW& value, BOOL
     static const IntEntry kInts[] = {
         {L"itemHeight", &SListBox::m_itemHeight, 1}, {L"icon-x", &SListBox::m_iconX, -1},
         {L"icon-y", &SListBox::m_iconY, -1},         {L"text-x", &SListBox::m_textX, -1},
-        {L"text-y", &SListBox::m_textY, -1},         {L"hotTrack", &SListBox::m_bHotTrack, 0},
+        {L"text-y", &SListBox::m_textY, -1},
     };
     for (const IntEntry& e : kInts) {
         if (_wcsicmp(name, e.name) != 0) continue;
@@ -74,6 +74,11 @@ HRESULT SListBox::SetAttribute(const SStringW& name, const SStringW& value, BOOL
         if (!AttrParseInt(value, n, true, e.low, kMaxItemExtent)) return kAttrRefused;
         this->*e.member = n;
         if (e.member == &SListBox::m_itemHeight && !loading) UpdateViewSize();
+        return AfterSetAttribute(name, value, kAttrNoRedraw);
+    }
+    if (_wcsicmp(name, L"hotTrack") == 0) {
+        // Read as the sizes are: 0 up to kMaxItemExtent, any but 0 sets it.
+        if (!AttrParseFlag(value, m_bHotTrack, 0, kMaxItemExtent)) return kAttrRefused;
         return AfterSetAttribute(name, value, kAttrNoRedraw);
     }
     struct ColorEntry {

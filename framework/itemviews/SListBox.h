@@ -148,7 +148,7 @@ protected:
     int m_itemHeight = 20;
     int m_iSelItem = -1;
     int m_iHoverItem = -1;
-    int m_bHotTrack = 0;
+    bool m_bHotTrack = false;
     int m_iconX = -1, m_iconY = -1;
     int m_textX = -1, m_textY = -1;
     COLORREF m_crItemBg = kColorNone;

@@ -7,7 +7,6 @@
 #include "itemviews/ScrollBarsFit.h"
 
 #include <algorithm>
-#include <climits>
 #include <cwchar>
 
 namespace WUI {
@@ -679,7 +678,7 @@ HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
     for (const auto& c : kColors)
         if (_wcsicmp(name, c.name) == 0) return AfterSetAttribute(name, value, OnAttrColor(this->*c.member, value));
 
-    // Flags take any number; sizes and offsets are bounded (-1: automatic).
+    // Sizes and offsets are bounded (-1: automatic).
     static const struct {
         LPCWSTR name;
         int SListCtrl::*field;
@@ -688,13 +687,10 @@ HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
     } kInts[] = {
         {L"headerHeight", &SListCtrl::m_nHeaderHeight, 0, kMaxSize, kAttrNoRedraw},
         {L"itemHeight", &SListCtrl::m_nItemHeight, 1, kMaxSize, kAttrNoRedraw},
-        {L"hotTrack", &SListCtrl::m_bHotTrack, INT_MIN, INT_MAX, kAttrNoRedraw},
         {L"icon-x", &SListCtrl::m_nIconX, -1, kMaxSize, kAttrNoRedraw},
         {L"icon-y", &SListCtrl::m_nIconY, -1, kMaxSize, kAttrNoRedraw},
         {L"text-x", &SListCtrl::m_nTextX, -1, kMaxSize, kAttrNoRedraw},
         {L"text-y", &SListCtrl::m_nTextY, -1, kMaxSize, kAttrNoRedraw},
-        {L"checkBox", &SListCtrl::m_bCheckBox, INT_MIN, INT_MAX, kAttrRedraw},
-        {L"multiSelection", &SListCtrl::m_bMultiSelection, INT_MIN, INT_MAX, kAttrRedraw},
     };
     for (const auto& entry : kInts) {
         if (_wcsicmp(name, entry.name) != 0) continue;
@@ -704,6 +700,18 @@ HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
         // The rows' range and the header's strip follow a height set at run time.
         const bool height = entry.field == &SListCtrl::m_nItemHeight || entry.field == &SListCtrl::m_nHeaderHeight;
         if (height && !loading) UpdateScrollBar();
+        return AfterSetAttribute(name, value, entry.result);
+    }
+
+    // Flags take any number.
+    static const MemberAttr<SListCtrl, bool> kFlags[] = {
+        {L"hotTrack", &SListCtrl::m_bHotTrack, kAttrNoRedraw},
+        {L"checkBox", &SListCtrl::m_bCheckBox, kAttrRedraw},
+        {L"multiSelection", &SListCtrl::m_bMultiSelection, kAttrRedraw},
+    };
+    for (const auto& entry : kFlags) {
+        if (_wcsicmp(name, entry.name) != 0) continue;
+        if (!AttrParseFlag(value, this->*entry.member)) return kAttrRefused;
         return AfterSetAttribute(name, value, entry.result);
     }
 

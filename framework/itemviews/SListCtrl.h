@@ -218,7 +218,7 @@ private:
     int m_nItemHeight = 20;
     int m_nSelectItem = -1;
     int m_nHoverItem = -1;
-    int m_bHotTrack = 0;
+    bool m_bHotTrack = false;
     int m_nIconX = -1;  // -1: automatic
     int m_nIconY = -1;
     int m_nTextX = -1;
@@ -232,8 +232,8 @@ private:
     ISkinObj* m_pItemSkin = nullptr;  // owned by the skin pools
     ISkinObj* m_pIconSkin = nullptr;
     ISkinObj* m_pCheckSkin = nullptr;
-    int m_bCheckBox = 0;
-    int m_bMultiSelection = 0;
+    bool m_bCheckBox = false;
+    bool m_bMultiSelection = false;
 };
 
 }  // namespace WUI

@@ -68,7 +68,7 @@ HRESULT SListView::SetAttribute(const SStringW& name, const SStringW& value, BOO
     } else if (_wcsicmp(name, L"dividerSize") == 0) {
         hr = AttrParseInt(value, m_nDividerSize, true, 0, 0x7FFF) ? kAttrNoRedraw : kAttrRefused;
     } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseInt(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
+        hr = AttrParseFlag(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
         return SPanel::SetAttribute(name, value, loading);
     }

@@ -179,7 +179,7 @@ protected:
     pugi::xml_document m_tmplDoc;
     ISkinObj* m_pDividerSkin = nullptr;  // owned by the skin pool
     int m_nDividerSize = 0;  // for the locator the next template makes
-    int m_bWantTab = 0;
+    bool m_bWantTab = false;
     int m_nBoundPos = -1;          // the scroll position the rows in sight were bound for
     bool m_bObserving = false;      // the observer is registered with the adapter
     bool m_bSettingBar = false;     // UpdateScrollBar moves the bar

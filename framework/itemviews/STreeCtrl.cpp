@@ -66,21 +66,38 @@ HRESULT STreeCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
         int low;
     };
     static const IntEntry kInts[] = {
-        {L"indent", &STreeCtrl::m_nIndent, 0},        {L"itemHeight", &STreeCtrl::m_nItemHeight, 1},
-        {L"itemMargin", &STreeCtrl::m_nItemMargin, 0}, {L"checkBox", &STreeCtrl::m_bCheckBox, INT_MIN},
-        {L"rightClickSel", &STreeCtrl::m_bRightClickSel, INT_MIN},
+        {L"indent", &STreeCtrl::m_nIndent, 0},
+        {L"itemHeight", &STreeCtrl::m_nItemHeight, 1},
+        {L"itemMargin", &STreeCtrl::m_nItemMargin, 0},
     };
-    for (const IntEntry& e : kInts) {
-        if (_wcsicmp(name, e.name) != 0) continue;
-        int n;
-        // A row height of 0 would divide by zero in every row lookup.
-        if (!AttrParseInt(value, n, true, e.low, e.low == INT_MIN ? INT_MAX : kMaxExtent)) return kAttrRefused;
-        this->*e.member = n;
+    struct FlagEntry {
+        LPCWSTR name;
+        bool STreeCtrl::*member;
+    };
+    // Flags take any number.
+    static const FlagEntry kFlags[] = {
+        {L"checkBox", &STreeCtrl::m_bCheckBox},
+        {L"rightClickSel", &STreeCtrl::m_bRightClickSel},
+    };
+    auto relaid = [&] {
         if (!loading) {
             UpdateItemParts();
             RecalcWidths();
         }
         return AfterSetAttribute(name, value, kAttrRedraw);
+    };
+    for (const IntEntry& e : kInts) {
+        if (_wcsicmp(name, e.name) != 0) continue;
+        int n;
+        // A row height of 0 would divide by zero in every row lookup.
+        if (!AttrParseInt(value, n, true, e.low, kMaxExtent)) return kAttrRefused;
+        this->*e.member = n;
+        return relaid();
+    }
+    for (const FlagEntry& e : kFlags) {
+        if (_wcsicmp(name, e.name) != 0) continue;
+        if (!AttrParseFlag(value, this->*e.member)) return kAttrRefused;
+        return relaid();
     }
     struct SkinEntry {
         LPCWSTR name;
@@ -94,11 +111,7 @@ HRESULT STreeCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
     for (const SkinEntry& e : kSkins) {
         if (_wcsicmp(name, e.name) != 0) continue;
         this->*e.member = FindSkin(value);
-        if (!loading) {
-            UpdateItemParts();
-            RecalcWidths();
-        }
-        return AfterSetAttribute(name, value, kAttrRedraw);
+        return relaid();
     }
     struct ColorEntry {
         LPCWSTR name;

@@ -244,8 +244,8 @@ protected:
     int m_nItemHeight = 20;
     int m_nIndent = 16;
     int m_nItemMargin = 4;
-    int m_bCheckBox = 0;
-    int m_bRightClickSel = 0;
+    bool m_bCheckBox = false;
+    bool m_bRightClickSel = false;
     ISkinObj* m_pItemBgSkin = nullptr;  // skins are owned by the pools
     ISkinObj* m_pItemSelSkin = nullptr;
     ISkinObj* m_pToggleSkin = nullptr;

@@ -70,7 +70,7 @@ HRESULT STreeView::SetAttribute(const SStringW& name, const SStringW& value, BOO
         m_locator->SetAdapter(m_adapter);
         hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseInt(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
+        hr = AttrParseFlag(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
         return SPanel::SetAttribute(name, value, loading);
     }

@@ -143,7 +143,7 @@ protected:
     std::unordered_map<HSTREEITEM, ItemInfo> m_visibleMap;
     pugi::xml_document m_tmplDoc;
     HSTREEITEM m_hSelected = 0;
-    int m_bWantTab = 0;
+    bool m_bWantTab = false;
     bool m_bObserving = false;
     bool m_bSettingBar = false;
 };

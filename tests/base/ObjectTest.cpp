@@ -37,6 +37,7 @@ class Skin : public SObject {
         WUI_ATTR_INT(L"alpha", alpha, S_OK)
         WUI_ATTR_INT(L"colour", colour, S_FALSE)
         WUI_ATTR_STRING(L"name", name, S_FALSE)
+        WUI_ATTR_FLAG(L"lit", lit, S_FALSE)
     WUI_ATTRS_END(SObject)
 
 public:
@@ -50,6 +51,7 @@ public:
 
     int alpha = 255, colour = 0, classCalls = 0;
     SStringW name;
+    bool lit = false;
     bool finished = false;
     std::vector<SStringW> seen;
 };
@@ -125,6 +127,35 @@ TEST_F(ObjectTest, AttributeDispatch)
     EXPECT_EQ(s.alpha, 0x1F);
     EXPECT_EQ(s.colour, 31);
     EXPECT_STREQ(s.name, L"n1");
+}
+
+// A flag attribute takes what an integer attribute takes, with the same
+// result, and is on for any number but 0; what the integer form refuses
+// leaves the flag alone.
+TEST_F(ObjectTest, FlagAttributeReadsAsTheIntegerFormReads)
+{
+    struct Case {
+        const wchar_t* value;
+        HRESULT result;
+        bool lit;
+    } cases[] = {
+        {L"1", S_FALSE, true},    {L"0", S_FALSE, false},   {L"2", S_FALSE, true},
+        {L"0", S_FALSE, false},   {L"-1", S_FALSE, true},   {L"0x0", S_FALSE, false},
+        {L"0x10", S_FALSE, true}, {L"abc", E_FAIL, true},   {L"0", S_FALSE, false},
+        {L"", E_FAIL, false},     {L"on", E_FAIL, false},
+    };
+    Skin s;
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.SetAttribute(L"lit", c.value, FALSE), c.result) << c.value;
+        EXPECT_EQ(s.lit, c.lit) << c.value;
+        const int before = s.alpha;
+        EXPECT_EQ(s.SetAttribute(L"alpha", c.value, FALSE), c.result == S_FALSE ? S_OK : E_FAIL) << c.value;
+        if (c.result == S_FALSE) {
+            EXPECT_EQ(s.alpha != 0, c.lit) << c.value;
+        } else {
+            EXPECT_EQ(s.alpha, before) << c.value;
+        }
+    }
 }
 
 TEST_F(ObjectTest, InitFromXmlAppliesClassFirstAndOnce)
