@@ -62,7 +62,6 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
                                     DWORD mapId)
 {
     result = 0;
-    // Buffers travelling with the worker's messages are the window's to free.
     switch (msg) {
     case WM_CLOSE:
         DestroyWindow();
@@ -85,27 +84,8 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case kMsgReports:
         Schedule();
         return TRUE;
-    case kMsgNotice:
-    case kMsgVersion: {
-        char* text = reinterpret_cast<char*>(wParam);
-        if (msg == kMsgNotice)
-            OnNotice(text);
-        else
-            OnVersion(text);
-        delete[] text;
-        return TRUE;
-    }
-    case kMsgError: {
-        char* text = reinterpret_cast<char*>(wParam);
-        OnError(text, int(lParam));
-        delete[] text;
-        return TRUE;
-    }
-    case kMsgDone:
-        OnDone();
-        return TRUE;
-    case kMsgWaiting:
-        SetText(L"server_status", Translated(wParam ? L"UpdateWaiting" : L"Updateing"));
+    case kMsgReportsReady:
+        ShowReports();
         return TRUE;
     default:
         break;
@@ -122,6 +102,36 @@ void CMainDlg::OnInitDialog()
     const std::wstring appPath = WideFromUtf8(CmdLineGetValue("--appPath"));
     // The base address is fetched by the worker: the window shows at once.
     m_updater.Init(url.c_str(), appPath.c_str());
+}
+
+void CMainDlg::ShowReports()
+{
+    // One at a time: should showing one pump messages, a look from within
+    // must not show a later report before this one's turn ends.
+    Report report;
+    while (m_updater.Reports().TakeOne(report))
+        ShowReport(report);
+}
+
+void CMainDlg::ShowReport(const Report& report)
+{
+    switch (report.kind) {
+    case Report::kNotice:
+        OnNotice(report.text.c_str());
+        break;
+    case Report::kVersion:
+        OnVersion(report.text.c_str());
+        break;
+    case Report::kError:
+        OnError(report.text.c_str(), report.code);
+        break;
+    case Report::kWaiting:
+        SetText(L"server_status", Translated(report.code ? L"UpdateWaiting" : L"Updateing"));
+        break;
+    case Report::kDone:
+        OnDone();
+        break;
+    }
 }
 
 void CMainDlg::Schedule()
@@ -177,7 +187,7 @@ void CMainDlg::ShowFigures()
 void CMainDlg::OnNotice(const char* text)
 {
     WUI::SWindow* notice = FindChildByName(L"txt_notice");
-    if (!text || !notice || !notice->IsClass(L"richedit"))
+    if (!notice || !notice->IsClass(L"richedit"))
         return;
     const size_t length = strnlen(text, kNoticeMaxBytes);
     notice->SetWindowText(DecodeServerText(text, length, length == size_t(kNoticeMaxBytes)).c_str());
@@ -185,8 +195,6 @@ void CMainDlg::OnNotice(const char* text)
 
 void CMainDlg::OnVersion(const char* text)
 {
-    if (!text)
-        return;
     const size_t length = strnlen(text, kVersionMaxBytes);
     const std::wstring decoded = DecodeServerText(text, length, length == size_t(kVersionMaxBytes));
     const VersionText version = ParseVersionText(decoded.c_str());
@@ -205,7 +213,7 @@ void CMainDlg::OnError(const char* text, int code)
 {
     if (!FindChildByName(L"server_status"))
         return;
-    SetText(L"server_status", Translated(L"updateError") + L":" + FromSystem(text ? text : "", 1024) + L"_" +
+    SetText(L"server_status", Translated(L"updateError") + L":" + FromSystem(text, kErrorMaxBytes) + L"_" +
                                   Number(code));
 }
 

@@ -41,6 +41,9 @@ protected:
 
 private:
     void OnInitDialog();
+    // Shows every report the worker has queued, oldest first.
+    void ShowReports();
+    void ShowReport(const Report& report);
     void OnNotice(const char* text);
     void OnVersion(const char* text);
     void OnError(const char* text, int code);

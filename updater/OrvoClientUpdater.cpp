@@ -256,7 +256,8 @@ SwapStep SwapOne(const PendingReplace& record, bool flush, CSwapGate& gate)
 } // namespace
 
 OrvoClientUpdater::OrvoClientUpdater()
-    : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_board([this] { Post(kMsgReports, 0, 0); })
+    : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_board([this] { Post(kMsgReports); }),
+      m_reports([this] { return Post(kMsgReportsReady); })
 {
 }
 
@@ -396,7 +397,7 @@ bool OrvoClientUpdater::TakeFolder(CFolderLock& lock)
     if (!AwaitCleanUpBatch(waiting))
         return false;
     if (waiting)
-        Post(kMsgWaiting, 0, 0);
+        m_reports.Push({Report::kWaiting, {}, 0});
     return true;
 }
 
@@ -419,7 +420,7 @@ void OrvoClientUpdater::PostWaiting(bool& posted)
     if (posted)
         return;
     Log("waiting for another update of %s", m_installFolder);
-    Post(kMsgWaiting, 1, 0);
+    m_reports.Push({Report::kWaiting, {}, 1});
     posted = true;
 }
 
@@ -438,16 +439,12 @@ bool OrvoClientUpdater::UpdateFolder()
         return false;
     }
     // Longer texts are shown cut.
-    const struct { const char* name; UINT message; int bytes; } texts[] = {
-        {"notice.txt", kMsgNotice, kNoticeMaxBytes}, {"version.txt", kMsgVersion, kVersionMaxBytes}};
+    const struct { const char* name; Report::Kind kind; int bytes; } texts[] = {
+        {"notice.txt", Report::kNotice, kNoticeMaxBytes}, {"version.txt", Report::kVersion, kVersionMaxBytes}};
     for (const auto& text : texts) {
-        char* body = new char[text.bytes + 1]();
-        if (HTTPGetHead((base + "/" + text.name).c_str(), body, text.bytes + 1) < 0) {
-            delete[] body;
-            continue;
-        }
-        if (!m_dialog || !PostMessageA(m_dialog, text.message, WPARAM(body), 0))
-            delete[] body;
+        std::vector<char> body(size_t(text.bytes) + 1);
+        if (HTTPGetHead((base + "/" + text.name).c_str(), body.data(), text.bytes + 1) >= 0)
+            m_reports.Push({text.kind, body.data(), 0});  // up to a NUL, as the window reads it
     }
     int rc = UpdateFiles();
     if (rc == 0)
@@ -893,28 +890,16 @@ void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
     });
 }
 
-void OrvoClientUpdater::PostText(UINT message, const char* text, size_t size, LPARAM lParam)
-{
-    char* copy = new char[size]();
-    snprintf(copy, size, "%s", text);  // display text: a cut is harmless
-    if (!m_dialog || !PostMessageA(m_dialog, message, WPARAM(copy), lParam))
-        delete[] copy;
-}
-
 void OrvoClientUpdater::PostError(const char* text, int code)
 {
     // Said in the log as the window says it.
     LogError("error shown: %.1000s_%d", text, code);
-    PostText(kMsgError, text, 1024, code);
+    m_reports.Push({Report::kError, std::string(text, strnlen(text, kErrorMaxBytes)), code});
 }
 
-void OrvoClientUpdater::Post(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (m_dialog)
-        PostMessageA(m_dialog, message, wParam, lParam);
-}
+bool OrvoClientUpdater::Post(UINT message) { return m_dialog && PostMessageA(m_dialog, message, 0, 0); }
 
-void OrvoClientUpdater::PostDone() { Post(kMsgDone, 0, 0); }
+void OrvoClientUpdater::PostDone() { m_reports.Push({Report::kDone, {}, 0}); }
 
 void OrvoClientUpdater::RemoveUpdaterTxt(const char* folder)
 {

@@ -1,7 +1,7 @@
 // Brings the install folder up to date from the update server on a worker
 // thread and reports every step to a window: the line counter, the file and
-// its progress on a board the window reads when told, the rest by posted
-// messages.
+// its progress on a board, the rest in a queue of reports; the window is told
+// by a posted message when either has news, and takes it from there.
 #pragma once
 #include "NBTCPClient.h"
 #include "base/WinHandles.h"
@@ -18,29 +18,28 @@
 #include "FolderLock.h"
 #include "LocalDigests.h"
 #include "ProgressBoard.h"
+#include "ReportQueue.h"
 #include "SwapGate.h"
 
 struct ManifestLine;
 
 // The most of "notice.txt" and "version.txt" shown, in bytes: a longer text
-// is cut there. Their buffers hold one byte more, for the NUL.
+// is cut there.
 const int kNoticeMaxBytes = 64 * 1024;
 const int kVersionMaxBytes = 2047;
 
 // The launcher's own executable as the release names it, in the install folder.
 const char* const kLauncherFileName = "OrvoMain.exe";
 
-// Messages posted to the dialog window. A text buffer travelling with one was
-// made with new[] and is the receiver's to delete[].
+// Messages posted to the dialog window; none carries anything.
 enum UpdaterMessage : UINT
 {
-    kMsgReports = WM_USER + 100,   // the progress board has news; none follows until it is taken
-    kMsgNotice = WM_USER + 103,    // wParam char[kNoticeMaxBytes + 1]: notice text
-    kMsgVersion = WM_USER + 104,   // wParam char[kVersionMaxBytes + 1]: version text
-    kMsgError = WM_USER + 105,     // wParam char[1024]: error text, lParam error code
-    kMsgDone = WM_USER + 106,      // the update finished
-    kMsgWaiting = WM_USER + 107,   // wParam 1: another launcher has the folder, the run waits; 0: it goes on
+    kMsgReports = WM_USER + 100,       // the progress board has news; none follows until it is taken
+    kMsgReportsReady = WM_USER + 101,  // the report queue has reports; none follows until it is found empty
 };
+
+// The most of an error's text shown, in bytes: a longer one is cut there.
+const size_t kErrorMaxBytes = 1023;
 
 class OrvoClientUpdater : public CNBTCPClient
 {
@@ -55,6 +54,8 @@ public:
     void SetDialogWindow(HWND window) { m_dialog = window; }
     // The line counter, the file in hand and its progress, for the window.
     ProgressBoard& Board() { return m_board; }
+    // Notice, version, errors, waiting and done, for the window, oldest first.
+    ReportQueue& Reports() { return m_reports; }
     // Time-out of every send and receive, 6 seconds unless set before Init.
     void SetTimeout(int seconds) { m_timeoutSeconds = seconds; }
     // Starts the worker for appPath (empty: the executable's folder), which
@@ -78,7 +79,7 @@ public:
     // True while the worker moves the downloads in (a stop waits for that).
     bool IsSwapping() const { return m_swapping; }
     // The worker holds the install folder from before its first step to its
-    // end, so that a second launcher on it waits its turn (kMsgWaiting), and
+    // end, so that a second launcher on it waits its turn (Report::kWaiting), and
     // then waits for the "del.bat" of one that has just ended. After the
     // done message it keeps the folder until this is called, once the window
     // has started the client and written "del.bat" (which deletes every
@@ -102,7 +103,8 @@ public:
     // temporaries are left to DeleteBackupFiles. The worker does this first,
     // before it asks the server for anything.
     void RestoreOrphanedBackups(const char* folder);
-    // Shows text and code in the window's bottom line, and logs them so.
+    // Shows text (cut at kErrorMaxBytes) and code in the window's bottom
+    // line, and logs them so.
     void PostError(const char* text, int code);
     void PostDone();
     void RemoveUpdaterTxt(const char* folder);
@@ -200,8 +202,8 @@ private:
     // The manifest's spelling (system code page) of a target below the
     // install folder.
     std::string ManifestPathOf(const char* target) const;
-    void Post(UINT message, WPARAM wParam, LPARAM lParam);
-    void PostText(UINT message, const char* text, size_t size, LPARAM lParam);
+    // False when there is no window or the post failed.
+    bool Post(UINT message);
 
     char m_installFolder[256] = {};
     char m_baseAddress[512] = {};
@@ -213,6 +215,7 @@ private:
     WUI::UniqueHandle m_worker;
     WUI::UniqueHandle m_folderReleased;  // manual-reset event
     ProgressBoard m_board;
+    ReportQueue m_reports;
     int m_lineCount = 0;
     DWORD m_manifestError = 0;  // why the manifest could not be read
     std::atomic<int> m_announced{0};  // line whose counter and name were shown last

@@ -2,15 +2,6 @@
 
 #include "OrvoClientUpdater.h"
 
-namespace {
-
-bool CarriesText(UINT message)
-{
-    return message == kMsgNotice || message == kMsgVersion || message == kMsgError;
-}
-
-} // namespace
-
 const char* OutcomeName(UpdateOutcome outcome)
 {
     switch (outcome) {
@@ -23,33 +14,36 @@ const char* OutcomeName(UpdateOutcome outcome)
     }
 }
 
-UpdateDriver::UpdateDriver(bool takeReports) : m_recorder(kMsgReports, kMsgWaiting), m_takeReports(takeReports)
+UpdateDriver::UpdateDriver(bool takeReports) : m_recorder(kMsgReports, kMsgReportsReady), m_takeReports(takeReports)
 {
     m_recorder.OnMessage([this](const MessageRecorder::Message& m) {
-        PostedMessage posted{m.message, m.wParam, m.lParam, {}, {}};
-        if (CarriesText(m.message) && m.wParam) {
-            char* text = reinterpret_cast<char*>(m.wParam);
-            posted.text = text;
-            delete[] text;
+        if (m.message == kMsgReports) {
+            Heard look;
+            look.look = true;
+            if (m_board && m_takeReports)
+                look.figures = m_board->Take();
+            m_heard.push_back(look);
+            return;
         }
-        if (m.message == kMsgReports && m_board && m_takeReports)
-            posted.figures = m_board->Take();
-        m_messages.push_back(posted);
-        m_done |= m.message == kMsgDone;
+        Report report;
+        while (m_reports && m_reports->TakeOne(report)) {
+            Heard heard;
+            heard.kind = report.kind;
+            heard.text = report.text;
+            heard.code = report.code;
+            m_heard.push_back(heard);
+            m_done |= report.kind == Report::kDone;
+        }
     });
-}
-
-UpdateDriver::~UpdateDriver()
-{
-    m_recorder.PumpFor(0);  // frees what is still queued
 }
 
 UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUrl, const char* appPath,
                                 DWORD timeoutMs)
 {
-    m_messages.clear();
+    m_heard.clear();
     m_done = false;
     m_board = &updater.Board();
+    m_reports = &updater.Reports();
     updater.SetDialogWindow(m_recorder.Handle());
     updater.Init(updateUrl, appPath);
     DWORD start = GetTickCount();
@@ -61,19 +55,30 @@ UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUr
             updater.ReleaseFolder();
     }
     m_recorder.PumpFor(0);
-    m_board = nullptr;  // news that comes later finds no board (the worker has ended)
+    // News that comes later finds neither (the worker has ended).
+    m_board = nullptr;
+    m_reports = nullptr;
     if (!ended)
         return UpdateOutcome::None;
-    if (!Of(kMsgDone).empty())
+    if (!Of(Report::kDone).empty())
         return UpdateOutcome::Done;
-    return Of(kMsgError).empty() ? UpdateOutcome::None : UpdateOutcome::Error;
+    return Of(Report::kError).empty() ? UpdateOutcome::None : UpdateOutcome::Error;
 }
 
-std::vector<PostedMessage> UpdateDriver::Of(UINT message) const
+std::vector<Heard> UpdateDriver::Of(Report::Kind kind) const
 {
-    std::vector<PostedMessage> out;
-    for (const PostedMessage& m : m_messages)
-        if (m.message == message)
-            out.push_back(m);
+    std::vector<Heard> out;
+    for (const Heard& h : m_heard)
+        if (!h.look && h.kind == kind)
+            out.push_back(h);
+    return out;
+}
+
+std::vector<Heard> UpdateDriver::Looks() const
+{
+    std::vector<Heard> out;
+    for (const Heard& h : m_heard)
+        if (h.look)
+            out.push_back(h);
     return out;
 }

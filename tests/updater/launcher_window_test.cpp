@@ -42,7 +42,7 @@ public:
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override
     {
-        workerMessages += msg >= kMsgReports && msg <= kMsgWaiting;
+        workerMessages += msg == kMsgReports || msg == kMsgReportsReady;
         const size_t looked = reports.size();
         const BOOL handled = CMainDlg::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
         if (reports.size() > looked)
@@ -80,31 +80,32 @@ struct ServerTextCase
     std::string client;  // the client a version text names (UTF-8); empty: not checked
 };
 
-// Posts every notice and version case to dlg and checks what it shows.
-void ShowServerTexts(TestDlg& dlg, const std::vector<ServerTextCase>& notices,
+// Reports every notice and version case to dlg and checks what it shows.
+void ShowServerTexts(TestDlg& dlg, OrvoClientUpdater& updater, const std::vector<ServerTextCase>& notices,
                      const std::vector<ServerTextCase>& versions);
 
-char* HeapText(const std::string& text, size_t size)
+// Queues a report in updater's engine as its worker does and tells dlg at
+// once, so that what it shows can be read back.
+void Tell(TestDlg& dlg, OrvoClientUpdater& updater, Report::Kind kind, const std::string& text, int code = 0)
 {
-    char* buffer = new char[size]();
-    memcpy(buffer, text.data(), text.size() < size ? text.size() : size - 1);
-    return buffer;
+    updater.Reports().Push({kind, text, code});
+    ::SendMessageW(dlg.m_hWnd, kMsgReportsReady, 0, 0);
 }
 
-void ShowServerTexts(TestDlg& dlg, const std::vector<ServerTextCase>& notices,
+void ShowServerTexts(TestDlg& dlg, OrvoClientUpdater& updater, const std::vector<ServerTextCase>& notices,
                      const std::vector<ServerTextCase>& versions)
 {
     WUI::SWindow* notice = dlg.FindChildByName(L"txt_notice");
     ASSERT_NE(notice, nullptr);
     for (const ServerTextCase& c : notices) {
         ASSERT_LE(c.sent.size(), size_t(kNoticeMaxBytes)) << c.what;
-        ::SendMessageW(dlg.m_hWnd, kMsgNotice, WPARAM(HeapText(c.sent, kNoticeMaxBytes + 1)), 0);
+        Tell(dlg, updater, Report::kNotice, c.sent);
         const std::wstring shown = notice->GetWindowText().c_str();
         EXPECT_EQ(shown.size(), c.shown.size()) << c.what;
         EXPECT_TRUE(shown == c.shown) << c.what << ": " << Utf8Of(shown.substr(shown.size() > 40 ? shown.size() - 40 : 0));
     }
     for (const ServerTextCase& c : versions) {
-        ::SendMessageW(dlg.m_hWnd, kMsgVersion, WPARAM(HeapText(c.sent, kVersionMaxBytes + 1)), 0);
+        Tell(dlg, updater, Report::kVersion, c.sent);
         EXPECT_EQ(TextOf(dlg, L"current_version"), c.shown) << c.what;
         EXPECT_EQ(Utf8Of(dlg.ClientName()), c.client) << c.what;
     }
@@ -245,14 +246,12 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
         [&] { return TextOf(dlg, L"txt_speed") == L"bin/game.dll" && TextOf(dlg, L"txt_number") == L"3/7"; }, 1000));
     board.SetCounter(4, 7);
     EXPECT_TRUE(hosttest::PumpUntil([&] { return TextOf(dlg, L"txt_number") == L"4/7"; }, 1000));
-    ::SendMessageW(w, kMsgVersion, WPARAM(HeapText("Client.exe:2.0.1\r\n", 2048)), 0);
+    Tell(dlg, updater, Report::kVersion, "Client.exe:2.0.1\r\n");
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.1");
     EXPECT_EQ(dlg.ClientName(), L"Client.exe");
-    ::SendMessageW(w, kMsgVersion, WPARAM(HeapText("2.0.2", 2048)), 0);  // no name: the client stays
+    Tell(dlg, updater, Report::kVersion, "2.0.2");  // no name: the client stays
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
     EXPECT_EQ(dlg.ClientName(), L"Client.exe");
-    ::SendMessageW(w, kMsgVersion, 0, 0);  // ignored
-    EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
 
     // Percentages, each shown by the time the throttle lets it through; the
     // speed over the time since the attempt's first report of nothing yet.
@@ -286,34 +285,34 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     EXPECT_LE(kbps, int(1200 * 1000 / 600) + 1);
     EXPECT_GE(kbps, int(1200 * 1000 / took) - 1) << took;
 
-    ::SendMessageW(w, kMsgNotice, WPARAM(HeapText("Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.", 2048)), 0);
+    Tell(dlg, updater, Report::kNotice, "Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.");
     WUI::SWindow* notice = dlg.FindChildByName(L"txt_notice");
     ASSERT_NE(notice, nullptr);
     ASSERT_TRUE(notice->IsClass(L"richedit"));
     EXPECT_NE(std::wstring(notice->GetWindowText().c_str()).find(L"Season 3 opens"), std::wstring::npos);
     // A long notice is shown whole, up to its bound.
     const std::string longNotice = std::string(kNoticeMaxBytes - 1, 'a') + "Z";
-    ::SendMessageW(w, kMsgNotice, WPARAM(HeapText(longNotice, kNoticeMaxBytes + 1)), 0);
+    Tell(dlg, updater, Report::kNotice, longNotice);
     const std::wstring shownNotice = notice->GetWindowText().c_str();
     EXPECT_EQ(shownNotice.size(), longNotice.size());
     EXPECT_EQ(shownNotice.substr(shownNotice.size() - 2), L"aZ");
     hosttest::Pump(200);
     EXPECT_TRUE(SaveWindowPicture(w, L"launcher_long_notice.png"));
-    ::SendMessageW(w, kMsgNotice, WPARAM(HeapText("Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.", 2048)), 0);
+    Tell(dlg, updater, Report::kNotice, "Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.");
 
     hosttest::Pump(200);
     EXPECT_TRUE(SaveWindowPicture(w, L"launcher_window.png"));
 
     // Another launcher has the folder, then it is this one's.
-    ::SendMessageW(w, kMsgWaiting, 1, 0);
+    Tell(dlg, updater, Report::kWaiting, "", 1);
     EXPECT_EQ(TextOf(dlg, L"server_status"), L"正在等待本文件夹的另一个更新完成……");
-    ::SendMessageW(w, kMsgWaiting, 0, 0);
+    Tell(dlg, updater, Report::kWaiting, "", 0);
     EXPECT_EQ(TextOf(dlg, L"server_status"), L"正在更新……");
 
-    ::SendMessageW(w, kMsgError, WPARAM(HeapText("Updater Get updater.txt fail", 1024)), 10060);
+    Tell(dlg, updater, Report::kError, "Updater Get updater.txt fail", 10060);
     EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新失败:Updater Get updater.txt fail_10060");
     // Too long a version text is refused whole, never cut to another name.
-    ::SendMessageW(w, kMsgVersion, WPARAM(HeapText(std::string(300, 'x') + ".exe:1.0", 2048)), 0);
+    Tell(dlg, updater, Report::kVersion, std::string(300, 'x') + ".exe:1.0");
     EXPECT_EQ(dlg.ClientName(), L"");
     EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
     EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新失败:version.txt_123");
@@ -364,13 +363,10 @@ TEST(LauncherWindow, NoticesAndVersionsInAnyEncoding)
         {"UTF-8 name", "游戏.exe:1.0", L"1.0", "游戏.exe"},
         {"not UTF-8: code page 1252", "Caf\xE9.exe:1.1", L"1.1", "Caf\xC3\xA9.exe"},
     };
-    ShowServerTexts(dlg, notices, versions);
+    ShowServerTexts(dlg, updater, notices, versions);
 
     // A Chinese notice on a system whose code page has no Chinese.
-    ::SendMessageW(dlg.m_hWnd, kMsgNotice,
-                   WPARAM(HeapText("第三赛季周五开启。新地图：港湾、峡谷。\r\n服务器将于 06:00 维护。",
-                                   kNoticeMaxBytes + 1)),
-                   0);
+    Tell(dlg, updater, Report::kNotice, "第三赛季周五开启。新地图：港湾、峡谷。\r\n服务器将于 06:00 维护。");
     hosttest::Pump(200);
     EXPECT_TRUE(SaveWindowPicture(dlg.m_hWnd, L"launcher_utf8_notice.png"));
     dlg.DestroyWindow();
@@ -403,7 +399,7 @@ TEST(LauncherWindowCn, NoticesAndVersionsInTheChineseCodePage)
         {"GBK name", "\xBF\xCD\xBB\xA7\xB6\xCB.exe:1.0", L"1.0", "客户端.exe"},
         {"UTF-8 name", "游戏.exe:2.0", L"2.0", "游戏.exe"},
     };
-    ShowServerTexts(dlg, notices, versions);
+    ShowServerTexts(dlg, updater, notices, versions);
     dlg.DestroyWindow();
 }
 
@@ -442,10 +438,37 @@ TEST(LauncherWindow, EnglishWhenTheChineseTableCannotLoad)
         };
         walk(&dlg);
         EXPECT_TRUE(titleFound) << c.what;
-        ::SendMessageW(dlg.m_hWnd, kMsgWaiting, 1, 0);
+        Tell(dlg, updater, Report::kWaiting, "", 1);
         EXPECT_EQ(TextOf(dlg, L"server_status"), c.waiting) << c.what;
         dlg.DestroyWindow();
     }
+}
+
+TEST(LauncherWindow, ReportsShowOnceEachInTheOrderTheyCame)
+{
+    LauncherApp app;
+    OrvoClientUpdater updater;
+    TestDlg dlg(updater);
+    ASSERT_TRUE(Open(dlg, false));
+    updater.SetDialogWindow(dlg.m_hWnd);
+    // A burst before the window looks: it is told once and shows each in
+    // turn, so the last word on the status line is the last report's.
+    updater.Reports().Push({Report::kWaiting, "", 1});
+    updater.PostError("Updater Get updater.txt fail", 10060);
+    updater.Reports().Push({Report::kVersion, "Client.exe:2.0.1", 0});
+    updater.Reports().Push({Report::kVersion, "Client.exe:2.0.2", 0});
+    hosttest::Pump(300);
+    EXPECT_EQ(dlg.workerMessages, 1);
+    EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新失败:Updater Get updater.txt fail_10060");
+    EXPECT_EQ(TextOf(dlg, L"current_version"), L"2.0.2");
+    Report left;
+    EXPECT_FALSE(updater.Reports().TakeOne(left)) << "a report shown was still queued";
+    // Once the window has emptied the queue, the next report tells it again.
+    updater.Reports().Push({Report::kWaiting, "", 0});
+    hosttest::Pump(300);
+    EXPECT_EQ(dlg.workerMessages, 2);
+    EXPECT_EQ(TextOf(dlg, L"server_status"), L"正在更新……");
+    dlg.DestroyWindow();
 }
 
 TEST(LauncherWindow, ProgressRepaintsAreThrottled)

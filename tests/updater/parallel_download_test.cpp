@@ -54,10 +54,10 @@ TEST(ParallelDownload, AFailedLineTakesNothingInWhileOthersAreUnderWay)
     UpdateDriver driver;
     ASSERT_EQ(driver.Run(updater, release.Url("updater.ini").c_str(), release.InstallDir().c_str()),
               UpdateOutcome::Error);
-    const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+    const std::vector<Heard> errors = driver.Of(Report::kError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, "c.bin");
-    EXPECT_EQ(errors[0].lParam, 500);
+    EXPECT_EQ(errors[0].code, 500);
     EXPECT_EQ(release.CountRequests("c.bin"), 3);
     EXPECT_GE(release.CountRequests("d.bin"), 1);  // it was under way
     EXPECT_EQ(release.Installed("a.bin"), "old a");
@@ -96,7 +96,7 @@ TEST(ParallelDownload, AStopEndsEveryConnectionAtOnce)
     EXPECT_GE(underWay, 4u);  // four connections were open at the stop
     EXPECT_TRUE(stopped);
     EXPECT_EQ(outcome, UpdateOutcome::None);
-    EXPECT_TRUE(driver.Of(kMsgError).empty());
+    EXPECT_TRUE(driver.Of(Report::kError).empty());
     for (const std::string& name : names)
         EXPECT_FALSE(PathExists(release.InstallDir() + "/" + name)) << name;
     EXPECT_TRUE(FindFiles(release.InstallDir(), "orvobak").empty());
@@ -167,6 +167,6 @@ TEST(ParallelDownload, RetriesOfOneLineWhileOthersSucceed)
         EXPECT_EQ(release.Installed(names[i]), Body(char('a' + i), 20000 + i)) << names[i];
         EXPECT_EQ(release.CountRequests(names[i]), names[i] == "c.bin" ? 3 : names[i] == "e.bin" ? 2 : 1) << names[i];
     }
-    EXPECT_TRUE(driver.Of(kMsgError).empty());
+    EXPECT_TRUE(driver.Of(Report::kError).empty());
     EXPECT_TRUE(FindFiles(release.InstallDir(), "orvobak").empty());
 }

@@ -1,6 +1,6 @@
 // Test driver: runs one update for "--appPath" and "--updateUrl" against a
-// message-only window, prints every posted message and exits 0 (done),
-// 1 (error) or 2 (neither).
+// message-only window, prints every look at the board and every report, and
+// exits 0 (done), 1 (error) or 2 (neither).
 #include <cstdio>
 
 #include "CmdLine.h"
@@ -14,12 +14,12 @@ int main()
     updater.SetTimeout(CmdLineGetInt("--timeout", 6));
     UpdateDriver driver;
     UpdateOutcome outcome = driver.Run(updater, CmdLineGetValue("--updateUrl"), CmdLineGetValue("--appPath"));
-    for (const PostedMessage& m : driver.Messages()) {
+    for (const Heard& m : driver.Messages()) {
         const ProgressBoard::Figures& f = m.figures;
-        if (m.message == kMsgReports)
-            printf("msg 0x%X %d/%d %s %d/%d KB\n", m.message, f.line, f.lineCount, f.file.c_str(), f.receivedKB, f.totalKB);
+        if (m.look)
+            printf("board %d/%d %s %d/%d KB\n", f.line, f.lineCount, f.file.c_str(), f.receivedKB, f.totalKB);
         else
-            printf("msg 0x%X %lu %ld %s\n", m.message, (unsigned long)m.wParam, (long)m.lParam, m.text.c_str());
+            printf("report %d %d %s\n", int(m.kind), m.code, m.text.c_str());
     }
     printf("folder %s\noutcome %s\n", updater.GetInstallFolder(), OutcomeName(outcome));
     CmdLineFree();

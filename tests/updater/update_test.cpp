@@ -33,10 +33,10 @@ UpdateOutcome RunUpdate(TestRelease& release, UpdateDriver& driver, int timeout 
     return driver.Run(updater, release.Url("updater.ini").c_str(), release.InstallDir().c_str());
 }
 
-std::vector<std::string> Texts(const std::vector<PostedMessage>& messages)
+std::vector<std::string> Texts(const std::vector<Heard>& messages)
 {
     std::vector<std::string> texts;
-    for (const PostedMessage& m : messages)
+    for (const Heard& m : messages)
         texts.push_back(m.text);
     return texts;
 }
@@ -86,24 +86,24 @@ TEST(Update, FirstRunThenNothingToDo)
     EXPECT_EQ(release.CountRequests("bin/sub/c%20d.dat"), 1);
 
     // Notice and version first, done last; the board's news besides.
-    std::vector<PostedMessage> m;
-    for (const PostedMessage& posted : driver.Messages())
-        if (posted.message != kMsgReports)
+    std::vector<Heard> m;
+    for (const Heard& posted : driver.Messages())
+        if (!posted.look)
             m.push_back(posted);
     ASSERT_EQ(m.size(), 3u);
-    EXPECT_EQ(m[0].message, kMsgNotice);
+    EXPECT_EQ(m[0].kind, Report::kNotice);
     EXPECT_EQ(m[0].text, "Notice of full");
-    EXPECT_EQ(m[1].message, kMsgVersion);
+    EXPECT_EQ(m[1].kind, Report::kVersion);
     EXPECT_EQ(m[1].text, "OrvoClient.exe:3.1.4");
-    EXPECT_EQ(m.back().message, kMsgDone);
+    EXPECT_EQ(m.back().kind, Report::kDone);
     // Each look at the board finds a line with its own name, the lines in
     // order, and the last look the last line.
     const std::vector<std::string> names = {"bin", "bin/sub", "old.txt", "a.txt", "bin/b.dll", "bin/sub/c d.dat",
                                             "empty.dat"};
-    const std::vector<PostedMessage> reports = driver.Of(kMsgReports);
+    const std::vector<Heard> reports = driver.Looks();
     ASSERT_FALSE(reports.empty());
     int line = 0;
-    for (const PostedMessage& r : reports) {
+    for (const Heard& r : reports) {
         const ProgressBoard::Figures& f = r.figures;
         if (f.file.empty())
             continue;  // the manifest's own download, before the first line
@@ -116,7 +116,7 @@ TEST(Update, FirstRunThenNothingToDo)
     }
     EXPECT_EQ(reports.back().figures.line, 7);
     EXPECT_EQ(reports.back().figures.file, "empty.dat");
-    EXPECT_TRUE(driver.Of(kMsgError).empty());
+    EXPECT_TRUE(driver.Of(Report::kError).empty());
 
     std::regex success("(^|\n)\\d\\d:\\d\\d:\\d\\d - Update success bin/b.dll " + Md5Of(big) + "\r?\n");
     EXPECT_TRUE(std::regex_search(TodayLog("UpdateLog"), success));
@@ -156,7 +156,7 @@ TEST(Update, WrongBodyIsFetchedThreeTimesAndNothingIsSwapped)
         EXPECT_EQ(release.CountRequests("b.txt"), 3) << c.order[0];
         EXPECT_GE(release.CountRequests("c.txt"), c.minC) << c.order[0];
         EXPECT_LE(release.CountRequests("c.txt"), c.maxC) << c.order[0];
-        EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"b.txt"}) << c.order[0];
+        EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"b.txt"}) << c.order[0];
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             EXPECT_EQ(release.Installed(name), std::string("old ") + name) << c.order[0];
         EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.order[0];
@@ -190,11 +190,11 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
     // b.bin is tried again (once; a look may have missed its last byte), and
     // the last look finds the last file shown (c.bin, or b.bin when its retry
     // came after c.bin) with its last byte.
-    const std::vector<PostedMessage> reports = driver.Of(kMsgReports);
+    const std::vector<Heard> reports = driver.Looks();
     ASSERT_FALSE(reports.empty());
     const ProgressBoard::Figures* before = nullptr;
     int restarts = 0;
-    for (const PostedMessage& r : reports) {
+    for (const Heard& r : reports) {
         const ProgressBoard::Figures& f = r.figures;
         if (f.file.empty())
             continue;  // the manifest's own download
@@ -235,7 +235,7 @@ TEST(Update, TheWorkerSignalsOnceUntilTheBoardIsTaken)
     ASSERT_EQ(driver.Run(updater, release.Url("updater.ini").c_str(), release.InstallDir().c_str()),
               UpdateOutcome::Done);
     EXPECT_EQ(release.Installed("f29.bin"), std::string(3029, char('a' + 29)));
-    EXPECT_EQ(driver.Of(kMsgReports).size(), 1u);
+    EXPECT_EQ(driver.Looks().size(), 1u);
     const ProgressBoard::Figures f = updater.Board().Take();
     EXPECT_EQ(f.changed, unsigned(ProgressBoard::kCounter | ProgressBoard::kFile | ProgressBoard::kProgress));
     EXPECT_EQ(f.line, 30);
@@ -274,10 +274,10 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
         bool done = c.outcome == UpdateOutcome::Done;
         EXPECT_EQ(release.Installed("f.bin"), done ? "fresh bytes" : "stale") << c.rule;
         if (!done) {
-            std::vector<PostedMessage> errors = driver.Of(kMsgError);
+            std::vector<Heard> errors = driver.Of(Report::kError);
             EXPECT_EQ(Texts(errors), std::vector<std::string>{"f.bin"}) << c.rule;
             if (c.code >= 0 && errors.size() == 1) {
-                EXPECT_EQ(errors[0].lParam, c.code) << c.rule;
+                EXPECT_EQ(errors[0].code, c.code) << c.rule;
             }
         }
         EXPECT_FALSE(PathExists(release.InstallDir() + "/real.bin")) << c.rule;
@@ -302,17 +302,17 @@ TEST(Update, ServerFileFailuresAreReported)
         release.AddBehaviour(c.rule);
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.rule;
-        std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        std::vector<Heard> errors = driver.Of(Report::kError);
         EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.rule;
         if (errors.size() == 1) {
-            EXPECT_EQ(errors[0].lParam, c.code) << c.rule;
+            EXPECT_EQ(errors[0].code, c.code) << c.rule;
         }
         EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << c.rule;
     }
     UpdateDriver driver;
     OrvoClientUpdater updater;
     EXPECT_EQ(driver.Run(updater, "http://127.0.0.1:1/updater.ini", "inst"), UpdateOutcome::Error);
-    EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater Get updater.ini fail"});
+    EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater Get updater.ini fail"});
 }
 
 TEST(Update, EveryFailureShowsAndLogsItsCause)
@@ -373,10 +373,10 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
         held.Reset();
         lock.Reset();
-        const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        const std::vector<Heard> errors = driver.Of(Report::kError);
         EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.what;
         if (errors.size() == 1) {
-            EXPECT_EQ(errors[0].lParam, c.code) << c.what;
+            EXPECT_EQ(errors[0].code, c.code) << c.what;
         }
         const std::string logged = "error shown: " + c.error + "_" + std::to_string(c.code) + "\r\n";
         EXPECT_NE(TodayLog("UpdateLogError").find(logged), std::string::npos) << c.what;
@@ -407,9 +407,9 @@ TEST(Update, AManifestSavedAsUtf8IsReadAsUtf8)
                         "\r\n");
     UpdateDriver refused;
     EXPECT_EQ(RunUpdate(chinese, refused), UpdateOutcome::Error);
-    const std::vector<PostedMessage> errors = refused.Of(kMsgError);
+    const std::vector<Heard> errors = refused.Of(Report::kError);
     ASSERT_EQ(Texts(errors), std::vector<std::string>{"Updater updater.txt bad line 2"});
-    EXPECT_EQ(errors[0].lParam, ERROR_NO_UNICODE_TRANSLATION);
+    EXPECT_EQ(errors[0].code, ERROR_NO_UNICODE_TRANSLATION);
     EXPECT_FALSE(PathExists(chinese.InstallDir() + "/a.txt"));
 }
 
@@ -441,12 +441,12 @@ TEST(Update, ServerTextsOfAnyLength)
         const std::string what = c.ini.substr(0, 12) + " " + c.rule;
         EXPECT_EQ(RunUpdate(release, driver), c.outcome) << what;
         if (c.outcome == UpdateOutcome::Error) {
-            EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater Get updater.ini fail"}) << what;
+            EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater Get updater.ini fail"}) << what;
             continue;
         }
         EXPECT_EQ(release.Installed("a.txt"), "alpha") << what;
-        EXPECT_EQ(Texts(driver.Of(kMsgNotice)), std::vector<std::string>{notice.substr(0, kNoticeMaxBytes)}) << what;
-        EXPECT_EQ(Texts(driver.Of(kMsgVersion)), std::vector<std::string>{version.substr(0, kVersionMaxBytes)}) << what;
+        EXPECT_EQ(Texts(driver.Of(Report::kNotice)), std::vector<std::string>{notice.substr(0, kNoticeMaxBytes)}) << what;
+        EXPECT_EQ(Texts(driver.Of(Report::kVersion)), std::vector<std::string>{version.substr(0, kVersionMaxBytes)}) << what;
     }
 }
 
@@ -497,13 +497,13 @@ TEST(Update, EveryLineEndIsRead)
         WriteFileBytes(release.InstallDir() + "/old.txt", "to be removed");
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done) << c.what;
-        EXPECT_TRUE(driver.Of(kMsgError).empty()) << c.what;
+        EXPECT_TRUE(driver.Of(Report::kError).empty()) << c.what;
         for (const std::string& f : folders)
             EXPECT_TRUE(PathExists(release.InstallDir() + "/" + f)) << c.what << ": " << f;
         for (const std::string& f : files)
             EXPECT_EQ(release.Installed(f), "bytes of " + f) << c.what << ": " << f;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/old.txt")) << c.what;
-        auto reports = driver.Of(kMsgReports);
+        auto reports = driver.Looks();
         ASSERT_FALSE(reports.empty()) << c.what;
         EXPECT_EQ(reports.back().figures.lineCount, int(lines.size())) << c.what;
         EXPECT_EQ(reports.back().figures.line, int(lines.size())) << c.what;
@@ -513,7 +513,7 @@ TEST(Update, EveryLineEndIsRead)
     TestRelease release("line_ends");
     UpdateDriver driver;
     EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Done);
-    auto reports = driver.Of(kMsgReports);
+    auto reports = driver.Looks();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().figures.line, 1);
     EXPECT_EQ(reports.back().figures.lineCount, 0);
@@ -552,7 +552,7 @@ TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
                             "\r\n");
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
-        EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"Updater updater.txt bad line 4"}) << c.what;
+        EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater updater.txt bad line 4"}) << c.what;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/newdir")) << c.what;
         EXPECT_EQ(release.Installed("victim.txt"), "stays") << c.what;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << c.what;
@@ -575,7 +575,7 @@ TEST(Update, PathsLeavingTheFolderFailTheRunBeforeAnyChange)
         release.SetManifest("victim.txt|-\r\na.txt|" + Md5Of("alpha") + "\r\n" + path + "|" + digest + "\r\n");
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << path;
-        std::vector<std::string> errors = Texts(driver.Of(kMsgError));
+        std::vector<std::string> errors = Texts(driver.Of(Report::kError));
         ASSERT_EQ(errors.size(), 1u) << path;
         EXPECT_EQ(errors[0], path) << path;
         EXPECT_TRUE(PathExists(release.InstallDir() + "/victim.txt")) << path;
@@ -601,7 +601,7 @@ TEST(Update, ServerFilesNamedAsTheLaunchersOwnAreRefused)
         release.SetManifest("bin|0\r\n" + release.ManifestFor({"a.txt"}) + name + "|" + Md5Of("shipped") + "\r\n");
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << name;
-        EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{name}) << name;
+        EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{name}) << name;
         EXPECT_EQ(release.Installed("a.txt"), "old alpha") << name;
         EXPECT_NE(release.Installed(name), "shipped") << name;
         EXPECT_EQ(release.Requests(), ServerFiles("own_names")) << name;
@@ -625,7 +625,7 @@ TEST(Update, LockedTargetRollsBackEverySwap)
     CloseHandle(hold);
     EXPECT_EQ(outcome, UpdateOutcome::Error);
     // Named as the manifest names it, as a failed download is.
-    EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"b.txt"});
     EXPECT_EQ(release.Installed("a.txt"), "old alpha");
     EXPECT_EQ(release.Installed("b.txt"), "old bravo");
     EXPECT_FALSE(PathExists(release.InstallDir() + "/c.txt"));
@@ -665,10 +665,10 @@ TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
         EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
         if (done)
             continue;
-        const std::vector<PostedMessage> errors = driver.Of(kMsgError);
+        const std::vector<Heard> errors = driver.Of(Report::kError);
         EXPECT_EQ(Texts(errors), std::vector<std::string>{"b.txt"}) << c.what;
         if (errors.size() == 1) {
-            EXPECT_EQ(errors[0].lParam, ERROR_SHARING_VIOLATION) << c.what;
+            EXPECT_EQ(errors[0].code, ERROR_SHARING_VIOLATION) << c.what;
         }
         EXPECT_GE(took, 4000u) << c.what;
         EXPECT_LT(took, 20000u) << c.what;
@@ -731,7 +731,7 @@ TEST(Update, TemporaryFileThatCannotBeMadeIsAFailedAttempt)
     UpdateDriver driver;
     EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error);
     EXPECT_EQ(release.CountRequests("sub/a.txt"), 3);
-    EXPECT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"sub/a.txt"});
+    EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"sub/a.txt"});
     EXPECT_EQ(TodayLog("UpdateLog").find("Update success sub/a.txt"), std::string::npos);
 }
 
@@ -914,7 +914,7 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
         if (hold != INVALID_HANDLE_VALUE)
             CloseHandle(hold);
         EXPECT_EQ(outcome, c.outcome) << c.what;
-        EXPECT_EQ(Texts(driver.Of(kMsgError)), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+        EXPECT_EQ(Texts(driver.Of(Report::kError)), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
             << c.what;
         EXPECT_EQ(PathExists(dir + "/old.dll"), c.oldLeft) << c.what;
         if (c.oldLeft) {
@@ -1015,8 +1015,8 @@ TEST(Update, ATricklingServerFailsTheLineInBoundedTime)
     EXPECT_EQ(driver.Run(updater, release.Url("updater.ini").c_str(), release.InstallDir().c_str()),
               UpdateOutcome::Error);
     const DWORD took = GetTickCount() - start;
-    ASSERT_EQ(Texts(driver.Of(kMsgError)), std::vector<std::string>{"f.bin"});
-    EXPECT_EQ(driver.Of(kMsgError)[0].lParam, WSAETIMEDOUT);
+    ASSERT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"f.bin"});
+    EXPECT_EQ(driver.Of(Report::kError)[0].code, WSAETIMEDOUT);
     EXPECT_EQ(release.CountRequests("f.bin"), 3);
     // Each attempt waits its window out, and no more than that and the time-out.
     EXPECT_GE(took, 3 * window);
@@ -1064,16 +1064,16 @@ TEST(Update, TwoRunsOnOneFolderTakeTurns)
             OrvoClientUpdater updater;
             UpdateOutcome outcome = UpdateOutcome::None;
             std::vector<std::string> errors;
-            std::vector<WPARAM> waits;  // what its waiting messages said
+            std::vector<int> waits;  // what its waiting reports said
         };
         Run runs[2];
         auto update = [&](Run& run) {
             run.updater.SetTimeout(2);
             UpdateDriver driver;
             run.outcome = driver.Run(run.updater, release.Url("updater.ini").c_str(), dir.c_str());
-            run.errors = Texts(driver.Of(kMsgError));
-            for (const PostedMessage& m : driver.Of(kMsgWaiting))
-                run.waits.push_back(m.wParam);
+            run.errors = Texts(driver.Of(Report::kError));
+            for (const Heard& m : driver.Of(Report::kWaiting))
+                run.waits.push_back(m.code);
         };
         std::thread first(update, std::ref(runs[0]));
         const DWORD start = GetTickCount();
@@ -1093,7 +1093,7 @@ TEST(Update, TwoRunsOnOneFolderTakeTurns)
             EXPECT_TRUE(run.errors.empty()) << c.what << ": " << (run.errors.empty() ? "" : run.errors[0]);
         }
         // One of them said it waits, and then that it goes on.
-        const std::vector<WPARAM> waited = {1, 0};
+        const std::vector<int> waited = {1, 0};
         EXPECT_TRUE((runs[0].waits.empty() && runs[1].waits == waited) ||
                     (runs[1].waits.empty() && runs[0].waits == waited))
             << c.what << ": " << runs[0].waits.size() << " and " << runs[1].waits.size();
@@ -1154,7 +1154,7 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
     // without letting go (a killed launcher) and a batch left from long ago
     // hold nothing.
     enum class Holder { Launcher, Killed, StopWhileHeld, FreshBatch, OldBatch };
-    struct Case { const char* what; Holder holder; UpdateOutcome outcome; std::vector<WPARAM> waits; };
+    struct Case { const char* what; Holder holder; UpdateOutcome outcome; std::vector<int> waits; };
     const Case cases[] = {
         {"another launcher", Holder::Launcher, UpdateOutcome::Done, {1, 0}},
         {"a killed launcher", Holder::Killed, UpdateOutcome::Done, {}},
@@ -1212,9 +1212,9 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
             holder.join();
 
         EXPECT_EQ(outcome, c.outcome) << c.what;
-        std::vector<WPARAM> waits;
-        for (const PostedMessage& m : driver.Of(kMsgWaiting))
-            waits.push_back(m.wParam);
+        std::vector<int> waits;
+        for (const Heard& m : driver.Of(Report::kWaiting))
+            waits.push_back(m.code);
         EXPECT_EQ(waits, c.waits) << c.what;
         if (!c.waits.empty()) {
             EXPECT_EQ(requestsWhileHeld, 0u) << c.what;
@@ -1223,7 +1223,7 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
         EXPECT_EQ(release.Installed("a.txt"), done ? "new alpha" : "") << c.what;
         if (c.holder == Holder::StopWhileHeld) {
             EXPECT_TRUE(stopped);
-            EXPECT_TRUE(driver.Of(kMsgError).empty());
+            EXPECT_TRUE(driver.Of(Report::kError).empty());
             EXPECT_TRUE(release.Requests().empty());
         }
         // The launcher leaves the batch to remove itself.
@@ -1287,9 +1287,9 @@ TEST(UpdateCn, NamesGoOutAsUtf8AndInTheCodePageWhenThatIsMissing)
         if (c.outcome == UpdateOutcome::Done) {
             EXPECT_EQ(release.Installed(name), "named in Chinese") << c.names;
         } else {
-            std::vector<PostedMessage> errors = driver.Of(kMsgError);
+            std::vector<Heard> errors = driver.Of(Report::kError);
             ASSERT_EQ(Texts(errors), std::vector<std::string>{name}) << c.names;
-            EXPECT_EQ(errors[0].lParam, 404) << c.names;
+            EXPECT_EQ(errors[0].code, 404) << c.names;
         }
     }
 }
