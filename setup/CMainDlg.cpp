@@ -27,7 +27,7 @@ std::wstring Launcher(const std::wstring& folder) { return folder + L"\\OrvoMain
 }  // namespace
 
 CMainDlg::CMainDlg(HMODULE archiveModule)
-    : CWizardWnd(L"LAYOUT:XML_MAINWND"), archiveModule_(archiveModule ? archiveModule : GetModuleHandleW(nullptr))
+    : CProgramWnd(L"LAYOUT:XML_MAINWND"), archiveModule_(archiveModule ? archiveModule : GetModuleHandleW(nullptr))
 {
 }
 
@@ -39,8 +39,6 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     if (mapId == 0) {
         result = 0;
         switch (msg) {
-        case WM_INITDIALOG: OnInitDialog(static_cast<int>(lParam)); return TRUE;
-        case WM_CLOSE: OnClose(); return TRUE;
         case WM_TIMER:
             if (wParam == kTimerCarouselWait || wParam == kTimerCarouselSlide) {
                 OnTimer(wParam);
@@ -53,12 +51,12 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         default: break;
         }
     }
-    return SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
+    return CProgramWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
 }
 
-void CMainDlg::OnInitDialog(int languageIndex)
+void CMainDlg::OnInitDialog(LPARAM lParam)
 {
-    languageIndex_ = languageIndex == 1 ? 1 : 0;
+    languageIndex_ = lParam == 1 ? 1 : 0;
     const WUI::SStringW icon = languageIndex_ ? L"1" : L"0";
     for (int i = 0; i < 4; ++i) {
         WUI::SWindow* feather = FindChildByName(kFeatherNames[i]);

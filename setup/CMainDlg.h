@@ -5,7 +5,7 @@
 // lParam = the language index (0 Chinese, 1 English).
 #pragma once
 
-#include "CWizardWnd.h"
+#include "ui/CProgramWnd.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@
 
 class CInstallWorker;
 
-class CMainDlg : public CWizardWnd {
+class CMainDlg : public CProgramWnd {
 public:
     // archiveModule carries the client archive ("_7Z"/"profile"); null: the program itself.
     explicit CMainDlg(HMODULE archiveModule = nullptr);
@@ -35,7 +35,8 @@ public:
     static const UINT kCarouselWaitMs = 2500;
 
 private:
-    void OnInitDialog(int languageIndex);
+    // lParam: the language index.
+    void OnInitDialog(LPARAM lParam) override;
     bool OnPageButton(WUI::EventArgs& args);
     bool OnLicenseLink(WUI::EventArgs& args);
     bool OnChangeDir(WUI::EventArgs& args);

@@ -15,25 +15,11 @@ const wchar_t kPlainColor[] = L"#ffffff";
 
 }  // namespace
 
-CSelLangDlg::CSelLangDlg() : CWizardWnd(L"LAYOUT:XML_SELLANG") {}
+CSelLangDlg::CSelLangDlg() : CProgramWnd(L"LAYOUT:XML_SELLANG") {}
 
 CSelLangDlg::~CSelLangDlg() = default;
 
-BOOL CSelLangDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                       DWORD mapId)
-{
-    if (mapId == 0) {
-        result = 0;
-        switch (msg) {
-        case WM_INITDIALOG: OnInitDialog(); return TRUE;
-        case WM_CLOSE: OnClose(); return TRUE;
-        default: break;
-        }
-    }
-    return SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
-}
-
-void CSelLangDlg::OnInitDialog()
+void CSelLangDlg::OnInitDialog(LPARAM)
 {
     const LCID system = GetSystemDefaultLCID();
     languageIndex_ = IsChineseLanguage(system) ? 0 : 1;

@@ -7,15 +7,12 @@
 
 #include "CMainDlg.h"
 
-#include "CWizardWnd.h"
+#include "ui/CProgramWnd.h"
 
-class CSelLangDlg : public CWizardWnd {
+class CSelLangDlg : public CProgramWnd {
 public:
     CSelLangDlg();
     ~CSelLangDlg() override;
-
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
 
     // 0 Chinese (simplified), 1 English.
     int LanguageIndex() const { return languageIndex_; }
@@ -23,7 +20,7 @@ public:
     bool Installed() const { return mainDlg_.Installed(); }
 
 private:
-    void OnInitDialog();
+    void OnInitDialog(LPARAM) override;
     void OnClose() override;
     bool OnItemHover(WUI::EventArgs& args);
     bool OnItemLeave(WUI::EventArgs& args);

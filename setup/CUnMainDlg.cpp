@@ -23,7 +23,7 @@ std::wstring ShownPath(const std::wstring& path)
 
 }  // namespace
 
-CUnMainDlg::CUnMainDlg() : CWizardWnd(L"LAYOUT:XML_UNMAINWND") {}
+CUnMainDlg::CUnMainDlg() : CProgramWnd(L"LAYOUT:XML_UNMAINWND") {}
 
 CUnMainDlg::~CUnMainDlg() { StopWorker(); }
 
@@ -33,18 +33,16 @@ BOOL CUnMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM
     if (mapId == 0) {
         result = 0;
         switch (msg) {
-        case WM_INITDIALOG: OnInitDialog(); return TRUE;
-        case WM_CLOSE: OnClose(); return TRUE;
         case kMsgUninstallProgress: OnProgress(wParam, lParam); return TRUE;
         case kMsgUninstallDone: OnUninstallDone(wParam, lParam); return TRUE;
         case WM_DESTROY: StopWorker(); break;  // then the host's own teardown
         default: break;
         }
     }
-    return SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
+    return CProgramWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
 }
 
-void CUnMainDlg::OnInitDialog()
+void CUnMainDlg::OnInitDialog(LPARAM)
 {
     folder_ = CurrentUninstallFolder();
     if (WUI::SWindow* cancel = FindChildByName(L"btn_to_cancel"))

@@ -3,14 +3,14 @@
 // folder is handed to a batch file that removes it after the program ends.
 #pragma once
 
-#include "CWizardWnd.h"
+#include "ui/CProgramWnd.h"
 
 #include <memory>
 #include <string>
 
 class CUninstallWorker;
 
-class CUnMainDlg : public CWizardWnd {
+class CUnMainDlg : public CProgramWnd {
 public:
     CUnMainDlg();
     // Stops a worker still running (see StopWorker).
@@ -23,7 +23,7 @@ public:
     static const DWORD kStopWaitMs = 5000;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog(LPARAM) override;
     bool OnPageButton(WUI::EventArgs& args);
     bool OnCancelButton(WUI::EventArgs& args);
     void OnClose() override;

@@ -38,24 +38,8 @@ SStringW Number(long long value)
 } // namespace
 
 CMainDlg::CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine)
-    : SHostWnd(L"LAYOUT:XML_MAINWND"), m_updater(updater), m_commandLine(commandLine ? commandLine : GetCommandLineW())
+    : CProgramWnd(L"LAYOUT:XML_MAINWND"), m_updater(updater), m_commandLine(commandLine ? commandLine : GetCommandLineW())
 {
-}
-
-BOOL CMainDlg::OnFireEvent(WUI::EventArgs& args)
-{
-    if (args.GetId() == WUI::EventCmd::EventID && args.nameFrom) {
-        const std::wstring name = args.nameFrom;
-        if (name == L"btn_close") {
-            DestroyWindow();
-            return TRUE;
-        }
-        if (name == L"btn_min" || name == L"btn_restore") {
-            ::SendMessageW(m_hWnd, WM_SYSCOMMAND, name == L"btn_min" ? SC_MINIMIZE : SC_RESTORE, 0);
-            return TRUE;
-        }
-    }
-    return SHostWnd::OnFireEvent(args);
 }
 
 BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
@@ -63,12 +47,6 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
 {
     result = 0;
     switch (msg) {
-    case WM_CLOSE:
-        DestroyWindow();
-        return TRUE;
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return TRUE;
     case WM_DESTROY:
         // A worker must not go on changing the folder once the window is
         // gone; a swap under way still ends first.
@@ -90,10 +68,10 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     default:
         break;
     }
-    return SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
+    return CProgramWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
 }
 
-void CMainDlg::OnInitDialog()
+void CMainDlg::OnInitDialog(LPARAM)
 {
     m_updater.SetDialogWindow(m_hWnd);
     // Read wide: the install folder may lie outside the system code page.

@@ -4,7 +4,7 @@
 #pragma once
 #include "OrvoClientUpdater.h"
 
-#include "core/SHostWnd.h"
+#include "ui/CProgramWnd.h"
 
 #include <string>
 
@@ -12,14 +12,13 @@
 
 #include "ProgressText.h"
 
-class CMainDlg : public WUI::SHostWnd
+class CMainDlg : public CProgramWnd
 {
 public:
     // commandLine: what the window reads "--appPath" and "--updateUrl" from;
     // null for the process's own.
     explicit CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine = nullptr);
 
-    BOOL OnFireEvent(WUI::EventArgs& args) override;
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
@@ -39,8 +38,11 @@ protected:
     // The worker's figures, taken off its board to be shown now.
     virtual ProgressBoard::Figures TakeFigures();
 
+    void OnInitDialog(LPARAM) override;
+    // The launcher ends with its window, asking nothing.
+    void OnClose() override { DestroyWindow(); }
+
 private:
-    void OnInitDialog();
     // Shows every report the worker has queued, oldest first.
     void ShowReports();
     void ShowReport(const Report& report);

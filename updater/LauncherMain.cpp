@@ -1,11 +1,6 @@
 #include "LauncherMain.h"
 
-#include <ole2.h>
-
-#include "core/SResProviderPE.h"
-#include "core/SMessageBoxTemplate.h"
-#include "itemviews/FrameworkTags.h"
-#include "render/IImgDecoder.h"
+#include "itemviews/SAppStartup.h"
 #include "render/SSkinScrollbar.h"
 
 #include "CMainDlg.h"
@@ -79,47 +74,10 @@ int LauncherMain(HINSTANCE instance)
     // The running client keeps its files open, and the swap could not move them.
     if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
         StopClientIn(LauncherInstallFolder(GetCommandLineW()), kClientStopWaitMs);
-    OleInitialize(nullptr);
-    WUI::AddFrameworkTags();
-    WUI::IRenderFactory* factory = nullptr;
-    WUI::IImgDecoderFactory* decoders = nullptr;
-    WUI::CreateRenderFactory_GDI(&factory);
-    if (factory && WUI::CreateImgDecoderFactory(L"imgdecoder-gdip", &decoders))
-        factory->SetImgDecoderFactory(decoders);
-    int exitCode = 0;
-    {
-        WUI::SApplication app(factory, instance, L"WUIHOST");
-        {
-            WUI::SAutoRefPtr<WUI::IResProvider> system;
-            system.Attach(new WUI::SResProviderPE);
-            system->Init(reinterpret_cast<WPARAM>(instance));
-            app.LoadSystemResources(system);
-        }
-        WUI::SAutoRefPtr<WUI::IResProvider> provider;
-        provider.Attach(new WUI::SResProviderPE);
-        provider->Init(reinterpret_cast<WPARAM>(instance));
-        PrepareLauncherUi(app, provider);
-        WUI::ITranslatorMgr* translators = nullptr;
-        if (WUI::CreateTranslatorMgr(&translators) && translators) {
-            app.SetTranslator(translators);
-            InstallLauncherTranslation(app);
-        }
-        {
-            CMainDlg dialog(OrvoClientUpdater::GetInstance());
-            dialog.Create(GetActiveWindow());
-            ::SendMessageW(dialog.m_hWnd, WM_INITDIALOG, 0, 0);
-            dialog.CenterWindow(dialog.m_hWnd);
-            dialog.ShowWindow(SW_SHOWNORMAL);
-            exitCode = app.Run(dialog.m_hWnd);
-        }
-        if (translators)
-            translators->Release();
-    }
-    WUI::ReleaseGlobalMsgBoxTemplate();
-    if (decoders)
-        decoders->Release();
-    if (factory)
-        factory->Release();
-    OleUninitialize();
-    return exitCode;
+    WUI::SAppStartup startup(instance, PrepareLauncherUi);
+    if (!startup.Ok())
+        return 1;
+    InstallLauncherTranslation(startup.App());
+    CMainDlg dialog(OrvoClientUpdater::GetInstance());
+    return startup.RunFirstWindow(dialog);
 }
