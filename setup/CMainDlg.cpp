@@ -22,19 +22,23 @@ namespace {
 const wchar_t* const kFeatherNames[4] = {L"img_feather_show_01", L"img_feather_show_02", L"img_feather_show_03",
                                          L"img_feather_show_04"};
 
-std::wstring Launcher(const std::wstring& folder) { return folder + L"\\OrvoMain.exe"; }
+std::wstring Launcher(const std::wstring& folder)
+{
+    return folder + L"\\OrvoMain.exe";
+}
 
 }  // namespace
 
 CMainDlg::CMainDlg(HMODULE archiveModule)
     : CProgramWnd(L"LAYOUT:XML_MAINWND"), archiveModule_(archiveModule ? archiveModule : GetModuleHandleW(nullptr))
+{}
+
+CMainDlg::~CMainDlg()
 {
+    StopWorker();
 }
 
-CMainDlg::~CMainDlg() { StopWorker(); }
-
-BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                    DWORD mapId)
+BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId == 0) {
         result = 0;
@@ -77,8 +81,8 @@ void CMainDlg::OnInitDialog(LPARAM lParam)
     if (WUI::SWindow* edit = FindChildByName(L"edit_location"))
         edit->GetEventSet()->SubscribeEvent(WUI::EventInfo<WUI::EventRENotify>::id, &CMainDlg::OnLocationChanged, this);
 
-    for (const wchar_t* name : {L"check_create_desktop_shortcut", L"check_create_start_menu_shortcut",
-                                L"check_run_right_now"})
+    for (const wchar_t* name :
+         {L"check_create_desktop_shortcut", L"check_create_start_menu_shortcut", L"check_run_right_now"})
         if (WUI::SWindow* box = FindChildByName(name)) box->SetCheck(TRUE);
     if (WUI::SWindow* box = FindChildByName(L"check_auto_run")) box->SetCheck(FALSE);
 
@@ -367,4 +371,7 @@ void CMainDlg::SetElementText(const wchar_t* name, const std::wstring& text)
     if (WUI::SWindow* element = FindChildByName(name)) element->SetWindowText(text.c_str());
 }
 
-bool CMainDlg::Ask(const wchar_t* key, bool oneButton) { return CQueryDlg::Ask(key, oneButton, m_hWnd) == IDOK; }
+bool CMainDlg::Ask(const wchar_t* key, bool oneButton)
+{
+    return CQueryDlg::Ask(key, oneButton, m_hWnd) == IDOK;
+}

@@ -22,8 +22,7 @@ public:
     // Stops a worker still running (see StopWorker).
     ~CMainDlg() override;
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     // Whether the install was finished and registered (the finish page was reached).
     bool Installed() const { return installed_; }

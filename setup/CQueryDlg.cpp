@@ -4,8 +4,7 @@
 
 CQueryDlg::CQueryDlg(const wchar_t* key, bool oneButton, std::vector<std::wstring> arguments)
     : SHostDialog(L"LAYOUT:XML_QUERYWND"), key_(key), oneButton_(oneButton), arguments_(std::move(arguments))
-{
-}
+{}
 
 INT_PTR CQueryDlg::Ask(const wchar_t* key, bool oneButton, HWND owner, std::vector<std::wstring> arguments)
 {
@@ -39,8 +38,7 @@ BOOL CQueryDlg::OnFireEvent(WUI::EventArgs& args)
     return SHostDialog::OnFireEvent(args);
 }
 
-BOOL CQueryDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                     DWORD mapId)
+BOOL CQueryDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId == 0 && msg == WM_INITDIALOG) {
         OnInitDialog();

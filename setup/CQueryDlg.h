@@ -15,8 +15,7 @@ public:
 
     // OK ends with IDOK; Cancel, the caption's close button and WM_CLOSE with IDCANCEL.
     BOOL OnFireEvent(WUI::EventArgs& args) override;
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     // Shows a question modally over owner (null: the active window): IDOK or
     // IDCANCEL; -1 when the dialog cannot be made (callers act on IDOK only).

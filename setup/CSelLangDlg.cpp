@@ -38,7 +38,10 @@ void CSelLangDlg::OnInitDialog(LPARAM)
         goOn->GetEventSet()->SubscribeEvent(WUI::EventCmd::EventID, &CSelLangDlg::OnGoOn, this);
 }
 
-const wchar_t* CSelLangDlg::ChosenItemName() const { return languageIndex_ ? kEnglish : kChinese; }
+const wchar_t* CSelLangDlg::ChosenItemName() const
+{
+    return languageIndex_ ? kEnglish : kChinese;
+}
 
 void CSelLangDlg::ShowChoice()
 {

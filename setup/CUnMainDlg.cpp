@@ -25,10 +25,12 @@ std::wstring ShownPath(const std::wstring& path)
 
 CUnMainDlg::CUnMainDlg() : CProgramWnd(L"LAYOUT:XML_UNMAINWND") {}
 
-CUnMainDlg::~CUnMainDlg() { StopWorker(); }
+CUnMainDlg::~CUnMainDlg()
+{
+    StopWorker();
+}
 
-BOOL CUnMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                      DWORD mapId)
+BOOL CUnMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId == 0) {
         result = 0;

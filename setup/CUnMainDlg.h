@@ -16,8 +16,7 @@ public:
     // Stops a worker still running (see StopWorker).
     ~CUnMainDlg() override;
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     // How long closing waits for a worker asked to stop.
     static const DWORD kStopWaitMs = 5000;

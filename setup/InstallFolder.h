@@ -39,10 +39,10 @@ bool HoldsOnlyClientFiles(const std::wstring& folder, const std::vector<std::wst
 bool IsEarlierInstall(const std::wstring& folder, const std::vector<std::wstring>& clientItems);
 
 enum class FolderCheck {
-    kReady,           // exists (perhaps made just now) and may receive the files
-    kCannotCreate,    // not a full path, its parent is missing, or a file has the name
-    kHoldsOtherFiles, // not empty and not an earlier install
-    kProtected,       // a drive root, a system folder or a known folder of the user's files
+    kReady,            // exists (perhaps made just now) and may receive the files
+    kCannotCreate,     // not a full path, its parent is missing, or a file has the name
+    kHoldsOtherFiles,  // not empty and not an earlier install
+    kProtected,        // a drive root, a system folder or a known folder of the user's files
 };
 
 // Makes the install folder when missing (only its last level, so a

@@ -49,7 +49,10 @@ bool ReadClientArchiveSize(HMODULE module, uint64_t* total)
     return bytes && ReadArchiveUnpackedSize(bytes, SizeofResource(module, info), total);
 }
 
-uint64_t RequiredMiB(uint64_t total) { return total / (1024 * 1024) + 2; }
+uint64_t RequiredMiB(uint64_t total)
+{
+    return total / (1024 * 1024) + 2;
+}
 
 bool GetAvailableBytes(const std::wstring& folder, uint64_t* bytes)
 {

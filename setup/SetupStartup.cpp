@@ -113,7 +113,10 @@ LCID StartupLanguage(bool installing)
     return ReadInstalledLanguage() != 0 ? kEnglishUs : kChineseSimplified;
 }
 
-bool IsChineseLanguage(LCID language) { return language == kChineseTraditional || language == kChineseSimplified; }
+bool IsChineseLanguage(LCID language)
+{
+    return language == kChineseTraditional || language == kChineseSimplified;
+}
 
 const wchar_t* TranslationFor(LCID language)
 {

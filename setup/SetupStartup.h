@@ -9,7 +9,7 @@
 #include <windows.h>
 
 // Names the checks and the tests share.
-extern const wchar_t kSetupMutexName[];   // owned by the running setup or uninstaller for its whole life
+extern const wchar_t kSetupMutexName[];  // owned by the running setup or uninstaller for its whole life
 extern const wchar_t kStartupTitle[];
 extern const wchar_t kAnotherSetupRuns[];
 extern const wchar_t kClientRuns[];

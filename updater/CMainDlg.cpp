@@ -20,8 +20,7 @@ SStringW FromSystem(const char* text, size_t limit)
 {
     size_t n = strnlen(text, limit);
     int length = MultiByteToWideChar(CP_ACP, 0, text, int(n), nullptr, 0);
-    if (length <= 0)
-        return SStringW();
+    if (length <= 0) return SStringW();
     std::wstring wide(size_t(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, text, int(n), &wide[0], length);
     return SStringW(wide.c_str());
@@ -35,15 +34,15 @@ SStringW Number(long long value)
     return SStringW(text);
 }
 
-} // namespace
+}  // namespace
 
 CMainDlg::CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine)
-    : CProgramWnd(L"LAYOUT:XML_MAINWND"), m_updater(updater), m_commandLine(commandLine ? commandLine : GetCommandLineW())
-{
-}
+    : CProgramWnd(L"LAYOUT:XML_MAINWND"),
+      m_updater(updater),
+      m_commandLine(commandLine ? commandLine : GetCommandLineW())
+{}
 
-BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                    DWORD mapId)
+BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     result = 0;
     switch (msg) {
@@ -53,20 +52,14 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         m_updater.StopWorker(kStopWaitMs);
         break;  // the host tears itself down too
     case WM_TIMER:
-        if (wParam != kProgressTimer)
-            break;
+        if (wParam != kProgressTimer) break;
         ::KillTimer(m_hWnd, kProgressTimer);
         m_timerSet = false;
         ShowFigures();
         return TRUE;
-    case kMsgReports:
-        Schedule();
-        return TRUE;
-    case kMsgReportsReady:
-        ShowReports();
-        return TRUE;
-    default:
-        break;
+    case kMsgReports: Schedule(); return TRUE;
+    case kMsgReportsReady: ShowReports(); return TRUE;
+    default: break;
     }
     return CProgramWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
 }
@@ -87,28 +80,17 @@ void CMainDlg::ShowReports()
     // One at a time: should showing one pump messages, a look from within
     // must not show a later report before this one's turn ends.
     Report report;
-    while (m_updater.Reports().TakeOne(report))
-        ShowReport(report);
+    while (m_updater.Reports().TakeOne(report)) ShowReport(report);
 }
 
 void CMainDlg::ShowReport(const Report& report)
 {
     switch (report.kind) {
-    case Report::kNotice:
-        OnNotice(report.text.c_str());
-        break;
-    case Report::kVersion:
-        OnVersion(report.text.c_str());
-        break;
-    case Report::kError:
-        OnError(report.text.c_str(), report.code);
-        break;
-    case Report::kWaiting:
-        SetText(L"server_status", Translated(report.code ? L"UpdateWaiting" : L"Updateing"));
-        break;
-    case Report::kDone:
-        OnDone();
-        break;
+    case Report::kNotice: OnNotice(report.text.c_str()); break;
+    case Report::kVersion: OnVersion(report.text.c_str()); break;
+    case Report::kError: OnError(report.text.c_str(), report.code); break;
+    case Report::kWaiting: SetText(L"server_status", Translated(report.code ? L"UpdateWaiting" : L"Updateing")); break;
+    case Report::kDone: OnDone(); break;
     }
 }
 
@@ -125,7 +107,10 @@ void CMainDlg::Schedule()
         m_timerSet = ::SetTimer(m_hWnd, kProgressTimer, kProgressRepaintMs - (tick - m_lastRepaint), nullptr) != 0;
 }
 
-ProgressBoard::Figures CMainDlg::TakeFigures() { return m_updater.Board().Take(); }
+ProgressBoard::Figures CMainDlg::TakeFigures()
+{
+    return m_updater.Board().Take();
+}
 
 void CMainDlg::ShowFigures()
 {
@@ -165,8 +150,7 @@ void CMainDlg::ShowFigures()
 void CMainDlg::OnNotice(const char* text)
 {
     WUI::SWindow* notice = FindChildByName(L"txt_notice");
-    if (!notice || !notice->IsClass(L"richedit"))
-        return;
+    if (!notice || !notice->IsClass(L"richedit")) return;
     const size_t length = strnlen(text, kNoticeMaxBytes);
     notice->SetWindowText(DecodeServerText(text, length, length == size_t(kNoticeMaxBytes)).c_str());
 }
@@ -182,17 +166,15 @@ void CMainDlg::OnVersion(const char* text)
         ShowError(L"version.txt", ERROR_INVALID_NAME);
         return;
     }
-    if (version.namesClient)
-        m_clientName = version.clientName;
+    if (version.namesClient) m_clientName = version.clientName;
     SetText(L"current_version", version.shown.c_str());
 }
 
 void CMainDlg::OnError(const char* text, int code)
 {
-    if (!FindChildByName(L"server_status"))
-        return;
-    SetText(L"server_status", Translated(L"updateError") + L":" + FromSystem(text, kErrorMaxBytes) + L"_" +
-                                  Number(code));
+    if (!FindChildByName(L"server_status")) return;
+    SetText(L"server_status",
+            Translated(L"updateError") + L":" + FromSystem(text, kErrorMaxBytes) + L"_" + Number(code));
 }
 
 void CMainDlg::ShowError(const std::wstring& what, DWORD code)
@@ -209,12 +191,9 @@ void CMainDlg::OnDone()
     // Never a path, and never the launcher itself (it would start itself
     // for ever).
     DWORD error = ERROR_INVALID_NAME;
-    if (IsAcceptableClientName(m_clientName, LauncherFileName()))
-        error = StartClient(folder, m_clientName);
-    if (error == 0)
-        OnClientStarted(folder);
-    else
-        ShowError(L"", error);
+    if (IsAcceptableClientName(m_clientName, LauncherFileName())) error = StartClient(folder, m_clientName);
+    if (error == 0) OnClientStarted(folder);
+    else ShowError(L"", error);
     // "del.bat" runs by now, or never will: another launcher may have the folder.
     m_updater.ReleaseFolder();
 }
@@ -228,8 +207,7 @@ void CMainDlg::OnClientStarted(const std::wstring& folder)
 
 void CMainDlg::SetText(LPCWSTR name, const SStringW& text)
 {
-    if (WUI::SWindow* element = FindChildByName(name))
-        element->SetWindowText(text);
+    if (WUI::SWindow* element = FindChildByName(name)) element->SetWindowText(text);
 }
 
 SStringW CMainDlg::Translated(LPCWSTR key)

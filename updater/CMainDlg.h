@@ -12,15 +12,13 @@
 
 #include "ProgressText.h"
 
-class CMainDlg : public CProgramWnd
-{
+class CMainDlg : public CProgramWnd {
 public:
     // commandLine: what the window reads "--appPath" and "--updateUrl" from;
     // null for the process's own.
     explicit CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine = nullptr);
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     // The client to start; empty once a version text was refused.
     const std::wstring& ClientName() const { return m_clientName; }

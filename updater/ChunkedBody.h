@@ -3,8 +3,7 @@
 #pragma once
 #include <cstddef>
 
-class ChunkedBody
-{
+class ChunkedBody {
 public:
     // A chunk's size line, its extensions included, and all trailer lines
     // together never grow past these; longer ones make the body malformed.
@@ -24,18 +23,31 @@ public:
     long long DataLength() const { return m_total; }
 
 private:
-    enum class State { kSize, kSizeEnd, kExtension, kSizeLf, kData, kDataCr, kDataLf, kTrailerStart, kTrailer,
-                       kTrailerLf, kFinalLf, kDone, kFailed };
+    enum class State {
+        kSize,
+        kSizeEnd,
+        kExtension,
+        kSizeLf,
+        kData,
+        kDataCr,
+        kDataLf,
+        kTrailerStart,
+        kTrailer,
+        kTrailerLf,
+        kFinalLf,
+        kDone,
+        kFailed
+    };
 
     // One byte of the framing; false once the body is malformed.
     bool Frame(char c);
     bool Fail(const char* error);
 
     State m_state = State::kSize;
-    long long m_chunk = 0;      // size of the chunk being read, then what is left of its data
+    long long m_chunk = 0;  // size of the chunk being read, then what is left of its data
     long long m_total = 0;
     int m_digits = 0;
-    int m_lineBytes = 0;        // of the size line so far
+    int m_lineBytes = 0;  // of the size line so far
     int m_trailerBytes = 0;
     const char* m_error = nullptr;
 };

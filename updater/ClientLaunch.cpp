@@ -12,17 +12,15 @@ namespace {
 
 const size_t kMaxName = 255;
 
-} // namespace
+}  // namespace
 
 VersionText ParseVersionText(const wchar_t* text)
 {
     VersionText result;
     result.accepted = true;
-    if (!text)
-        return result;
+    if (!text) return result;
     std::wstring whole = text;
-    while (!whole.empty() && (whole.back() == L'\r' || whole.back() == L'\n'))
-        whole.pop_back();
+    while (!whole.empty() && (whole.back() == L'\r' || whole.back() == L'\n')) whole.pop_back();
     size_t colon = whole.rfind(L':');
     std::wstring version = colon == std::wstring::npos ? std::wstring() : whole.substr(colon + 1);
     if (colon != std::wstring::npos) {
@@ -38,13 +36,10 @@ VersionText ParseVersionText(const wchar_t* text)
 
 bool IsAcceptableClientName(const std::wstring& name, const std::wstring& launcherName)
 {
-    if (name.empty() || name.size() > kMaxName)
-        return false;
-    if (name.find_first_of(L"\\/:") != std::wstring::npos || name.find(L"..") != std::wstring::npos)
-        return false;
+    if (name.empty() || name.size() > kMaxName) return false;
+    if (name.find_first_of(L"\\/:") != std::wstring::npos || name.find(L"..") != std::wstring::npos) return false;
     // Windows drops trailing dots and blanks, so "OrvoMain.exe." is the launcher.
-    if (name.back() == L'.' || name.back() == L' ')
-        return false;
+    if (name.back() == L'.' || name.back() == L' ') return false;
     return _wcsicmp(name.c_str(), launcherName.c_str()) != 0;
 }
 

@@ -9,12 +9,11 @@
 const wchar_t* const kDefaultClientName = L"OrvoMain.exe";
 
 // What "version.txt" says: "<client executable>:<version>".
-struct VersionText
-{
-    bool accepted = false;   // false: a part has 256 characters or more
-    bool namesClient = false; // a ":" was there: clientName replaces the client
-    std::wstring clientName;  // the part before the last ":"
-    std::wstring shown;       // the version, or the whole text when it has none
+struct VersionText {
+    bool accepted = false;     // false: a part has 256 characters or more
+    bool namesClient = false;  // a ":" was there: clientName replaces the client
+    std::wstring clientName;   // the part before the last ":"
+    std::wstring shown;        // the version, or the whole text when it has none
 };
 
 // Splits text (trailing CRs and LFs dropped) at its last ":". A null text

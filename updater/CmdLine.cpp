@@ -13,8 +13,7 @@ const size_t kMaxText = 4095;
 const size_t kMaxArgs = 256;
 const size_t kMaxResponseName = 259;
 
-struct CmdLineTable
-{
+struct CmdLineTable {
     std::string text;
     std::vector<std::string> args;
 };
@@ -25,22 +24,22 @@ CmdLineTable& Table()
     return table;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 void AppendBounded(std::string& out, char c)
 {
-    if (out.size() < kMaxText)
-        out += c;
+    if (out.size() < kMaxText) out += c;
 }
 
 void AppendResponseFile(std::string& out, const std::string& name)
 {
     FILE* file = fopen(name.c_str(), "r");
-    if (!file)
-        return;
+    if (!file) return;
     int c;
-    while (out.size() < kMaxText && (c = fgetc(file)) != EOF)
-        out += c == '\n' ? ' ' : char(c);
+    while (out.size() < kMaxText && (c = fgetc(file)) != EOF) out += c == '\n' ? ' ' : char(c);
     fclose(file);
     AppendBounded(out, ' ');
 }
@@ -59,16 +58,14 @@ std::string ExpandResponseFiles(const char* text)
         bool starts = i == 0 || (!quoted && IsBlank(prev)) || afterOpen;
         if (c == '@' && starts) {
             size_t end = i + 1;
-            while (text[end] && (afterOpen ? text[end] != '"' : !IsBlank(text[end])))
-                ++end;
+            while (text[end] && (afterOpen ? text[end] != '"' : !IsBlank(text[end]))) ++end;
             std::string name(text + i + 1, end - i - 1);
             if (!name.empty() && name.size() <= kMaxResponseName) {
                 if (afterOpen) {
                     // The quotes only held the name together.
                     out.pop_back();
                     quoted = false;
-                    if (text[end] == '"')
-                        ++end;
+                    if (text[end] == '"') ++end;
                 }
                 AppendResponseFile(out, name);
                 i = end - 1;
@@ -88,21 +85,17 @@ void Split(const std::string& text, std::vector<std::string>& args)
 {
     size_t i = 0;
     while (args.size() < kMaxArgs) {
-        while (i < text.size() && IsBlank(text[i]))
-            ++i;
-        if (i >= text.size())
-            return;
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        if (i >= text.size()) return;
         size_t end;
         if (text[i] == '"') {
             end = text.find('"', i + 1);
-            if (end == std::string::npos)
-                end = text.size();
+            if (end == std::string::npos) end = text.size();
             args.push_back(text.substr(i + 1, end - i - 1));
             i = end + 1;
         } else {
             end = i;
-            while (end < text.size() && !IsBlank(text[end]))
-                ++end;
+            while (end < text.size() && !IsBlank(text[end])) ++end;
             args.push_back(text.substr(i, end - i));
             i = end;
         }
@@ -113,8 +106,7 @@ bool EqualNoCase(const std::string& a, const char* b)
 {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
-        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i]))
-            return false;
+        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
     return i == a.size() && !b[i];
 }
 
@@ -124,15 +116,16 @@ const size_t kNone = size_t(-1);
 size_t IndexOf(const char* name, size_t from)
 {
     const std::vector<std::string>& args = Table().args;
-    if (!name)
-        return kNone;
+    if (!name) return kNone;
     for (size_t i = from; i < args.size(); ++i)
-        if (EqualNoCase(args[i], name))
-            return i;
+        if (EqualNoCase(args[i], name)) return i;
     return kNone;
 }
 
-bool IsOption(const std::string& arg) { return !arg.empty() && (arg[0] == '-' || arg[0] == '+'); }
+bool IsOption(const std::string& arg)
+{
+    return !arg.empty() && (arg[0] == '-' || arg[0] == '+');
+}
 
 // True when the argument at i is there and is a value, not another option.
 bool IsValueAt(size_t i)
@@ -141,13 +134,15 @@ bool IsValueAt(size_t i)
     return i < args.size() && !IsOption(args[i]);
 }
 
-bool IsEmpty(const char* text) { return !text || !*text; }
+bool IsEmpty(const char* text)
+{
+    return !text || !*text;
+}
 
 // What an added option must be: a name, and a value that reads back as one.
 bool CanAdd(const char* name, const char* value)
 {
-    if (IsEmpty(name) || strlen(name) > kMaxText)
-        return false;
+    if (IsEmpty(name) || strlen(name) > kMaxText) return false;
     return IsEmpty(value) || (strlen(value) <= kMaxText && !IsOption(value));
 }
 
@@ -158,7 +153,7 @@ bool HasRoom(size_t more)
     return (args.empty() ? 1 : args.size()) + more <= kMaxArgs;
 }
 
-} // namespace
+}  // namespace
 
 void CmdLineParse(const char* text)
 {
@@ -173,8 +168,7 @@ void CmdLineParseArgv(int argc, char** argv)
     std::string joined;
     for (int i = 0; i < argc; ++i) {
         std::string next = (i ? " " : "") + std::string(argv[i]);
-        if (joined.size() + next.size() > 2047)
-            break;
+        if (joined.size() + next.size() > 2047) break;
         joined += next;
     }
     CmdLineParse(joined.c_str());
@@ -189,8 +183,7 @@ void CmdLineSplit(const char* text)
 const char* CmdLineGetValue(const char* name)
 {
     size_t i = IndexOf(name, 0);
-    if (i == kNone || !IsValueAt(i + 1))
-        return "";
+    if (i == kNone || !IsValueAt(i + 1)) return "";
     return Table().args[i + 1].c_str();
 }
 
@@ -206,7 +199,10 @@ double CmdLineGetFloat(const char* name, double fallback)
     return *value ? atof(value) : fallback;
 }
 
-int CmdLineGetArgCount() { return int(Table().args.size()); }
+int CmdLineGetArgCount()
+{
+    return int(Table().args.size());
+}
 
 const char* CmdLineGetArg(int index)
 {
@@ -223,27 +219,28 @@ int CmdLineFindArg(const char* name)
 bool CmdLineFindOption(const char* name, const char** value)
 {
     size_t i = IndexOf(name, 1);
-    if (i == kNone)
-        return false;
-    if (value)
-        *value = CmdLineGetArg(int(i + 1));
+    if (i == kNone) return false;
+    if (value) *value = CmdLineGetArg(int(i + 1));
     return true;
 }
 
-const char* CmdLineGetText() { return Table().text.c_str(); }
+const char* CmdLineGetText()
+{
+    return Table().text.c_str();
+}
 
-void CmdLineClearArgs() { Table().args.clear(); }
+void CmdLineClearArgs()
+{
+    Table().args.clear();
+}
 
 bool CmdLineAddOption(const char* name, const char* value)
 {
-    if (!CanAdd(name, value) || !HasRoom(IsEmpty(value) ? 1 : 2))
-        return false;
+    if (!CanAdd(name, value) || !HasRoom(IsEmpty(value) ? 1 : 2)) return false;
     std::vector<std::string>& args = Table().args;
-    if (args.empty())
-        args.emplace_back();
+    if (args.empty()) args.emplace_back();
     args.emplace_back(name);
-    if (!IsEmpty(value))
-        args.emplace_back(value);
+    if (!IsEmpty(value)) args.emplace_back(value);
     return true;
 }
 
@@ -262,20 +259,16 @@ bool CmdLineRemoveOption(const char* name)
 bool CmdLineSetOption(const char* name, const char* value)
 {
     size_t i = IndexOf(name, 1);
-    if (i == kNone)
-        return CmdLineAddOption(name, value);
-    if (!CanAdd(name, value))
-        return false;
+    if (i == kNone) return CmdLineAddOption(name, value);
+    if (!CanAdd(name, value)) return false;
     std::vector<std::string>& args = Table().args;
     const bool hasValue = IsValueAt(i + 1);
     if (IsEmpty(value)) {
-        if (hasValue)
-            args.erase(args.begin() + i + 1);
+        if (hasValue) args.erase(args.begin() + i + 1);
     } else if (hasValue) {
         args[i + 1] = value;
     } else {
-        if (!HasRoom(1))
-            return false;
+        if (!HasRoom(1)) return false;
         args.insert(args.begin() + i + 1, value);
     }
     return true;
@@ -283,8 +276,7 @@ bool CmdLineSetOption(const char* name, const char* value)
 
 bool CmdLineSetOptionInt(const char* name, int value)
 {
-    if (value < 0)
-        return false;
+    if (value < 0) return false;
     char text[16];
     snprintf(text, sizeof text, "%d", value);
     return CmdLineSetOption(name, text);

@@ -16,30 +16,25 @@ void Echo(const char* text, size_t length)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD written = 0;
-    if (out && out != INVALID_HANDLE_VALUE)
-        WriteFile(out, text, DWORD(length), &written, nullptr);
+    if (out && out != INVALID_HANDLE_VALUE) WriteFile(out, text, DWORD(length), &written, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 DailyLog::~DailyLog()
 {
-    if (m_file)
-        fclose(m_file);
+    if (m_file) fclose(m_file);
 }
 
 bool DailyLog::Open(int year, int month, int day)
 {
     int date = year * 10000 + month * 100 + day;
-    if (m_file && date == m_date)
-        return true;
-    if (m_file)
-        fclose(m_file);
+    if (m_file && date == m_date) return true;
+    if (m_file) fclose(m_file);
     m_file = nullptr;
     // The executable's folder may lie outside the system code page.
     const std::wstring folder = ExecutableFolderW();
-    if (folder.empty())
-        return false;
+    if (folder.empty()) return false;
     const std::wstring logFolder = folder + L"\\log";
     char name[64];
     snprintf(name, sizeof name, "\\%s%04d-%02d-%02d.txt", m_tag, year, month, day);
@@ -58,12 +53,10 @@ void DailyLog::Write(const char* message)
     GetLocalTime(&t);
     char line[1024];
     int n = snprintf(line, sizeof line, "%02d:%02d:%02d - %s\n", t.wHour, t.wMinute, t.wSecond, message);
-    if (n < 0 || size_t(n) >= sizeof line)
-        line[sizeof line - 2] = '\n';  // a cut line still ends its line
+    if (n < 0 || size_t(n) >= sizeof line) line[sizeof line - 2] = '\n';  // a cut line still ends its line
     std::lock_guard<std::mutex> hold(m_lock);
     Echo(line, strlen(line));
-    if (!Open(t.wYear, t.wMonth, t.wDay))
-        return;
+    if (!Open(t.wYear, t.wMonth, t.wDay)) return;
     fputs(line, m_file);
     fflush(m_file);  // nothing is lost when the process is ended
 }

@@ -5,8 +5,7 @@
 #include <mutex>
 #include <string>
 
-class DailyLog
-{
+class DailyLog {
 public:
     explicit DailyLog(const char* tag) : m_tag(tag) {}
     ~DailyLog();

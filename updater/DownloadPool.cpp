@@ -5,8 +5,7 @@
 
 // A client of the pool: logs through the owner and tells its progress under
 // the tag of the job in hand.
-class CDownloadPool::Connection : public CNBTCPClient
-{
+class CDownloadPool::Connection : public CNBTCPClient {
 public:
     Connection(CNBTCPClient& owner, const Progress& progress) : m_owner(owner), m_progress(progress)
     {
@@ -51,8 +50,7 @@ public:
     void OnFileName(const char*) override {}
     void OnProgress(long long total, long long received) override
     {
-        if (m_progress)
-            m_progress(m_tag, total, received);
+        if (m_progress) m_progress(m_tag, total, received);
     }
 
 private:
@@ -63,8 +61,7 @@ private:
 
 CDownloadPool::CDownloadPool(CNBTCPClient& owner, size_t connections, Progress progress)
     : m_owner(owner), m_size(connections ? connections : 1), m_progress(std::move(progress))
-{
-}
+{}
 
 CDownloadPool::~CDownloadPool()
 {
@@ -85,14 +82,12 @@ void CDownloadPool::Start()
         auto connection = std::make_unique<Connection>(m_owner, m_progress);
         if (!connection->Ready())
             m_owner.LogError("download connection %u not made: %d", unsigned(i), connection->GetLastErrorCode());
-        if (m_aborted)
-            connection->Abort();
+        if (m_aborted) connection->Abort();
         m_connections.push_back(std::move(connection));
     }
     for (size_t i = 0; i < m_size; ++i) {
         HANDLE thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
-        if (!thread)
-            break;
+        if (!thread) break;
         m_threads.push_back(thread);
     }
 }
@@ -114,8 +109,7 @@ void CDownloadPool::Run(Connection& connection)
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
         m_queued.wait(hold, [this] { return !m_queue.empty() || m_stopping; });
-        if (m_queue.empty())
-            return;
+        if (m_queue.empty()) return;
         std::shared_ptr<Job> job = std::move(m_queue.front());
         m_queue.pop_front();
         hold.unlock();
@@ -140,8 +134,7 @@ void CDownloadPool::Submit(const std::shared_ptr<Job>& job)
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (m_connections.empty())
-            Start();
+        if (m_connections.empty()) Start();
         if (!m_threads.empty()) {
             m_queue.push_back(job);
             m_queued.notify_one();
@@ -167,6 +160,5 @@ void CDownloadPool::Abort()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_aborted = true;
-    for (auto& connection : m_connections)
-        connection->Abort();
+    for (auto& connection : m_connections) connection->Abort();
 }

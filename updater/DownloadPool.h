@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-class CDownloadPool
-{
+class CDownloadPool {
 public:
-    struct Job
-    {
+    struct Job {
         int tag = 0;  // handed back with its progress
         std::string url;
         std::string fallbackUrl;  // asked once when url answers 404; empty: none

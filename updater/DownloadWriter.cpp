@@ -15,8 +15,7 @@ CDownloadWriter::CDownloadWriter(size_t blockSize, size_t blockCount) : m_blockS
 
 CDownloadWriter::~CDownloadWriter()
 {
-    if (!m_thread.Valid())
-        return;
+    if (!m_thread.Valid()) return;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_stopping = true;
@@ -36,8 +35,7 @@ void CDownloadWriter::Run()
     for (;;) {
         std::unique_lock<std::mutex> hold(m_lock);
         m_queued.wait(hold, [this] { return !m_queue.empty() || m_stopping; });
-        if (m_queue.empty())
-            return;
+        if (m_queue.empty()) return;
         Item item = std::move(m_queue.front());
         m_queue.pop_front();
         hold.unlock();
@@ -88,9 +86,15 @@ void CDownloadWriter::Submit(const Ticket& file, char* block, size_t size)
     Push(Item{Item::kData, file, block, size});
 }
 
-void CDownloadWriter::End(const Ticket& file) { Push(Item{Item::kEnd, file, nullptr, 0}); }
+void CDownloadWriter::End(const Ticket& file)
+{
+    Push(Item{Item::kEnd, file, nullptr, 0});
+}
 
-bool CDownloadWriter::Failed(const Ticket& file) const { return file->m_failed; }
+bool CDownloadWriter::Failed(const Ticket& file) const
+{
+    return file->m_failed;
+}
 
 bool CDownloadWriter::Done(const Ticket& file)
 {
@@ -109,17 +113,12 @@ void CDownloadWriter::Process(const Item& item)
 {
     File& file = *item.file;
     switch (item.kind) {
-    case Item::kOpen:
-        Open(file);
-        break;
+    case Item::kOpen: Open(file); break;
     case Item::kData:
-        if (!file.m_failed)
-            Write(file, item.block, item.size);
+        if (!file.m_failed) Write(file, item.block, item.size);
         Release(item.block);
         break;
-    case Item::kEnd:
-        Finish(file);
-        break;
+    case Item::kEnd: Finish(file); break;
     }
 }
 
@@ -163,8 +162,7 @@ void CDownloadWriter::Finish(File& file)
             file.m_outcome.error = GetLastError();
             file.m_failed = true;
         }
-        if (file.m_failed)
-            RemoveFile(file.m_path.c_str());
+        if (file.m_failed) RemoveFile(file.m_path.c_str());
     }
     if (!file.m_failed) {
         file.m_digest.Finalize();

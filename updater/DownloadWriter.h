@@ -14,15 +14,13 @@
 #include "Md5.h"
 #include "base/WinHandles.h"
 
-class CDownloadWriter
-{
+class CDownloadWriter {
 public:
     // What became of a file once the writer is done with it.
-    struct Outcome
-    {
+    struct Outcome {
         enum Step { kWritten, kCreateFailed, kWriteFailed } step = kWritten;
-        DWORD error = 0;        // system error of the failed step
-        char digest[33] = {};   // MD5 of every byte written; kWritten only
+        DWORD error = 0;       // system error of the failed step
+        char digest[33] = {};  // MD5 of every byte written; kWritten only
     };
     class File;
     using Ticket = std::shared_ptr<File>;
@@ -59,8 +57,7 @@ public:
     Outcome Wait(const Ticket& file);
 
 private:
-    struct Item
-    {
+    struct Item {
         enum Kind { kOpen, kData, kEnd } kind;
         Ticket file;
         char* block;
@@ -87,17 +84,16 @@ private:
     WUI::UniqueHandle m_thread;
 };
 
-class CDownloadWriter::File
-{
+class CDownloadWriter::File {
 public:
     explicit File(std::string path) : m_path(std::move(path)) {}
 
 private:
     friend class CDownloadWriter;
     const std::string m_path;
-    WUI::UniqueHandle m_handle;              // writer thread only
-    MD5 m_digest;                           // writer thread only
-    Outcome m_outcome;                      // complete once m_done is set
+    WUI::UniqueHandle m_handle;  // writer thread only
+    MD5 m_digest;                // writer thread only
+    Outcome m_outcome;           // complete once m_done is set
     std::atomic<bool> m_failed{false};
-    bool m_done = false;                    // under the writer's lock
+    bool m_done = false;  // under the writer's lock
 };

@@ -7,10 +7,8 @@
 std::wstring FolderLockName(const std::wstring& folder)
 {
     std::wstring key = NormalizeFolder(FsFullPath(folder));
-    if (key.empty())
-        key = folder;
-    if (!key.empty())
-        CharUpperBuffW(&key[0], DWORD(key.size()));
+    if (key.empty()) key = folder;
+    if (!key.empty()) CharUpperBuffW(&key[0], DWORD(key.size()));
     const std::string utf8 = Utf8FromWide(key.c_str());
     MD5 digest;
     digest.Update(utf8.data(), utf8.size());
@@ -20,8 +18,7 @@ std::wstring FolderLockName(const std::wstring& folder)
 
 CFolderLock::~CFolderLock()
 {
-    if (m_held)
-        ReleaseMutex(m_mutex.Get());
+    if (m_held) ReleaseMutex(m_mutex.Get());
 }
 
 bool CFolderLock::Open(const std::wstring& folder)
@@ -32,10 +29,8 @@ bool CFolderLock::Open(const std::wstring& folder)
 
 bool CFolderLock::Take(DWORD ms)
 {
-    if (m_held)
-        return true;
-    if (!m_mutex.Valid())
-        return false;
+    if (m_held) return true;
+    if (!m_mutex.Valid()) return false;
     DWORD result = WaitForSingleObject(m_mutex.Get(), ms);
     m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     return m_held;

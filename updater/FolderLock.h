@@ -13,8 +13,7 @@
 // named as it is spelled.
 std::wstring FolderLockName(const std::wstring& folder);
 
-class CFolderLock
-{
+class CFolderLock {
 public:
     CFolderLock() = default;
     // Lets go of the folder when held; on the thread that took it.

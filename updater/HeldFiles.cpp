@@ -4,7 +4,7 @@ namespace {
 
 const DWORD kLongestPauseMs = 250;
 
-} // namespace
+}  // namespace
 
 bool IsHeldError(DWORD error)
 {
@@ -19,8 +19,7 @@ bool CHeldWait::Next()
         m_start = now;
     }
     const DWORD spent = now - m_start;
-    if (spent >= kHeldRetryMs)
-        return false;
+    if (spent >= kHeldRetryMs) return false;
     const DWORD left = kHeldRetryMs - spent;
     Sleep(m_pause < left ? m_pause : left);
     m_pause = m_pause * 2 < kLongestPauseMs ? m_pause * 2 : kLongestPauseMs;

@@ -10,8 +10,7 @@ bool IsHeldError(DWORD error);
 
 // Paces the tries of one held file: pauses from 50 ms growing to 250 ms,
 // for kHeldRetryMs in all from the first failed try.
-class CHeldWait
-{
+class CHeldWait {
 public:
     static const DWORD kHeldRetryMs = 6000;
 

@@ -22,10 +22,8 @@ bool FindHeaderValue(const char* head, int length, const char* name, std::string
 long long GetContentLength(const char* head, int length, long long maxLength);
 
 // How a 200 response's body ends.
-struct BodyFraming
-{
-    enum Kind
-    {
+struct BodyFraming {
+    enum Kind {
         kLength,      // after the length header's count of bytes
         kChunked,     // with its last chunk; a length header is then ignored
         kUntilClose,  // when the server closes the connection (neither header)

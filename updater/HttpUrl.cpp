@@ -8,18 +8,15 @@ namespace {
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
     for (size_t i = 0; prefix[i]; ++i)
-        if (i >= text.size() || tolower((unsigned char)text[i]) != prefix[i])
-            return false;
+        if (i >= text.size() || tolower((unsigned char)text[i]) != prefix[i]) return false;
     return true;
 }
 
 bool ParsePort(const std::string& digits, int& port)
 {
-    if (digits.empty() || digits.size() > 5)
-        return false;
+    if (digits.empty() || digits.size() > 5) return false;
     for (char c : digits)
-        if (!isdigit((unsigned char)c))
-            return false;
+        if (!isdigit((unsigned char)c)) return false;
     port = atoi(digits.c_str());
     return port >= 1 && port <= 65535;
 }
@@ -32,22 +29,24 @@ void AppendEscaped(std::string& out, unsigned char c)
     out += hex[c & 15];
 }
 
-} // namespace
+}  // namespace
 
 std::string HttpUrl::ToString() const
 {
     return "http://" + host + ":" + std::to_string(port) + "/" + path;
 }
 
-std::string HttpUrl::HostHeader() const { return port == 80 ? host : host + ":" + std::to_string(port); }
+std::string HttpUrl::HostHeader() const
+{
+    return port == 80 ? host : host + ":" + std::to_string(port);
+}
 
 bool ParseHttpUrl(const std::string& text, HttpUrl& out)
 {
     std::string rest = text;
     size_t scheme = rest.find("://");
     if (scheme != std::string::npos) {
-        if (scheme != 4 || !StartsWithNoCase(rest, "http"))
-            return false;
+        if (scheme != 4 || !StartsWithNoCase(rest, "http")) return false;
         rest = rest.substr(scheme + 3);
     }
     size_t slash = rest.find('/');
@@ -56,18 +55,14 @@ bool ParseHttpUrl(const std::string& text, HttpUrl& out)
     url.path = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
     size_t colon = hostPart.find(':');
     if (colon != std::string::npos) {
-        if (!ParsePort(hostPart.substr(colon + 1), url.port))
-            return false;
+        if (!ParsePort(hostPart.substr(colon + 1), url.port)) return false;
         hostPart.resize(colon);
     }
-    if (hostPart.empty() || hostPart.size() > 255)
-        return false;
+    if (hostPart.empty() || hostPart.size() > 255) return false;
     url.numeric = true;
     for (char c : hostPart) {
-        if (c <= ' ' || c == '@')
-            return false;
-        if (!isdigit((unsigned char)c) && c != '.')
-            url.numeric = false;
+        if (c <= ' ' || c == '@') return false;
+        if (!isdigit((unsigned char)c) && c != '.') url.numeric = false;
     }
     url.host = hostPart;
     out = url;
@@ -78,15 +73,13 @@ bool ResolveRedirect(const HttpUrl& current, const std::string& location, HttpUr
 {
     // The fragment is the client's own: it never goes to a server.
     const std::string target = location.substr(0, location.find('#'));
-    if (target.empty())
-        return false;
+    if (target.empty()) return false;
     // A scheme stands before any "/", "?" or "#"; a "://" later on is part of
     // a relative target's query.
     size_t scheme = target.find("://");
     if (scheme != std::string::npos && scheme < target.find_first_of("/?#"))
         return ParseHttpUrl(target, out) && StartsWithNoCase(target, "http://");
-    if (target.compare(0, 2, "//") == 0)
-        return ParseHttpUrl("http:" + target, out);
+    if (target.compare(0, 2, "//") == 0) return ParseHttpUrl("http:" + target, out);
     HttpUrl url = current;
     if (target[0] == '/') {
         url.path = target.substr(1);
@@ -102,10 +95,8 @@ std::string EncodeUrlPath(const std::string& path)
 {
     std::string out;
     for (unsigned char c : path) {
-        if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
-            out += char(c);
-        else
-            AppendEscaped(out, c);
+        if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += char(c);
+        else AppendEscaped(out, c);
     }
     return out;
 }
@@ -117,10 +108,8 @@ std::string EncodeRequestTarget(const std::string& path)
         const unsigned char c = path[i];
         const bool escape = c == '%' && i + 2 < path.size() && isxdigit((unsigned char)path[i + 1]) &&
                             isxdigit((unsigned char)path[i + 2]);
-        if (c > ' ' && c < 0x7F && (c != '%' || escape))
-            out += char(c);
-        else
-            AppendEscaped(out, c);
+        if (c > ' ' && c < 0x7F && (c != '%' || escape)) out += char(c);
+        else AppendEscaped(out, c);
     }
     return out;
 }

@@ -2,11 +2,10 @@
 #pragma once
 #include <string>
 
-struct HttpUrl
-{
+struct HttpUrl {
     std::string host;  // never carries the port
     int port = 80;
-    std::string path;  // without its leading "/", possibly empty
+    std::string path;      // without its leading "/", possibly empty
     bool numeric = false;  // dotted address: no name resolution
 
     std::string ToString() const;

@@ -11,9 +11,9 @@ namespace {
 
 // Sorted by name, as the table is installed without sorting.
 const WUI::SNamedID::TableEntry kNamedIds[] = {
-    {L"btn_close", 65536},       {L"btn_min", 65538},    {L"btn_restore", 65537},  {L"current_version", 65545},
-    {L"progress", 65542},        {L"server_status", 65544}, {L"txt_notice", 65539}, {L"txt_number", 65541},
-    {L"txt_progress", 65543},    {L"txt_speed", 65540},
+    {L"btn_close", 65536},    {L"btn_min", 65538},       {L"btn_restore", 65537}, {L"current_version", 65545},
+    {L"progress", 65542},     {L"server_status", 65544}, {L"txt_notice", 65539},  {L"txt_number", 65541},
+    {L"txt_progress", 65543}, {L"txt_speed", 65540},
 };
 
 // How long the launcher waits for a client it stopped to end.
@@ -24,32 +24,28 @@ void EnterParentFolder()
 {
     std::wstring folder = WUI::SApplication::ModuleFileName(nullptr).c_str();
     size_t cut = folder.find_last_of(L'\\');
-    if (cut != std::wstring::npos)
-        SetCurrentDirectoryW((folder.substr(0, cut) + L"\\..").c_str());
+    if (cut != std::wstring::npos) SetCurrentDirectoryW((folder.substr(0, cut) + L"\\..").c_str());
 }
 
 bool LoadTranslator(WUI::ITranslatorMgr* manager, pugi::xml_document& doc)
 {
     pugi::xml_node language = doc.child(L"language");
     WUI::ITranslator* translator = nullptr;
-    if (!language || !manager->CreateTranslator(&translator) || !translator)
-        return false;
+    if (!language || !manager->CreateTranslator(&translator) || !translator) return false;
     bool ok = translator->Load(&language, 1) && manager->InstallTranslator(translator);
     translator->Release();
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool InstallLauncherTranslation(WUI::SApplication& app, const TranslationLoader& load)
 {
     WUI::ITranslatorMgr* manager = app.GetTranslator();
-    if (!manager)
-        return false;
+    if (!manager) return false;
     for (LPCWSTR name : {L"lang_cn", L"lang_en"}) {
         pugi::xml_document doc;
-        if (load(doc, name) && LoadTranslator(manager, doc))
-            return true;
+        if (load(doc, name) && LoadTranslator(manager, doc)) return true;
     }
     return false;
 }
@@ -75,8 +71,7 @@ int LauncherMain(HINSTANCE instance)
     if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
         StopClientIn(LauncherInstallFolder(GetCommandLineW()), kClientStopWaitMs);
     WUI::SAppStartup startup(instance, PrepareLauncherUi);
-    if (!startup.Ok())
-        return 1;
+    if (!startup.Ok()) return 1;
     InstallLauncherTranslation(startup.App());
     CMainDlg dialog(OrvoClientUpdater::GetInstance());
     return startup.RunFirstWindow(dialog);

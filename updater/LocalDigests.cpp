@@ -8,14 +8,13 @@ namespace {
 // the system, which a large folder would otherwise pay per file.
 const size_t kWakeBatch = 8;
 
-} // namespace
+}  // namespace
 
 CLocalDigests::CLocalDigests(unsigned threads)
 {
     for (unsigned i = 0; i < threads; ++i) {
         WUI::UniqueHandle thread(CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
-        if (!thread.Valid())
-            break;
+        if (!thread.Valid()) break;
         m_threads.push_back(std::move(thread));
     }
 }
@@ -27,8 +26,7 @@ CLocalDigests::~CLocalDigests()
         m_stopping = true;
     }
     m_added.notify_all();
-    for (const WUI::UniqueHandle& thread : m_threads)
-        WaitForSingleObject(thread.Get(), INFINITE);
+    for (const WUI::UniqueHandle& thread : m_threads) WaitForSingleObject(thread.Get(), INFINITE);
 }
 
 DWORD WINAPI CLocalDigests::ThreadProc(void* self)
@@ -42,8 +40,7 @@ void CLocalDigests::Run()
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
         m_added.wait(hold, [this] { return m_started < m_jobs.size() || m_stopping; });
-        if (m_stopping)
-            return;
+        if (m_stopping) return;
         // Jobs added at the back or taken from the front leave the others of a
         // deque where they are, so this one can be worked on without the lock.
         Job& job = m_jobs[m_started++];
@@ -53,16 +50,14 @@ void CLocalDigests::Run()
         hold.lock();
         job.result = result;
         job.done = true;
-        if (m_awaited && DoneInARow() >= m_awaited)
-            m_finished.notify_one();
+        if (m_awaited && DoneInARow() >= m_awaited) m_finished.notify_one();
     }
 }
 
 size_t CLocalDigests::DoneInARow() const
 {
     size_t n = 0;
-    while (n < m_jobs.size() && m_jobs[n].done)
-        ++n;
+    while (n < m_jobs.size() && m_jobs[n].done) ++n;
     return n;
 }
 
@@ -78,8 +73,7 @@ void CLocalDigests::Add(const std::string& path)
 CLocalDigests::Result CLocalDigests::Take()
 {
     std::unique_lock<std::mutex> hold(m_lock);
-    if (m_jobs.empty())
-        return Result();
+    if (m_jobs.empty()) return Result();
     Job& front = m_jobs.front();
     if (m_started == 0) {
         // Nobody has it yet: working it out here is as quick as waiting.

@@ -13,11 +13,9 @@
 #include "Md5.h"
 #include "base/WinHandles.h"
 
-class CLocalDigests
-{
+class CLocalDigests {
 public:
-    struct Result
-    {
+    struct Result {
         FileDigest status = FileDigest::Missing;
         char hex[33] = {};
     };
@@ -36,8 +34,7 @@ public:
     Result Take();
 
 private:
-    struct Job
-    {
+    struct Job {
         std::string path;
         Result result;
         bool done = false;
@@ -51,9 +48,9 @@ private:
     std::mutex m_lock;
     std::condition_variable m_added;     // workers wait for a job
     std::condition_variable m_finished;  // Take waits for its job
-    std::deque<Job> m_jobs;  // oldest first; a job stays put while worked on
-    size_t m_started = 0;    // the first m_started jobs are being or have been worked on
-    size_t m_awaited = 0;    // Take waits for this many done in a row; 0: it does not wait
+    std::deque<Job> m_jobs;              // oldest first; a job stays put while worked on
+    size_t m_started = 0;                // the first m_started jobs are being or have been worked on
+    size_t m_awaited = 0;                // Take waits for this many done in a row; 0: it does not wait
     bool m_stopping = false;
     std::vector<WUI::UniqueHandle> m_threads;
 };

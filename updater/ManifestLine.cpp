@@ -45,26 +45,23 @@ bool IsHoldSegment(const std::string& segment)
 bool IsLauncherOwnName(const std::string& path)
 {
     const size_t end = path.find_last_not_of("/\\. ");
-    if (end == std::string::npos)
-        return false;
+    if (end == std::string::npos) return false;
     const size_t slash = path.find_last_of("/\\", end);
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     const std::string name = path.substr(start, end + 1 - start);
     const size_t suffix = sizeof ".orvobak" - 1;
-    if (name.size() >= suffix && _stricmp(name.c_str() + name.size() - suffix, ".orvobak") == 0)
-        return true;
+    if (name.size() >= suffix && _stricmp(name.c_str() + name.size() - suffix, ".orvobak") == 0) return true;
     return start == 0 && (_stricmp(name.c_str(), "updater.txt") == 0 || _stricmp(name.c_str(), "del.bat") == 0);
 }
 
-} // namespace
+}  // namespace
 
 ManifestLine ParseManifestLine(const std::string& text)
 {
     ManifestLine out;
     const size_t bar = text.find('|');
     out.path = text.substr(0, bar);
-    if (bar == std::string::npos)
-        return out;
+    if (bar == std::string::npos) return out;
     out.kind = ManifestKind::BadLine;
     if (out.path.empty() || out.path.size() > kMaxManifestPath ||
         out.path.find_first_of(std::string("\r\0", 2)) != std::string::npos)
@@ -81,18 +78,15 @@ ManifestLine ParseManifestLine(const std::string& text)
 
 bool IsSafeManifestPath(const std::string& path)
 {
-    if (path.empty() || path.size() > kMaxManifestPath)
-        return false;
+    if (path.empty() || path.size() > kMaxManifestPath) return false;
     if (path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos || IsLauncherOwnName(path))
         return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
+        if (end == std::string::npos) end = path.size();
         std::string segment = path.substr(start, end - start);
-        if (IsDotsOnly(segment) || IsDeviceSegment(segment) || IsHoldSegment(segment))
-            return false;
+        if (IsDotsOnly(segment) || IsDeviceSegment(segment) || IsHoldSegment(segment)) return false;
         start = end + 1;
     }
     return true;

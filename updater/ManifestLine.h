@@ -2,8 +2,7 @@
 #pragma once
 #include <string>
 
-enum class ManifestKind
-{
+enum class ManifestKind {
     Folder,   // field "0"
     Delete,   // field "-"
     File,     // field of 32 lowercase hexadecimal digits: the file's digest
@@ -12,8 +11,7 @@ enum class ManifestKind
               // kMaxManifestPath or holds a CR or NUL: the line cannot be read
 };
 
-struct ManifestLine
-{
+struct ManifestLine {
     ManifestKind kind = ManifestKind::NoBar;
     std::string path;    // text before the first "|"; what was read when there is none
     std::string digest;  // File lines only

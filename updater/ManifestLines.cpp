@@ -9,7 +9,7 @@ namespace {
 
 const size_t kBlockSize = 64 * 1024;
 
-} // namespace
+}  // namespace
 
 CManifestLines::CManifestLines(FILE* file) : m_file(file), m_block(kBlockSize) {}
 
@@ -43,8 +43,7 @@ bool CManifestLines::Next(std::string& line)
     line.clear();
     bool any = false;
     for (;;) {
-        if (m_at == m_end && !Fill())
-            break;
+        if (m_at == m_end && !Fill()) break;
         any = true;
         const char* start = m_block.data() + m_at;
         const char* lf = static_cast<const char*>(memchr(start, '\n', m_end - m_at));
@@ -58,16 +57,17 @@ bool CManifestLines::Next(std::string& line)
         }
     }
     // A CR before the LF, or before the end of the file, is part of the end.
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     m_untranslatable = false;
     if (any && m_utf8) {
         std::string spelled;
         m_untranslatable = !SystemFromUtf8Exact(line, spelled);
-        if (!m_untranslatable)
-            line = std::move(spelled);
+        if (!m_untranslatable) line = std::move(spelled);
     }
     return any;
 }
 
-bool CManifestLines::ReadFailed() const { return ferror(m_file) != 0; }
+bool CManifestLines::ReadFailed() const
+{
+    return ferror(m_file) != 0;
+}

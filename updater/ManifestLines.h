@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-class CManifestLines
-{
+class CManifestLines {
 public:
     // file is open at the first byte to read; it stays the caller's.
     explicit CManifestLines(FILE* file);

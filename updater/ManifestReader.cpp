@@ -7,8 +7,7 @@ CManifestReader::CManifestReader(FILE* manifest, std::string localPrefix, unsign
       m_localPrefix(std::move(localPrefix)),
       m_window(4 * size_t(threads ? threads : 1)),
       m_digests(threads)
-{
-}
+{}
 
 void CManifestReader::ReadAhead()
 {
@@ -20,8 +19,7 @@ void CManifestReader::ReadAhead()
         }
         m_ahead.push_back(ParseManifestLine(text));
         // The manifest changed since it was checked: the loop refuses the line.
-        if (m_lines.Untranslatable())
-            m_ahead.back().kind = ManifestKind::BadLine;
+        if (m_lines.Untranslatable()) m_ahead.back().kind = ManifestKind::BadLine;
         if (m_ahead.back().kind == ManifestKind::File)
             m_digests.Add(m_localPrefix + Utf8FromSystem(m_ahead.back().path.c_str()));
     }
@@ -30,8 +28,7 @@ void CManifestReader::ReadAhead()
 bool CManifestReader::Next(ManifestLine& line, CLocalDigests::Result& local)
 {
     ReadAhead();
-    if (m_ahead.empty())
-        return false;
+    if (m_ahead.empty()) return false;
     line = std::move(m_ahead.front());
     m_ahead.pop_front();
     local = line.kind == ManifestKind::File ? m_digests.Take() : CLocalDigests::Result();

@@ -10,8 +10,7 @@
 #include "ManifestLine.h"
 #include "ManifestLines.h"
 
-class CManifestReader
-{
+class CManifestReader {
 public:
     // manifest is open at the line to read first; localPrefix is the install
     // folder and "/"; threads bounds the digests worked on at once.

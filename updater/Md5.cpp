@@ -8,7 +8,10 @@
 
 namespace {
 
-inline uint32_t Rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
+inline uint32_t Rotl(uint32_t x, int c)
+{
+    return (x << c) | (x >> (32 - c));
+}
 
 const uint32_t kSine[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
@@ -23,7 +26,7 @@ const uint32_t kSine[64] = {
 // Large reads keep a whole-file digest close to disk speed.
 const size_t kFileBlock = 64 * 1024;
 
-} // namespace
+}  // namespace
 
 MD5::MD5() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, m_buffer{} {}
 
@@ -40,8 +43,8 @@ void MD5::Transform(const unsigned char* block)
 {
     uint32_t x[16];
     for (int i = 0; i < 16; ++i)
-        x[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 |
-               uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
+        x[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
+               uint32_t(block[i * 4 + 3]) << 24;
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
     // Unrolled: the digest of every local file runs through here.
     for (int i = 0; i < 16; i += 4) {
@@ -76,8 +79,7 @@ void MD5::Transform(const unsigned char* block)
 
 void MD5::Update(const void* data, size_t length)
 {
-    if (m_finalized)
-        return;
+    if (m_finalized) return;
     const unsigned char* p = static_cast<const unsigned char*>(data);
     size_t used = size_t(m_bitCount / 8 % 64);
     m_bitCount += uint64_t(length) * 8;
@@ -86,12 +88,10 @@ void MD5::Update(const void* data, size_t length)
         memcpy(m_buffer + used, p, take);
         p += take;
         length -= take;
-        if (used + take < 64)
-            return;
+        if (used + take < 64) return;
         Transform(m_buffer);
     }
-    for (; length >= 64; p += 64, length -= 64)
-        Transform(p);
+    for (; length >= 64; p += 64, length -= 64) Transform(p);
     memcpy(m_buffer, p, length);
 }
 
@@ -99,8 +99,7 @@ bool MD5::UpdateFromFile(FILE* file)
 {
     std::vector<unsigned char> block(kFileBlock);
     size_t n;
-    while ((n = fread(block.data(), 1, block.size(), file)) > 0)
-        Update(block.data(), n);
+    while ((n = fread(block.data(), 1, block.size(), file)) > 0) Update(block.data(), n);
     bool ok = !ferror(file);
     fclose(file);
     return ok;
@@ -108,17 +107,14 @@ bool MD5::UpdateFromFile(FILE* file)
 
 void MD5::Finalize()
 {
-    if (m_finalized)
-        return;
+    if (m_finalized) return;
     unsigned char length[8];
-    for (int i = 0; i < 8; ++i)
-        length[i] = (unsigned char)(m_bitCount >> (8 * i));
+    for (int i = 0; i < 8; ++i) length[i] = (unsigned char)(m_bitCount >> (8 * i));
     static const unsigned char pad[64] = {0x80};
     size_t used = size_t(m_bitCount / 8 % 64);
     Update(pad, used < 56 ? 56 - used : 120 - used);
     Update(length, 8);
-    for (int i = 0; i < 16; ++i)
-        m_digest[i] = (unsigned char)(m_state[i / 4] >> (8 * (i % 4)));
+    for (int i = 0; i < 16; ++i) m_digest[i] = (unsigned char)(m_state[i / 4] >> (8 * (i % 4)));
     memset(m_state, 0, sizeof m_state);
     memset(m_buffer, 0, sizeof m_buffer);
     m_finalized = true;
@@ -138,7 +134,10 @@ void MD5::FormatHexDigest(char* out) const
     out[32] = 0;
 }
 
-void MD5::CopyRawDigest(unsigned char* out) const { memcpy(out, m_digest, sizeof m_digest); }
+void MD5::CopyRawDigest(unsigned char* out) const
+{
+    memcpy(out, m_digest, sizeof m_digest);
+}
 
 std::string MD5::GetHexDigest() const
 {
@@ -153,11 +152,9 @@ FileDigest DigestFile(const char* path, char* hex)
     // One open tells a missing file apart: a lookup first would cost a
     // second search of the folder.
     FILE* file = FsOpen(path, L"rb");
-    if (!file)
-        return errno == ENOENT ? FileDigest::Missing : FileDigest::CannotOpen;
+    if (!file) return errno == ENOENT ? FileDigest::Missing : FileDigest::CannotOpen;
     MD5 digest;
-    if (!digest.UpdateFromFile(file))
-        return FileDigest::ReadFailed;
+    if (!digest.UpdateFromFile(file)) return FileDigest::ReadFailed;
     digest.Finalize();
     digest.FormatHexDigest(hex);
     return FileDigest::Ok;

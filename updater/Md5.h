@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-class MD5
-{
+class MD5 {
 public:
     MD5();
     void Update(const void* data, size_t length);
@@ -34,8 +33,7 @@ private:
     bool m_finalized = false;
 };
 
-enum class FileDigest
-{
+enum class FileDigest {
     Ok,
     Missing,     // no file (or folder) of that name
     CannotOpen,  // there, but it cannot be opened for reading

@@ -23,29 +23,32 @@ const int kMaxRedirects = 5;
 const int kPathSize = 256;
 
 // 307 and 308 keep the method, which for a GET changes nothing.
-bool IsRedirect(int status) { return (status >= 300 && status <= 305) || status == 307 || status == 308; }
+bool IsRedirect(int status)
+{
+    return (status >= 300 && status <= 305) || status == 307 || status == 308;
+}
 
-bool FileExists(const char* path) { return FsAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const char* path)
+{
+    return FsAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Moves temp in as path, through backup when path is there: 0, or the
 // system's error with the old file back in place.
 DWORD MoveInNow(const char* path, const char* temp, const char* backup)
 {
     const bool hadOld = FileExists(path);
-    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING))
-        return GetLastError();
+    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING)) return GetLastError();
     if (!FsMove(temp, path, 0)) {
         const DWORD error = GetLastError();
-        if (hadOld)
-            FsMove(backup, path, 0);
+        if (hadOld) FsMove(backup, path, 0);
         return error;
     }
-    if (hadOld)
-        RemoveFile(backup);
+    if (hadOld) RemoveFile(backup);
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 bool FormatBounded(char* out, size_t size, const char* format, ...)
 {
@@ -54,8 +57,7 @@ bool FormatBounded(char* out, size_t size, const char* format, ...)
     int n = vsnprintf(out, size, format, args);
     va_end(args);
     if (n < 0 || size_t(n) >= size) {
-        if (size)
-            out[0] = 0;
+        if (size) out[0] = 0;
         return false;
     }
     return true;
@@ -64,10 +66,8 @@ bool FormatBounded(char* out, size_t size, const char* format, ...)
 bool RemoveFile(const char* path)
 {
     DWORD attributes = FsAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return true;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        FsSetAttributes(path, attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+    if (attributes & FILE_ATTRIBUTE_READONLY) FsSetAttributes(path, attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
     return FsDelete(path);
 }
 
@@ -85,14 +85,12 @@ std::string LocalTimeStamp()
     SYSTEMTIME t;
     GetLocalTime(&t);
     char text[32];
-    snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-             t.wSecond);
+    snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
     return text;
 }
 
 // Where a response body goes.
-class CNBTCPClient::BodySink
-{
+class CNBTCPClient::BodySink {
 public:
     virtual ~BodySink() = default;
     // Called once the head has come, with the body's length (-1: not told):
@@ -115,8 +113,7 @@ public:
             int n = length;
             char* into = Space(n);  // may shrink n
             memcpy(into, data, n);
-            if (int rc = Commit(n))
-                return rc;
+            if (int rc = Commit(n)) return rc;
             data += n;
             length -= n;
         }
@@ -126,13 +123,11 @@ public:
 
 // The body into the caller's buffer, one byte of which stays free for the
 // terminator. A whole body must fit; a head keeps what fits and stops there.
-class CNBTCPClient::MemorySink : public BodySink
-{
+class CNBTCPClient::MemorySink : public BodySink {
 public:
     MemorySink(CNBTCPClient& client, char* buffer, int size, bool head)
         : m_client(client), m_buffer(buffer), m_size(size), m_head(head)
-    {
-    }
+    {}
     int Begin(long long length) override
     {
         if (!m_head && length >= m_size) {
@@ -146,15 +141,13 @@ public:
         // A whole body not told in advance that turns out too large reaches
         // into the terminator's byte, which tells.
         const int room = (m_head ? m_size - 1 : m_size) - m_used;
-        if (size > room)
-            size = room;
+        if (size > room) size = room;
         return m_buffer + m_used;
     }
     int Commit(int size) override
     {
         m_used += size;
-        if (m_used < m_size)
-            return 0;
+        if (m_used < m_size) return 0;
         m_client.LogError("body of more than %d bytes does not fit a buffer of %d", m_used - 1, m_size);
         return kHttpTooLarge;
     }
@@ -176,14 +169,12 @@ private:
 
 // Hands the body to the writer thread in whole blocks; the writer makes the
 // temporary file, writes and digests it. A file once begun must be handed on.
-class CNBTCPClient::FileSink : public BodySink
-{
+class CNBTCPClient::FileSink : public BodySink {
 public:
     FileSink(CDownloadWriter& writer, const char* temp) : m_writer(writer), m_temp(temp) {}
     ~FileSink() override
     {
-        if (m_block)
-            m_writer.Release(m_block);
+        if (m_block) m_writer.Release(m_block);
     }
     int Begin(long long) override
     {
@@ -192,18 +183,15 @@ public:
     }
     char* Space(int& size) override
     {
-        if (!m_block)
-            m_block = m_writer.Acquire();
+        if (!m_block) m_block = m_writer.Acquire();
         int room = int(m_writer.BlockSize() - m_used);
-        if (size > room)
-            size = room;
+        if (size > room) size = room;
         return m_block + m_used;
     }
     int Commit(int size) override
     {
         m_used += size;
-        if (size_t(m_used) == m_writer.BlockSize())
-            Flush();
+        if (size_t(m_used) == m_writer.BlockSize()) Flush();
         return m_writer.Failed(m_file) ? kHttpFileFail : 0;
     }
     int End() override
@@ -217,18 +205,15 @@ public:
     // Ends the file if need be and hands it on.
     CDownloadWriter::Ticket Hand()
     {
-        if (!m_ended)
-            End();
+        if (!m_ended) End();
         return std::move(m_file);
     }
 
 private:
     void Flush()
     {
-        if (m_block && m_used)
-            m_writer.Submit(m_file, m_block, size_t(m_used));
-        else if (m_block)
-            m_writer.Release(m_block);
+        if (m_block && m_used) m_writer.Submit(m_file, m_block, size_t(m_used));
+        else if (m_block) m_writer.Release(m_block);
         m_block = nullptr;
         m_used = 0;
     }
@@ -246,8 +231,7 @@ CNBTCPClient::CNBTCPClient() : m_block(kBlockSize) {}
 CNBTCPClient::~CNBTCPClient()
 {
     Close();
-    if (m_wsaStarted)
-        WSACleanup();
+    if (m_wsaStarted) WSACleanup();
 }
 
 int CNBTCPClient::StoreLastError()
@@ -259,14 +243,10 @@ int CNBTCPClient::StoreLastError()
 int CNBTCPClient::FailureCode(long long result) const
 {
     switch (result) {
-    case kHttpBadStatus:
-        return m_status;
-    case kHttpNoLength:
-        return ERROR_INVALID_DATA;
-    case kHttpTooLarge:
-        return ERROR_INSUFFICIENT_BUFFER;
-    default:
-        return m_lastError;
+    case kHttpBadStatus: return m_status;
+    case kHttpNoLength: return ERROR_INVALID_DATA;
+    case kHttpTooLarge: return ERROR_INSUFFICIENT_BUFFER;
+    default: return m_lastError;
     }
 }
 
@@ -281,16 +261,13 @@ int CNBTCPClient::Init(int timeoutSeconds)
     if (!m_wsaStarted) {
         WSADATA data;
         // WSAStartup gives its error instead of setting it.
-        if (int error = WSAStartup(MAKEWORD(2, 2), &data))
-            return int(Fail(0, error));
+        if (int error = WSAStartup(MAKEWORD(2, 2), &data)) return int(Fail(0, error));
         m_wsaStarted = true;
-        if (data.wVersion != MAKEWORD(2, 2))
-            return int(Fail(0, WSAVERNOTSUPPORTED));
+        if (data.wVersion != MAKEWORD(2, 2)) return int(Fail(0, WSAVERNOTSUPPORTED));
     }
     Close();
     m_requestSocket = false;
-    if (!NewSocket())
-        return 0;
+    if (!NewSocket()) return 0;
     m_timeout = timeoutSeconds;
     // A smaller buffer only slows receiving, so a refusal is not an error.
     setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBuffer), sizeof kReceiveBuffer);
@@ -326,8 +303,7 @@ bool CNBTCPClient::ConnectWithin(int seconds)
 {
     const sockaddr* peer = reinterpret_cast<const sockaddr*>(&m_peer);
     if (!seconds && !m_requestSocket) {
-        if (connect(m_socket, peer, sizeof m_peer) == 0)
-            return true;
+        if (connect(m_socket, peer, sizeof m_peer) == 0) return true;
         StoreLastError();
         return false;
     }
@@ -349,17 +325,14 @@ bool CNBTCPClient::ConnectWithin(int seconds)
         int ready = select(0, nullptr, &writable, &failed, seconds ? &limit : nullptr);
         int error = 0;
         int size = sizeof error;
-        if (ready == 0)
-            error = WSAETIMEDOUT;
-        else if (ready < 0)
-            error = WSAGetLastError();
+        if (ready == 0) error = WSAETIMEDOUT;
+        else if (ready < 0) error = WSAGetLastError();
         // A connection made is writable; one refused is marked failed, with
         // its error kept by the socket.
         else if (FD_ISSET(m_socket, &failed) || !FD_ISSET(m_socket, &writable)) {
             if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
                 error = WSAGetLastError();
-            if (!error)
-                error = WSAECONNREFUSED;
+            if (!error) error = WSAECONNREFUSED;
         }
         WSASetLastError(error);
         ok = error == 0;
@@ -368,8 +341,7 @@ bool CNBTCPClient::ConnectWithin(int seconds)
         StoreLastError();
         return false;
     }
-    if (m_requestSocket)
-        return true;  // a request's receives wait through select
+    if (m_requestSocket) return true;  // a request's receives wait through select
     u_long blocking = 0;
     if (ioctlsocket(m_socket, FIONBIO, &blocking) != 0) {
         StoreLastError();
@@ -439,8 +411,7 @@ bool CNBTCPClient::NewSocket()
     SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, 0, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
     if (s == INVALID_SOCKET && WSAGetLastError() == WSAEINVAL) {
         s = socket(AF_INET, SOCK_STREAM, 0);
-        if (s != INVALID_SOCKET)
-            SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+        if (s != INVALID_SOCKET) SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     }
     if (s == INVALID_SOCKET) {
         StoreLastError();
@@ -465,15 +436,13 @@ void CNBTCPClient::Abort()
 {
     m_aborted = true;
     std::lock_guard<std::mutex> hold(m_socketLock);
-    if (m_socket != INVALID_SOCKET)
-        shutdown(m_socket, SD_BOTH);
+    if (m_socket != INVALID_SOCKET) shutdown(m_socket, SD_BOTH);
 }
 
 int CNBTCPClient::Close()
 {
     std::lock_guard<std::mutex> hold(m_socketLock);
-    if (m_socket != INVALID_SOCKET)
-        closesocket(m_socket);
+    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
     m_socket = INVALID_SOCKET;
     m_connected = INVALID_SOCKET;
     return 1;
@@ -483,8 +452,7 @@ int CNBTCPClient::Reconnect()
 {
     Close();
     m_requestSocket = false;
-    if (!NewSocket())
-        return 0;
+    if (!NewSocket()) return 0;
     if (m_timeout) {
         DWORD ms = DWORD(m_timeout) * 1000;
         setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
@@ -492,7 +460,10 @@ int CNBTCPClient::Reconnect()
     return ConnectToPeer();
 }
 
-int CNBTCPClient::SendFile(const char* path) { return SendFileBlocks(path, 1024, 0); }
+int CNBTCPClient::SendFile(const char* path)
+{
+    return SendFileBlocks(path, 1024, 0);
+}
 
 int CNBTCPClient::SendFileThrottled(const char* path, int rateKBps)
 {
@@ -521,18 +492,14 @@ int CNBTCPClient::SendFileBlocks(const char* path, int blockSize, DWORD pauseMs)
     int whole = int(size / blockSize), rest = int(size % blockSize);
     for (int i = 0; i <= whole; ++i) {
         int n = i < whole ? blockSize : rest;
-        if (n == 0)
-            break;
+        if (n == 0) break;
         if (fread(block.data(), 1, n, file) != size_t(n) || Send(block.data(), n) < 0) {
-            if (i < whole)
-                LogError("TCPC send %s %d %d %d fail", path, int(size), i, blockSize);
-            else
-                LogError("TCPC send %s %d %d fail", path, int(size), rest);
+            if (i < whole) LogError("TCPC send %s %d %d %d fail", path, int(size), i, blockSize);
+            else LogError("TCPC send %s %d %d fail", path, int(size), rest);
             fclose(file);
             return -1;
         }
-        if (pauseMs && i < whole)
-            Sleep(pauseMs);
+        if (pauseMs && i < whole) Sleep(pauseMs);
     }
     fclose(file);
     return int(size);
@@ -541,8 +508,7 @@ int CNBTCPClient::SendFileBlocks(const char* path, int blockSize, DWORD pauseMs)
 int CNBTCPClient::RecvFile(const char* path, int length)
 {
     FILE* file = FsOpen(path, L"wb");
-    if (!file)
-        return 0;
+    if (!file) return 0;
     int received = 0;
     while (received < length) {
         int want = length - received < kBlockSize ? length - received : kBlockSize;
@@ -552,8 +518,7 @@ int CNBTCPClient::RecvFile(const char* path, int length)
             fclose(file);
             return -1;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         fwrite(m_block.data(), 1, n, file);
         received += n;
     }
@@ -574,8 +539,7 @@ int CNBTCPClient::OpenRequest(const HttpUrl& url)
     }
     setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBuffer), sizeof kReceiveBuffer);
     m_requestSocket = true;
-    if (ConnectHost(url.host.c_str(), (unsigned short)url.port, !url.numeric) != 1)
-        return kHttpNetFail;
+    if (ConnectHost(url.host.c_str(), (unsigned short)url.port, !url.numeric) != 1) return kHttpNetFail;
     char request[4096];
     if (!FormatBounded(request, sizeof request, "GET /%s HTTP/1.1\r\nHost: %s\r\nUser-Agent: OrvoNetwork\r\n\r\n",
                        EncodeRequestTarget(url.path).c_str(), url.HostHeader().c_str())) {
@@ -673,12 +637,9 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
         int n = RecvWithin(deadline, block + have, kMaxResponseHead - have, have > 0);
         if (n <= 0) {
             // A server that closes before its head has dropped the connection.
-            if (n == 0)
-                m_lastError = WSAECONNRESET;
-            if (toFile)
-                LogError("HTTPGetRecvFile Error recv head %d", m_lastError);
-            else
-                LogError("recv buf failed ,error code is %d", m_lastError);
+            if (n == 0) m_lastError = WSAECONNRESET;
+            if (toFile) LogError("HTTPGetRecvFile Error recv head %d", m_lastError);
+            else LogError("recv buf failed ,error code is %d", m_lastError);
             return kHttpNetFail;
         }
         have += n;
@@ -686,10 +647,8 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
     m_status = ParseStatusCode(block, headEnd);
     // The error log holds errors: a success or a redirect is told in the info log.
     const char* statusLine = toFile ? "status code is %d" : "http status code is %d";
-    if (m_status == 200 || IsRedirect(m_status))
-        Log(statusLine, m_status);
-    else
-        LogError(statusLine, m_status);
+    if (m_status == 200 || IsRedirect(m_status)) Log(statusLine, m_status);
+    else LogError(statusLine, m_status);
     if (IsRedirect(m_status)) {
         std::string location;
         memset(m_redirect, 0, sizeof m_redirect);
@@ -697,22 +656,18 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
             memcpy(m_redirect, location.data(), location.size());
         return kHttpBadStatus;
     }
-    if (m_status != 200)
-        return kHttpBadStatus;
+    if (m_status != 200) return kHttpBadStatus;
     const BodyFraming framing = ReadFraming(block, headEnd, toFile);
-    if (framing.kind == BodyFraming::kUnusable)
-        return kHttpNoLength;
+    if (framing.kind == BodyFraming::kUnusable) return kHttpNoLength;
     const long long length = framing.kind == BodyFraming::kLength ? framing.length : -1;
     deadline.AllowBody(length);
     int rc = sink.Begin(length);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     // The bytes after the head are the body's first.
     const long long received = framing.kind == BodyFraming::kChunked
                                    ? ReceiveChunkedBody(sink, deadline, block + headEnd, have - headEnd, toFile)
                                    : ReceivePlainBody(sink, deadline, block + headEnd, have - headEnd, length, toFile);
-    if (received < 0)
-        return received;
+    if (received < 0) return received;
     rc = sink.End();
     return rc != 0 ? rc : received;
 }
@@ -724,9 +679,9 @@ BodyFraming CNBTCPClient::ReadFraming(const char* head, int length, bool toFile)
         Log("get content length buf %.20s", lengthText.c_str());
     const BodyFraming framing = GetBodyFraming(head, length);
     if (framing.kind == BodyFraming::kUnusable)
-        LogError(toFile ? "HTTPGetRecvFile Error get contentlength fail,contentlength is %d"
-                        : "get content length fail %d",
-                 kHttpNoLength);
+        LogError(
+            toFile ? "HTTPGetRecvFile Error get contentlength fail,contentlength is %d" : "get content length fail %d",
+            kHttpNoLength);
     return framing;
 }
 
@@ -737,17 +692,14 @@ long long CNBTCPClient::ReceivePlainBody(BodySink& sink, RequestDeadline& deadli
     // Bytes past the announced length are not the body's.
     long long received = !untilClose && earlyCount > length ? length : earlyCount;
     if (received > 0) {
-        if (int rc = sink.Write(early, int(received)))
-            return rc;
+        if (int rc = sink.Write(early, int(received))) return rc;
     }
     deadline.BodyReceived(received);
-    if (toFile)
-        OnProgress(length, received);
+    if (toFile) OnProgress(length, received);
     bool closed = false;
     while ((untilClose || received < length) && !sink.Full()) {
         int want = kBlockSize;
-        if (!untilClose && length - received < want)
-            want = int(length - received);
+        if (!untilClose && length - received < want) want = int(length - received);
         char* into = sink.Space(want);
         int n = RecvWithin(deadline, into, want, true);
         if (n == 0 && untilClose) {
@@ -755,63 +707,52 @@ long long CNBTCPClient::ReceivePlainBody(BodySink& sink, RequestDeadline& deadli
             break;
         }
         if (n <= 0) {
-            if (n == 0)
-                m_lastError = WSAECONNRESET;  // closed before the length it told
+            if (n == 0) m_lastError = WSAECONNRESET;  // closed before the length it told
             LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d", m_lastError);
-            if (n == 0)
-                LogError("peer closed after %lld of %lld bytes", received, length);
+            if (n == 0) LogError("peer closed after %lld of %lld bytes", received, length);
             return kHttpNetFail;
         }
-        if (int rc = sink.Commit(n))
-            return rc;
+        if (int rc = sink.Commit(n)) return rc;
         received += n;
         deadline.BodyReceived(received);
-        if (toFile)
-            OnProgress(length, received);
+        if (toFile) OnProgress(length, received);
     }
     if (closed) {
         // A cut body is told from a whole one only by its digest, where it has one.
         Log("body of %lld bytes ended by the server's close", received);
-        if (toFile)
-            OnProgress(received, received);
+        if (toFile) OnProgress(received, received);
     }
     return received;
 }
 
-long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& deadline, const char* early,
-                                           int earlyCount, bool toFile)
+long long CNBTCPClient::ReceiveChunkedBody(BodySink& sink, RequestDeadline& deadline, const char* early, int earlyCount,
+                                           bool toFile)
 {
     ChunkedBody chunks;
     const char* data = early;
     int count = earlyCount;
     long long wire = 0;  // the rate is the connection's, chunk framing included
     for (;;) {
-        if (int rc = TakeChunks(chunks, sink, data, count))
-            return rc;
+        if (int rc = TakeChunks(chunks, sink, data, count)) return rc;
         wire += count;
         deadline.BodyReceived(wire);
         if (chunks.Error()) {
             LogError("chunked body malformed after %lld bytes: %s", chunks.DataLength(), chunks.Error());
             return Fail(kHttpNetFail, ERROR_INVALID_DATA);
         }
-        if (chunks.Done() || sink.Full())
-            break;
-        if (toFile)
-            OnProgress(-1, chunks.DataLength());
+        if (chunks.Done() || sink.Full()) break;
+        if (toFile) OnProgress(-1, chunks.DataLength());
         // What came with the head is taken: the block is free again.
         count = RecvWithin(deadline, m_block.data(), kBlockSize, true);
         if (count <= 0) {
-            if (count == 0)
-                m_lastError = WSAECONNRESET;  // closed before the last chunk
+            if (count == 0) m_lastError = WSAECONNRESET;  // closed before the last chunk
             LogError(toFile ? "HTTPGetRecvFile Error recv body %d" : "recv body failed %d", m_lastError);
-            if (count == 0)
-                LogError("peer closed before the last chunk, after %lld bytes", chunks.DataLength());
+            if (count == 0) LogError("peer closed before the last chunk, after %lld bytes", chunks.DataLength());
             return kHttpNetFail;
         }
         data = m_block.data();
     }
-    if (toFile)
-        OnProgress(chunks.DataLength(), chunks.DataLength());
+    if (toFile) OnProgress(chunks.DataLength(), chunks.DataLength());
     return chunks.DataLength();
 }
 
@@ -822,8 +763,7 @@ int CNBTCPClient::TakeChunks(ChunkedBody& chunks, BodySink& sink, const char* da
         size_t runLength = 0;
         const size_t taken = chunks.Take(data, size_t(count), &run, &runLength);
         if (runLength) {
-            if (int rc = sink.Write(run, int(runLength)))
-                return rc;
+            if (int rc = sink.Write(run, int(runLength))) return rc;
         }
         data += taken;
         count -= int(taken);
@@ -833,8 +773,7 @@ int CNBTCPClient::TakeChunks(ChunkedBody& chunks, BodySink& sink, const char* da
 
 bool CNBTCPClient::NextHop(HttpUrl& url, int& hops)
 {
-    if (!IsRedirect(m_status))
-        return false;
+    if (!IsRedirect(m_status)) return false;
     if (++hops > kMaxRedirects) {
         LogError("too many redirects at %s", url.ToString().c_str());
         return false;
@@ -848,9 +787,15 @@ bool CNBTCPClient::NextHop(HttpUrl& url, int& hops)
     return true;
 }
 
-int CNBTCPClient::HTTPGet(const char* url, char* buffer, int size) { return GetIntoMemory(url, buffer, size, false); }
+int CNBTCPClient::HTTPGet(const char* url, char* buffer, int size)
+{
+    return GetIntoMemory(url, buffer, size, false);
+}
 
-int CNBTCPClient::HTTPGetHead(const char* url, char* buffer, int size) { return GetIntoMemory(url, buffer, size, true); }
+int CNBTCPClient::HTTPGetHead(const char* url, char* buffer, int size)
+{
+    return GetIntoMemory(url, buffer, size, true);
+}
 
 int CNBTCPClient::GetIntoMemory(const char* url, char* buffer, int size, bool head)
 {
@@ -863,11 +808,9 @@ int CNBTCPClient::GetIntoMemory(const char* url, char* buffer, int size, bool he
     int hops = 0;
     for (;;) {
         int rc = OpenRequest(target);
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
         rc = HTTPGetRecv(buffer, size, head);
-        if (rc != kHttpBadStatus || !NextHop(target, hops))
-            return rc;
+        if (rc != kHttpBadStatus || !NextHop(target, hops)) return rc;
     }
 }
 
@@ -901,8 +844,7 @@ long long CNBTCPClient::FetchFile(const char* url, const char* folder, const cha
     } else {
         size_t slash = target.path.rfind('/');
         fileName = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
-        if (fileName.empty())
-            fileName = LocalTimeStamp();
+        if (fileName.empty()) fileName = LocalTimeStamp();
     }
     char path[kPathSize];
     if (!FormatBounded(path, sizeof path, "%s/%s", folder, fileName.c_str())) {
@@ -912,11 +854,9 @@ long long CNBTCPClient::FetchFile(const char* url, const char* folder, const cha
     int hops = 0;
     for (;;) {
         long long rc = OpenRequest(target);
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
         rc = HTTPGetRecvFile(path, md5, download);
-        if (rc != kHttpBadStatus || !NextHop(target, hops))
-            return rc;
+        if (rc != kHttpBadStatus || !NextHop(target, hops)) return rc;
     }
 }
 
@@ -927,20 +867,17 @@ long long CNBTCPClient::HTTPGetRecvFile(const char* path, const char* md5, FileD
         LogError("path too long: %s", path);
         return Fail(kHttpFileFail, ERROR_FILENAME_EXCED_RANGE);
     }
-    if (!m_writer)
-        m_writer = std::make_shared<CDownloadWriter>(kBlockSize, kWriterBlocks);
+    if (!m_writer) m_writer = std::make_shared<CDownloadWriter>(kBlockSize, kWriterBlocks);
     FileSink sink(*m_writer, temp);
     long long rc = ReceiveResponse(sink, true);
-    if (!sink.Started())
-        return rc;
+    if (!sink.Started()) return rc;
     FileDownload received{path, temp, md5 ? md5 : "", rc, m_writer, sink.Hand()};
     if (rc >= 0) {
         download = std::move(received);
         return rc;
     }
     // A failure of the writer's own is told by its outcome.
-    if (rc == kHttpFileFail)
-        return FinishFile(received, 0);
+    if (rc == kHttpFileFail) return FinishFile(received, 0);
     DiscardFile(received);
     return rc;
 }
@@ -952,8 +889,7 @@ long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
     const char* path = download.path.c_str();
     const char* temp = download.temp.c_str();
     switch (outcome.step) {
-    case CDownloadWriter::Outcome::kWritten:
-        break;
+    case CDownloadWriter::Outcome::kWritten: break;
     case CDownloadWriter::Outcome::kCreateFailed:
         LogError("HTTPGetRecvFile fail to fopen %lu %s", outcome.error, temp);
         m_lastError = int(outcome.error);  // shown with the failure, as a socket's error is
@@ -973,15 +909,13 @@ long long CNBTCPClient::FinishFile(FileDownload& download, int replaceMode)
         return download.length;
     }
     int swap = SwapInNow(path, temp);
-    if (swap < 0)
-        RemoveFile(temp);
+    if (swap < 0) RemoveFile(temp);
     return swap < 0 ? swap : download.length;
 }
 
 void CNBTCPClient::DiscardFile(FileDownload& download)
 {
-    if (!download.file)
-        return;
+    if (!download.file) return;
     download.writer->Wait(download.file);
     download.file.reset();
     RemoveFile(download.temp.c_str());
@@ -995,8 +929,7 @@ bool CNBTCPClient::IsWritten(const FileDownload& download) const
 void CNBTCPClient::RecordPending(const char* path, const char* temp)
 {
     std::string superseded = m_pending.Add(path, temp);
-    if (!superseded.empty())
-        RemoveFile(superseded.c_str());
+    if (!superseded.empty()) RemoveFile(superseded.c_str());
 }
 
 int CNBTCPClient::SwapInNow(const char* path, const char* temp)
@@ -1012,8 +945,7 @@ int CNBTCPClient::SwapInNow(const char* path, const char* temp)
     DWORD error;
     while ((error = MoveInNow(path, temp, backup)) != 0 && IsHeldError(error) && !m_aborted && wait.Next()) {
     }
-    if (error == 0)
-        return 0;
+    if (error == 0) return 0;
     LogError("cannot move %s in as %s: %lu", temp, path, error);
     return int(Fail(kHttpFileFail, int(error)));
 }
@@ -1021,14 +953,15 @@ int CNBTCPClient::SwapInNow(const char* path, const char* temp)
 bool CNBTCPClient::GetFileMD5(const char* path, char* out)
 {
     FileDigest result = DigestFile(path, out);
-    if (result == FileDigest::Missing || result == FileDigest::CannotOpen)
-        LogError("file %s is NULL", path);
-    else if (result == FileDigest::ReadFailed)
-        LogError("file %s read fail", path);
+    if (result == FileDigest::Missing || result == FileDigest::CannotOpen) LogError("file %s is NULL", path);
+    else if (result == FileDigest::ReadFailed) LogError("file %s read fail", path);
     return result == FileDigest::Ok;
 }
 
-void CNBTCPClient::OnFileName(const char* name) { printf("%s\n", name); }
+void CNBTCPClient::OnFileName(const char* name)
+{
+    printf("%s\n", name);
+}
 
 void CNBTCPClient::OnProgress(long long total, long long received)
 {

@@ -20,8 +20,7 @@
 #include "RequestDeadline.h"
 
 // Results of the GET members besides a body length.
-enum HttpResult
-{
+enum HttpResult {
     kHttpNetFail = -1,    // connection, name, send or receive failure, early close, digest mismatch
     kHttpBadStatus = -2,  // neither 200 nor a followed redirect
     kHttpNoLength = -3,   // 200 whose body cannot be read: a bad length, or a coding other than chunked
@@ -29,17 +28,15 @@ enum HttpResult
     kHttpFileFail = -5,   // a local file could not be made, written or swapped
 };
 
-class CNBTCPClient
-{
+class CNBTCPClient {
 public:
     // A body received in full whose bytes may still be on their way to disk,
     // through the writer of the client that received it: any client may
     // finish or discard it.
-    struct FileDownload
-    {
+    struct FileDownload {
         std::string path;  // the target
         std::string temp;
-        std::string md5;   // expected digest; empty: not checked
+        std::string md5;  // expected digest; empty: not checked
         long long length = 0;
         std::shared_ptr<CDownloadWriter> writer;
         CDownloadWriter::Ticket file;
@@ -225,7 +222,8 @@ private:
 };
 
 // Formats into out[size]; false when the text does not fit (out is then empty).
-bool FormatBounded(char* out, size_t size, const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 3, 4)));
+bool FormatBounded(char* out, size_t size, const char* format, ...)
+    __attribute__((format(__MINGW_PRINTF_FORMAT, 3, 4)));
 
 // Deletes a file, clearing its read-only mark first (a backup keeps the mark
 // of the file it was renamed from). False when the file is still there.

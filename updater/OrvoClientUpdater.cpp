@@ -33,7 +33,10 @@ const DWORD kPollMs = 100;
 // a second.
 const DWORD kCleanUpBatchLifeMs = 30000;
 
-bool FileExists(const char* path) { return FsAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const char* path)
+{
+    return FsAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool EndsWithNoCase(const char* text, const char* suffix)
 {
@@ -44,25 +47,21 @@ bool EndsWithNoCase(const char* text, const char* suffix)
 // Calls visit(path, name) for every file below folder, and leave(path) for
 // every folder below it once its own files have been visited; linked
 // folders are not entered, as they may lead outside the install folder.
-template <typename Visit, typename Leave> void ForEachFile(const char* folder, Visit visit, Leave leave)
+template <typename Visit, typename Leave>
+void ForEachFile(const char* folder, Visit visit, Leave leave)
 {
     char pattern[MAX_PATH];
-    if (!FormatBounded(pattern, sizeof pattern, "%s\\*.*", folder))
-        return;
+    if (!FormatBounded(pattern, sizeof pattern, "%s\\*.*", folder)) return;
     WIN32_FIND_DATAW entry;
     WUI::FindHandle find(FindFirstFileW(WideFromUtf8(pattern).c_str(), &entry));
-    if (!find.Valid())
-        return;
+    if (!find.Valid()) return;
     do {
-        if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L".."))
-            continue;
+        if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) continue;
         const std::string name = Utf8FromWide(entry.cFileName);
         char child[MAX_PATH];
-        if (!FormatBounded(child, sizeof child, "%s/%s", folder, name.c_str()))
-            continue;
+        if (!FormatBounded(child, sizeof child, "%s/%s", folder, name.c_str())) continue;
         DWORD attributes = entry.dwFileAttributes;
-        if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
+        if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             ForEachFile(child, visit, leave);
             leave(child);
@@ -72,7 +71,8 @@ template <typename Visit, typename Leave> void ForEachFile(const char* folder, V
     } while (FindNextFileW(find.Get(), &entry));
 }
 
-template <typename Visit> void ForEachFile(const char* folder, Visit visit)
+template <typename Visit>
+void ForEachFile(const char* folder, Visit visit)
 {
     ForEachFile(folder, visit, [](const char*) {});
 }
@@ -82,11 +82,9 @@ template <typename Visit> void ForEachFile(const char* folder, Visit visit)
 bool EndsWithTimeStamp(const std::string& name)
 {
     size_t n = name.size();
-    if (n < 15 || name[n - 15] != '_')
-        return false;
+    if (n < 15 || name[n - 15] != '_') return false;
     for (size_t i = n - 14; i < n; ++i)
-        if (!isdigit((unsigned char)name[i]))
-            return false;
+        if (!isdigit((unsigned char)name[i])) return false;
     return true;
 }
 
@@ -95,15 +93,13 @@ bool HasDownloadBeside(const std::string& path)
 {
     WIN32_FIND_DATAW entry;
     WUI::FindHandle find(FindFirstFileW(WideFromUtf8((path + "_*.orvobak").c_str()).c_str(), &entry));
-    if (!find.Valid())
-        return false;
+    if (!find.Valid()) return false;
     const size_t slash = path.find_last_of('/');
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     do {
         const std::string found = Utf8FromWide(entry.cFileName);
         const size_t stem = found.size() - (sizeof ".orvobak" - 1);
-        if (found.size() == name.size() + 23 && EndsWithTimeStamp(found.substr(0, stem)))
-            return true;
+        if (found.size() == name.size() + 23 && EndsWithTimeStamp(found.substr(0, stem))) return true;
     } while (FindNextFileW(find.Get(), &entry));
     return false;
 }
@@ -117,8 +113,7 @@ bool HasDownloadBeside(const std::string& path)
 // only after the backup is made).
 bool IsTemporaryName(const std::string& stem)
 {
-    if (EndsWithNoCase(stem.c_str(), ".orvobak"))
-        return true;
+    if (EndsWithNoCase(stem.c_str(), ".orvobak")) return true;
     return EndsWithTimeStamp(stem) && !HasDownloadBeside(stem);
 }
 
@@ -139,25 +134,28 @@ bool IsFreshFile(const char* path, DWORD ms)
     return (age < 0 ? -age : age) < (long long)ms * 10000;
 }
 
-bool IsNameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+bool IsNameTaken(DWORD error)
+{
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
 
 // A target below the install folder in one spelling: upper case, "/" only.
 std::wstring TargetKey(const std::string& localName)
 {
     std::wstring key = WideFromUtf8(localName.c_str());
-    if (!key.empty())
-        CharUpperBuffW(&key[0], DWORD(key.size()));
+    if (!key.empty()) CharUpperBuffW(&key[0], DWORD(key.size()));
     for (wchar_t& c : key)
-        if (c == L'\\')
-            c = L'/';
+        if (c == L'\\') c = L'/';
     return key;
 }
 
-std::string BackupOf(const PendingReplace& record) { return std::string(record.target) + ".orvobak"; }
+std::string BackupOf(const PendingReplace& record)
+{
+    return std::string(record.target) + ".orvobak";
+}
 
 // What the swap did with one download.
-struct SwapStep
-{
+struct SwapStep {
     bool moved = false;   // something of it must be undone by a rollback
     bool hadOld = false;  // the old file is at the backup (or back in place when not moved)
     DWORD error = 0;      // non-zero when it failed
@@ -170,8 +168,7 @@ SwapStep DeleteOne(const PendingReplace& record, const std::string& place, CSwap
     SwapStep step;
     // Only files are deleted; a missing one is gone already.
     DWORD attributes = FsAttributes(record.target);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return step;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return step;
     if (!gate.Move([&] { return HoldFile(record.target, place); })) {
         step.error = GetLastError();
         return step;
@@ -194,14 +191,12 @@ bool FlushToDisk(const char* path)
 // files need no flush: a damaged one fails its digest and is fetched again,
 // but a damaged launcher could not run to do so. (It carries all it needs
 // in itself.)
-class LauncherFiles
-{
+class LauncherFiles {
 public:
     explicit LauncherFiles(const char* installFolder)
         : m_named(Key(FsFullPath((std::string(installFolder) + "/" + kLauncherFileName).c_str()))),
           m_running(Key(FsFullPath(ExecutablePathW())))
-    {
-    }
+    {}
     bool Holds(const char* target) const
     {
         const std::wstring key = Key(FsFullPath(target));
@@ -211,8 +206,7 @@ public:
 private:
     static std::wstring Key(std::wstring path)
     {
-        if (!path.empty())
-            CharUpperBuffW(&path[0], DWORD(path.size()));
+        if (!path.empty()) CharUpperBuffW(&path[0], DWORD(path.size()));
         return path;
     }
     const std::wstring m_named;
@@ -234,8 +228,7 @@ SwapStep SwapOne(const PendingReplace& record, bool flush, CSwapGate& gate)
         return step;
     }
     step.error = GetLastError();
-    if (!IsNameTaken(step.error))
-        return step;
+    if (!IsNameTaken(step.error)) return step;
     std::string backup = BackupOf(record);
     if (!gate.Move([&] { return MoveAside(record.target, backup.c_str()); })) {
         step.error = GetLastError();
@@ -253,13 +246,13 @@ SwapStep SwapOne(const PendingReplace& record, bool flush, CSwapGate& gate)
     return step;
 }
 
-} // namespace
+}  // namespace
 
 OrvoClientUpdater::OrvoClientUpdater()
-    : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_board([this] { Post(kMsgReports); }),
+    : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_board([this] { Post(kMsgReports); }),
       m_reports([this] { return Post(kMsgReportsReady); })
-{
-}
+{}
 
 OrvoClientUpdater::~OrvoClientUpdater()
 {
@@ -269,8 +262,7 @@ OrvoClientUpdater::~OrvoClientUpdater()
 
 void OrvoClientUpdater::ReleaseFolder()
 {
-    if (m_folderReleased.Valid())
-        SetEvent(m_folderReleased.Get());
+    if (m_folderReleased.Valid()) SetEvent(m_folderReleased.Get());
 }
 
 OrvoClientUpdater& OrvoClientUpdater::GetInstance()
@@ -296,8 +288,7 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const char* appPath)
 
 bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
 {
-    if (m_worker.Valid())
-        return false;  // one worker per run
+    if (m_worker.Valid()) return false;  // one worker per run
     const std::wstring folder = appPath && *appPath ? std::wstring(appPath) : ExecutableFolderW();
     const std::string utf8 = Utf8FromWide(folder.c_str());
     if (utf8.empty() || !FormatBounded(m_installFolder, sizeof m_installFolder, "%s", utf8.c_str())) {
@@ -322,15 +313,17 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
     return true;
 }
 
-std::wstring OrvoClientUpdater::GetInstallFolderW() const { return WideFromUtf8(m_installFolder); }
+std::wstring OrvoClientUpdater::GetInstallFolderW() const
+{
+    return WideFromUtf8(m_installFolder);
+}
 
 bool OrvoClientUpdater::FetchBaseAddress()
 {
     memset(m_baseAddress, 0, sizeof m_baseAddress);
     std::vector<char> head(kIniHeadBytes + 1);
     const int rc = HTTPGetHead(m_updateUrl.c_str(), head.data(), int(head.size()));
-    if (IsAborted())
-        return false;
+    if (IsAborted()) return false;
     const size_t line = rc < 0 ? 0 : strcspn(head.data(), "\r\n");
     // Without a base address every later request would go nowhere; one cut
     // to fit would go somewhere else.
@@ -355,12 +348,10 @@ bool OrvoClientUpdater::StopWorker(DWORD milliseconds)
     Abort();
     {
         std::lock_guard<std::mutex> hold(m_poolLock);
-        if (m_pool)
-            m_pool->Abort();
+        if (m_pool) m_pool->Abort();
     }
     ReleaseFolder();
-    if (WaitForWorker(milliseconds))
-        return true;
+    if (WaitForWorker(milliseconds)) return true;
     // Once files move in, the run is finished whole: ending the process in
     // the swap would leave the folder half old, half new, and what follows
     // the swap is its clean-up, which ends on its own.
@@ -376,8 +367,7 @@ DWORD WINAPI OrvoClientUpdater::UpdateThreadProc(void* self)
 void OrvoClientUpdater::RunUpdate()
 {
     CFolderLock lock;
-    if (TakeFolder(lock) && UpdateFolder())
-        WaitForSingleObject(m_folderReleased.Get(), kHandOverMs);
+    if (TakeFolder(lock) && UpdateFolder()) WaitForSingleObject(m_folderReleased.Get(), kHandOverMs);
 }
 
 bool OrvoClientUpdater::TakeFolder(CFolderLock& lock)
@@ -390,25 +380,20 @@ bool OrvoClientUpdater::TakeFolder(CFolderLock& lock)
     }
     bool waiting = false;
     while (!lock.Take(waiting ? kPollMs : 0)) {
-        if (IsAborted())
-            return false;
+        if (IsAborted()) return false;
         PostWaiting(waiting);
     }
-    if (!AwaitCleanUpBatch(waiting))
-        return false;
-    if (waiting)
-        m_reports.Push({Report::kWaiting, {}, 0});
+    if (!AwaitCleanUpBatch(waiting)) return false;
+    if (waiting) m_reports.Push({Report::kWaiting, {}, 0});
     return true;
 }
 
 bool OrvoClientUpdater::AwaitCleanUpBatch(bool& waiting)
 {
     char path[MAX_PATH];
-    if (!FormatBounded(path, sizeof path, "%s/del.bat", m_installFolder))
-        return true;
+    if (!FormatBounded(path, sizeof path, "%s/del.bat", m_installFolder)) return true;
     while (IsFreshFile(path, kCleanUpBatchLifeMs)) {
-        if (IsAborted())
-            return false;
+        if (IsAborted()) return false;
         PostWaiting(waiting);
         Sleep(kPollMs);
     }
@@ -417,8 +402,7 @@ bool OrvoClientUpdater::AwaitCleanUpBatch(bool& waiting)
 
 void OrvoClientUpdater::PostWaiting(bool& posted)
 {
-    if (posted)
-        return;
+    if (posted) return;
     Log("waiting for another update of %s", m_installFolder);
     m_reports.Push({Report::kWaiting, {}, 1});
     posted = true;
@@ -429,26 +413,26 @@ bool OrvoClientUpdater::UpdateFolder()
     // A file a cut swap left only as its backup (the launcher, maybe) must
     // not wait for a server that may not answer.
     RestoreOrphanedBackups(m_installFolder);
-    if (!FetchBaseAddress())
-        return false;
+    if (!FetchBaseAddress()) return false;
     std::string base = m_baseAddress;
     const long long manifest = HTTPGetFile((base + "/updater.txt").c_str(), m_installFolder, nullptr, nullptr, 1);
     if (manifest < 0) {
-        if (!IsAborted())
-            PostError("Updater Get updater.txt fail", FailureCode(manifest));
+        if (!IsAborted()) PostError("Updater Get updater.txt fail", FailureCode(manifest));
         return false;
     }
     // Longer texts are shown cut.
-    const struct { const char* name; Report::Kind kind; int bytes; } texts[] = {
-        {"notice.txt", Report::kNotice, kNoticeMaxBytes}, {"version.txt", Report::kVersion, kVersionMaxBytes}};
+    const struct {
+        const char* name;
+        Report::Kind kind;
+        int bytes;
+    } texts[] = {{"notice.txt", Report::kNotice, kNoticeMaxBytes}, {"version.txt", Report::kVersion, kVersionMaxBytes}};
     for (const auto& text : texts) {
         std::vector<char> body(size_t(text.bytes) + 1);
         if (HTTPGetHead((base + "/" + text.name).c_str(), body.data(), text.bytes + 1) >= 0)
             m_reports.Push({text.kind, body.data(), 0});  // up to a NUL, as the window reads it
     }
     int rc = UpdateFiles();
-    if (rc == 0)
-        PostError("Updater read updater.txt fail", int(m_manifestError));
+    if (rc == 0) PostError("Updater read updater.txt fail", int(m_manifestError));
     // Once the swap has moved a file it runs to its end; before, a stop
     // leaves the folder as it was (CSwapGate).
     m_swapping = rc == 1 && !IsAborted();
@@ -459,16 +443,14 @@ bool OrvoClientUpdater::UpdateFolder()
     }
     bool swapped = SwapPending();
     m_swapping = false;
-    if (!swapped)
-        return false;
+    if (!swapped) return false;
     DeleteBackupFiles(m_installFolder);
     RemoveUpdaterTxt(m_installFolder);
     PostDone();
     return true;
 }
 
-int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix,
-                                      int& lineCount)
+int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix, int& lineCount)
 {
     CManifestLines lines(manifest);
     std::string text;
@@ -487,14 +469,13 @@ int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, c
             // A name that leaves the folder or is the launcher's own, one
             // that does not convert, or one too long for the folder.
             const DWORD error = !IsSafeManifestPath(parsed.path) ? ERROR_INVALID_NAME
-                                : local.empty()                   ? ERROR_NO_UNICODE_TRANSLATION
-                                                                  : ERROR_FILENAME_EXCED_RANGE;
+                                : local.empty()                  ? ERROR_NO_UNICODE_TRANSLATION
+                                                                 : ERROR_FILENAME_EXCED_RANGE;
             PostError(parsed.path.c_str(), int(error));
             return -1;
         }
     }
-    if (lines.ReadFailed())
-        return ManifestUnreadable(manifestPath, lines.ReadError());
+    if (lines.ReadFailed()) return ManifestUnreadable(manifestPath, lines.ReadError());
     return 1;
 }
 
@@ -507,9 +488,9 @@ int OrvoClientUpdater::ManifestUnreadable(const char* manifestPath, DWORD error)
 
 int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const char* manifestPath, DWORD error)
 {
-    LogError(line.kind == ManifestKind::NoBar ? "Error server file %s not match"
-                                              : "Error server file %s not match checksum",
-             manifestPath);
+    LogError(
+        line.kind == ManifestKind::NoBar ? "Error server file %s not match" : "Error server file %s not match checksum",
+        manifestPath);
     LogError("line %d: %.*s", number, 1000, line.path.c_str());
     char text[64];
     snprintf(text, sizeof text, "Updater updater.txt bad line %d", number);
@@ -550,17 +531,13 @@ int OrvoClientUpdater::UpdateFiles()
             }
             result = UpdateLine(k, parsed, local, localPrefix + Utf8FromSystem(parsed.path.c_str()), urlPrefix,
                                 manifestPath);
-            if (result == 1)
-                result = SettleReady();
+            if (result == 1) result = SettleReady();
         }
-        if (result == 1 && reader.ReadFailed())
-            result = ManifestUnreadable(manifestPath, reader.ReadError());
+        if (result == 1 && reader.ReadFailed()) result = ManifestUnreadable(manifestPath, reader.ReadError());
     }
     fclose(manifest);
-    if (result == 1)
-        result = SettleAll();
-    if (result != 1)
-        DiscardUnsettled();  // a failure or a stop leaves downloads unsettled
+    if (result == 1) result = SettleAll();
+    if (result != 1) DiscardUnsettled();  // a failure or a stop leaves downloads unsettled
     EndPool();
     return result;
 }
@@ -576,15 +553,12 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
 {
     if (line.kind == ManifestKind::Folder) {
         const int made = MakeFolder(line, localPath);  // now: later downloads land in it
-        if (made == 1)
-            Pass(number, line.path);
+        if (made == 1) Pass(number, line.path);
         return made;
     }
     if (line.kind == ManifestKind::File) {
-        if (local.status == FileDigest::CannotOpen)
-            LogError("file %s is NULL", localPath.c_str());
-        else if (local.status == FileDigest::ReadFailed)
-            LogError("file %s read fail", localPath.c_str());
+        if (local.status == FileDigest::CannotOpen) LogError("file %s is NULL", localPath.c_str());
+        else if (local.status == FileDigest::ReadFailed) LogError("file %s read fail", localPath.c_str());
         // A file an earlier line deletes is fetched again even when it matches.
         if (local.status == FileDigest::Ok && line.digest == local.hex && !m_pending.WillDelete(localPath.c_str())) {
             Pass(number, line.path);
@@ -601,8 +575,7 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
     // earlier downloads are recorded first, so that of two lines for one file
     // the later one wins.
     int settled = SettleAll();
-    if (settled < 0)
-        return settled;
+    if (settled < 0) return settled;
     Announce(number, line.path);
     if (line.kind == ManifestKind::Delete) {
         RecordPending(localPath.c_str(), "");  // done in the swap, undone with it
@@ -614,12 +587,10 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
 
 int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& localPath)
 {
-    if (FsCreateFolder(localPath.c_str()))
-        return 1;
+    if (FsCreateFolder(localPath.c_str())) return 1;
     const DWORD error = GetLastError();
     const DWORD attributes = FsAttributes(localPath.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return 1;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 1;
     // The files of the folder could not be written either: the run stops here.
     LogError("folder %s not made: %lu", localPath.c_str(), error);
     PostError(line.path.c_str(), int(error));
@@ -629,8 +600,7 @@ int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& l
 int OrvoClientUpdater::Download(const LineFetch& line)
 {
     const std::wstring key = TargetKey(line.localName);
-    if (m_fetchTargets.count(key) && SettleAll() < 0)
-        return -1;
+    if (m_fetchTargets.count(key) && SettleAll() < 0) return -1;
     auto job = std::make_shared<CDownloadPool::Job>();
     job->tag = line.number;
     job->url = line.url;
@@ -639,25 +609,21 @@ int OrvoClientUpdater::Download(const LineFetch& line)
     job->name = line.localName;
     job->md5 = line.digest;
     // The oldest line in hand is shown, with its progress as it comes.
-    if (m_unsettled.empty())
-        Announce(line.number, line.path);
+    if (m_unsettled.empty()) Announce(line.number, line.path);
     m_unsettled.push_back(Unsettled{line.number, line.path, job, line});
     m_fetchTargets.insert(key);
     ++m_fetching;
     Pool().Submit(job);
     while (m_fetching > kMaxFetching) {
-        if (SettleFirst() < 0)
-            return -1;
+        if (SettleFirst() < 0) return -1;
     }
     return 1;
 }
 
 void OrvoClientUpdater::Pass(int number, const std::string& path)
 {
-    if (m_unsettled.empty())
-        Announce(number, path);
-    else
-        m_unsettled.push_back(Unsettled{number, path, nullptr, LineFetch()});
+    if (m_unsettled.empty()) Announce(number, path);
+    else m_unsettled.push_back(Unsettled{number, path, nullptr, LineFetch()});
 }
 
 long long OrvoClientUpdater::FetchLine(const LineFetch& line, FileDownload& download)
@@ -676,10 +642,8 @@ int OrvoClientUpdater::SettleFirst()
     Unsettled first = std::move(m_unsettled.front());
     m_unsettled.pop_front();
     // A download under way since before its line was shown is timed from its start.
-    if (m_announced != first.number)
-        Announce(first.number, first.path, first.job ? first.job->started.load() : 0);
-    if (!first.job)
-        return 1;
+    if (m_announced != first.number) Announce(first.number, first.path, first.job ? first.job->started.load() : 0);
+    if (!first.job) return 1;
     --m_fetching;
     m_fetchTargets.erase(m_fetchTargets.find(TargetKey(first.line.localName)));
     CDownloadPool::Job& job = *first.job;
@@ -700,10 +664,8 @@ int OrvoClientUpdater::SettleReady()
 {
     while (!m_unsettled.empty()) {
         const Unsettled& front = m_unsettled.front();
-        if (front.job && !(m_pool->Done(*front.job) && IsWritten(front.job->download)))
-            break;
-        if (SettleFirst() < 0)
-            return -1;
+        if (front.job && !(m_pool->Done(*front.job) && IsWritten(front.job->download))) break;
+        if (SettleFirst() < 0) return -1;
     }
     return 1;
 }
@@ -711,8 +673,7 @@ int OrvoClientUpdater::SettleReady()
 int OrvoClientUpdater::SettleAll()
 {
     while (!m_unsettled.empty()) {
-        if (SettleFirst() < 0)
-            return -1;
+        if (SettleFirst() < 0) return -1;
     }
     return 1;
 }
@@ -723,8 +684,7 @@ void OrvoClientUpdater::DiscardUnsettled()
         // Nothing later is taken in: what is under way ends at once.
         m_pool->Abort();
         for (Unsettled& later : m_unsettled) {
-            if (!later.job)
-                continue;
+            if (!later.job) continue;
             m_pool->Wait(*later.job);
             DiscardFile(later.job->download);
         }
@@ -738,9 +698,9 @@ CDownloadPool& OrvoClientUpdater::Pool()
 {
     std::lock_guard<std::mutex> hold(m_poolLock);
     if (!m_pool) {
-        m_pool = std::make_unique<CDownloadPool>(*this, kConnections, [this](int line, long long total, long long received) {
-            OnLineProgress(line, total, received);
-        });
+        m_pool = std::make_unique<CDownloadPool>(
+            *this, kConnections,
+            [this](int line, long long total, long long received) { OnLineProgress(line, total, received); });
         if (IsAborted())  // a stop came first
             m_pool->Abort();
     }
@@ -759,8 +719,7 @@ void OrvoClientUpdater::EndPool()
 
 void OrvoClientUpdater::OnLineProgress(int line, long long total, long long received)
 {
-    if (line == m_announced)
-        OnProgress(total, received);
+    if (line == m_announced) OnProgress(total, received);
 }
 
 int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade, long long failed)
@@ -768,8 +727,7 @@ int OrvoClientUpdater::Retry(const LineFetch& line, int attemptsMade, long long 
     for (int attempt = attemptsMade; attempt < kAttempts && !IsAborted(); ++attempt) {
         FileDownload download;
         failed = FetchLine(line, download);
-        if (failed >= 0)
-            failed = FinishFile(download, 0);
+        if (failed >= 0) failed = FinishFile(download, 0);
         if (failed >= 0) {
             Log("Update success %s %s", line.path.c_str(), line.digest.c_str());
             return 1;
@@ -804,18 +762,16 @@ bool OrvoClientUpdater::SwapPending()
         CHeldWait wait;
         do {
             steps[i] = IsDeletion(*records[i]) ? DeleteOne(*records[i], backups[i], m_swapGate)
-                                                : SwapOne(*records[i], launcher.Holds(records[i]->target), m_swapGate);
+                                               : SwapOne(*records[i], launcher.Holds(records[i]->target), m_swapGate);
         } while (steps[i].error && !steps[i].moved && IsHeldError(steps[i].error) && m_swapGate.MayMove() &&
                  wait.Next());
         return steps[i].error == 0;
     });
     size_t failedAt = 0;
-    while (failedAt < steps.size() && steps[failedAt].error == 0)
-        ++failedAt;
+    while (failedAt < steps.size() && steps[failedAt].error == 0) ++failedAt;
     if (failedAt == steps.size()) {
         for (size_t i = 0; i < records.size(); ++i)
-            if (steps[i].hadOld)
-                RemoveFile(backups[i].c_str());
+            if (steps[i].hadOld) RemoveFile(backups[i].c_str());
         m_pending.Clear();
         return true;
     }
@@ -824,26 +780,22 @@ bool OrvoClientUpdater::SwapPending()
     LogError("swap of %s failed: %lu", failed->target, error);
     bool restored = true;
     for (size_t i = records.size(); i-- > 0;) {
-        if (!steps[i].moved)
-            continue;
+        if (!steps[i].moved) continue;
         const char* target = records[i]->target;
         const std::string& backup = backups[i];
-        if (FileExists(target) && (!steps[i].hadOld || FileExists(backup.c_str())))
-            FsDelete(target);
+        if (FileExists(target) && (!steps[i].hadOld || FileExists(backup.c_str()))) FsDelete(target);
         if (steps[i].hadOld && !FsMove(backup.c_str(), target, 0)) {
             LogError("cannot restore %s from %s: %lu", target, backup.c_str(), GetLastError());
             restored = false;
         }
     }
     for (const auto& record : m_pending)
-        if (!IsDeletion(*record))
-            FsDelete(record->temp);
+        if (!IsDeletion(*record)) FsDelete(record->temp);
     // Named as the manifest names it: the window reads the system code page.
     if (!IsAborted())  // the window is closing: nobody reads it
         PostError(ManifestPathOf(failed->target).c_str(), int(error));
     // A backup that could not go back is the only old copy: it stays.
-    if (restored)
-        DeleteBackupFiles(m_installFolder);
+    if (restored) DeleteBackupFiles(m_installFolder);
     m_pending.Clear();
     return false;
 }
@@ -860,13 +812,11 @@ void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
     ForEachFile(
         folder,
         [](const char* path, const char* name) {
-            if (EndsWithNoCase(name, ".orvobak") || !HeldTarget(path).empty())
-                RemoveFile(path);
+            if (EndsWithNoCase(name, ".orvobak") || !HeldTarget(path).empty()) RemoveFile(path);
         },
         // Emptied, the hold's folders go too (one still holding a file stays).
         [](const char* path) {
-            if (IsHoldFolder(path))
-                RemoveDirectoryW(WideFromUtf8(path).c_str());
+            if (IsHoldFolder(path)) RemoveDirectoryW(WideFromUtf8(path).c_str());
         });
 }
 
@@ -875,18 +825,13 @@ void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
     ForEachFile(folder, [this](const char* path, const char* name) {
         std::string target = HeldTarget(path);
         if (target.empty()) {
-            if (!EndsWithNoCase(name, ".orvobak"))
-                return;
+            if (!EndsWithNoCase(name, ".orvobak")) return;
             target.assign(path, strlen(path) - strlen(".orvobak"));
-            if (IsTemporaryName(target))
-                return;
+            if (IsTemporaryName(target)) return;
         }
-        if (FileExists(target.c_str()))
-            return;
-        if (FsMove(path, target.c_str(), 0))
-            LogError("restored %s from an unfinished swap", target.c_str());
-        else
-            LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
+        if (FileExists(target.c_str())) return;
+        if (FsMove(path, target.c_str(), 0)) LogError("restored %s from an unfinished swap", target.c_str());
+        else LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
     });
 }
 
@@ -897,15 +842,20 @@ void OrvoClientUpdater::PostError(const char* text, int code)
     m_reports.Push({Report::kError, std::string(text, strnlen(text, kErrorMaxBytes)), code});
 }
 
-bool OrvoClientUpdater::Post(UINT message) { return m_dialog && PostMessageA(m_dialog, message, 0, 0); }
+bool OrvoClientUpdater::Post(UINT message)
+{
+    return m_dialog && PostMessageA(m_dialog, message, 0, 0);
+}
 
-void OrvoClientUpdater::PostDone() { m_reports.Push({Report::kDone, {}, 0}); }
+void OrvoClientUpdater::PostDone()
+{
+    m_reports.Push({Report::kDone, {}, 0});
+}
 
 void OrvoClientUpdater::RemoveUpdaterTxt(const char* folder)
 {
     char path[MAX_PATH];
-    if (FormatBounded(path, sizeof path, "%s\\updater.txt", folder))
-        FsDelete(path);
+    if (FormatBounded(path, sizeof path, "%s\\updater.txt", folder)) FsDelete(path);
 }
 
 void OrvoClientUpdater::OnFileName(const char* name)

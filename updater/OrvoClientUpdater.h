@@ -32,8 +32,7 @@ const int kVersionMaxBytes = 2047;
 const char* const kLauncherFileName = "OrvoMain.exe";
 
 // Messages posted to the dialog window; none carries anything.
-enum UpdaterMessage : UINT
-{
+enum UpdaterMessage : UINT {
     kMsgReports = WM_USER + 100,       // the progress board has news; none follows until it is taken
     kMsgReportsReady = WM_USER + 101,  // the report queue has reports; none follows until it is found empty
 };
@@ -41,8 +40,7 @@ enum UpdaterMessage : UINT
 // The most of an error's text shown, in bytes: a longer one is cut there.
 const size_t kErrorMaxBytes = 1023;
 
-class OrvoClientUpdater : public CNBTCPClient
-{
+class OrvoClientUpdater : public CNBTCPClient {
 public:
     OrvoClientUpdater();
     // Lets go of the folder and waits for a running worker, which still uses
@@ -120,8 +118,7 @@ public:
 
 private:
     // A manifest line whose file is to be fetched.
-    struct LineFetch
-    {
+    struct LineFetch {
         int number;
         std::string path;       // as the manifest has it (system code page)
         std::string localName;  // the same in UTF-8, below the install folder
@@ -132,8 +129,7 @@ private:
     // A line the loop has gone past while an earlier download is still to
     // settle: lines are shown, and their downloads checked and recorded for
     // the swap, in the order of the manifest.
-    struct Unsettled
-    {
+    struct Unsettled {
         int number;
         std::string path;                         // as the manifest has it
         std::shared_ptr<CDownloadPool::Job> job;  // null: nothing to fetch
@@ -159,8 +155,7 @@ private:
     // when one cannot (posted), 0 when the manifest cannot be read.
     int CheckManifest(FILE* manifest, const char* manifestPath, const char* localPrefix, int& lineCount);
     // Posts that line number of the manifest cannot be read, with error: -1.
-    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath,
-                   DWORD error = ERROR_INVALID_DATA);
+    int RefuseLine(int number, const ManifestLine& line, const char* manifestPath, DWORD error = ERROR_INVALID_DATA);
     // Records why the manifest could not be read: 0.
     int ManifestUnreadable(const char* manifestPath, DWORD error);
     // Makes a folder line's folder: 1, or -1 (posted) when it is not there
@@ -217,13 +212,13 @@ private:
     ProgressBoard m_board;
     ReportQueue m_reports;
     int m_lineCount = 0;
-    DWORD m_manifestError = 0;  // why the manifest could not be read
+    DWORD m_manifestError = 0;        // why the manifest could not be read
     std::atomic<int> m_announced{0};  // line whose counter and name were shown last
     std::deque<Unsettled> m_unsettled;
     size_t m_fetching = 0;  // downloads among m_unsettled
     // The targets of those, in one spelling: a second download of one must
     // wait for the first, whose temporary name it would take.
     std::unordered_multiset<std::wstring> m_fetchTargets;
-    std::mutex m_poolLock;  // m_pool between the worker and StopWorker
+    std::mutex m_poolLock;                  // m_pool between the worker and StopWorker
     std::unique_ptr<CDownloadPool> m_pool;  // made for the first download of a run
 };

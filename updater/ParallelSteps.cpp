@@ -9,8 +9,7 @@
 
 namespace {
 
-struct SharedSteps
-{
+struct SharedSteps {
     const std::function<bool(size_t)>& step;
     size_t count;
     std::atomic<size_t> next{0};
@@ -19,8 +18,7 @@ struct SharedSteps
     void Work()
     {
         for (size_t i; !stopped && (i = next++) < count;)
-            if (!step(i))
-                stopped = true;
+            if (!step(i)) stopped = true;
     }
     static DWORD WINAPI ThreadProc(void* self)
     {
@@ -29,7 +27,7 @@ struct SharedSteps
     }
 };
 
-} // namespace
+}  // namespace
 
 unsigned CoreThreads()
 {
@@ -45,11 +43,9 @@ void RunInParallel(size_t count, unsigned threads, const std::function<bool(size
     std::vector<WUI::UniqueHandle> helpers;
     for (unsigned i = 1; i < threads && i < count; ++i) {
         WUI::UniqueHandle thread(CreateThread(nullptr, 0, SharedSteps::ThreadProc, &shared, 0, nullptr));
-        if (!thread.Valid())
-            break;
+        if (!thread.Valid()) break;
         helpers.push_back(std::move(thread));
     }
     shared.Work();
-    for (const WUI::UniqueHandle& thread : helpers)
-        WaitForSingleObject(thread.Get(), INFINITE);
+    for (const WUI::UniqueHandle& thread : helpers) WaitForSingleObject(thread.Get(), INFINITE);
 }

@@ -12,25 +12,22 @@ namespace {
 std::wstring PathKey(const char* path)
 {
     std::wstring key = FsFullPath(path);
-    if (key.empty())
-        return key;
+    if (key.empty()) return key;
     CharUpperBuffW(&key[0], DWORD(key.size()));
     for (wchar_t& c : key)
-        if (c == L'/')
-            c = L'\\';
+        if (c == L'/') c = L'\\';
     return key;
 }
 
 void CopyPath(char (&out)[256], const char* path)
 {
     size_t n = strlen(path);
-    if (n >= sizeof out)
-        n = sizeof out - 1;
+    if (n >= sizeof out) n = sizeof out - 1;
     memcpy(out, path, n);
     out[n] = 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string PendingSwaps::Add(const char* target, const char* temp)
 {
@@ -40,8 +37,7 @@ std::string PendingSwaps::Add(const char* target, const char* temp)
         PendingReplace& record = *m_records[found->second];
         std::string superseded = record.temp;
         CopyPath(record.temp, temp);
-        if (superseded.empty() || (*temp && PathKey(superseded.c_str()) == PathKey(temp)))
-            return std::string();
+        if (superseded.empty() || (*temp && PathKey(superseded.c_str()) == PathKey(temp))) return std::string();
         return superseded;
     }
     auto record = std::make_unique<PendingReplace>();

@@ -8,18 +8,19 @@
 
 // A downloaded file waiting to replace its target (deferred mode); an empty
 // temp: the target is to be deleted.
-struct PendingReplace
-{
+struct PendingReplace {
     char target[256];
     char temp[256];
 };
 
-inline bool IsDeletion(const PendingReplace& record) { return record.temp[0] == 0; }
+inline bool IsDeletion(const PendingReplace& record)
+{
+    return record.temp[0] == 0;
+}
 
 // Holds one record per target, found by a hash of its full path, so recording
 // stays cheap for any number of files.
-class PendingSwaps
-{
+class PendingSwaps {
 public:
     using Records = std::vector<std::unique_ptr<PendingReplace>>;
 

@@ -28,8 +28,7 @@ void ProgressBoard::StartLine(int line, int lineCount, const char* file, DWORD n
 void ProgressBoard::SetProgress(int totalKB, int receivedKB, DWORD now)
 {
     std::unique_lock<std::mutex> hold(m_lock);
-    if (receivedKB == 0)
-        m_figures.attemptStart = now;
+    if (receivedKB == 0) m_figures.attemptStart = now;
     m_figures.totalKB = totalKB;
     m_figures.receivedKB = receivedKB;
     m_figures.progressTick = now;
@@ -48,8 +47,7 @@ ProgressBoard::Figures ProgressBoard::Take()
 void ProgressBoard::Changed(unsigned what, std::unique_lock<std::mutex>& hold)
 {
     m_figures.changed |= what;
-    if (m_signalled || !m_signal)
-        return;
+    if (m_signalled || !m_signal) return;
     m_signalled = true;
     hold.unlock();
     m_signal();

@@ -10,24 +10,21 @@
 #include <mutex>
 #include <string>
 
-class ProgressBoard
-{
+class ProgressBoard {
 public:
     // What changed since the last take.
-    enum Change : unsigned
-    {
+    enum Change : unsigned {
         kCounter = 1,
         kFile = 2,
         kProgress = 4,
     };
 
-    struct Figures
-    {
+    struct Figures {
         unsigned changed = 0;
-        int line = 1;       // the counter shows line/lineCount
+        int line = 1;  // the counter shows line/lineCount
         int lineCount = 1;
-        std::string file;   // manifest path (system code page); empty before the first line
-        int totalKB = 0;    // the file's download: 0 of 0 until its first block
+        std::string file;  // manifest path (system code page); empty before the first line
+        int totalKB = 0;   // the file's download: 0 of 0 until its first block
         int receivedKB = 0;
         DWORD attemptStart = 0;  // tick the file's current attempt began
         DWORD progressTick = 0;  // tick of the last progress

@@ -10,8 +10,7 @@ int ProgressPercent(int total, int received);
 int SpeedKBps(int received, DWORD elapsedMs);
 
 // The speed display's clock: the speed is shown again at most every 500 ms.
-class SpeedClock
-{
+class SpeedClock {
 public:
     // True when the speed is due to be shown again at tick now (the first
     // time it always is); the clock then starts its next period.

@@ -8,12 +8,10 @@ void ReportQueue::Push(Report report)
 {
     std::unique_lock<std::mutex> hold(m_lock);
     m_reports.push_back(std::move(report));
-    if (m_signalled || !m_signal)
-        return;
+    if (m_signalled || !m_signal) return;
     m_signalled = true;
     hold.unlock();
-    if (m_signal())
-        return;
+    if (m_signal()) return;
     hold.lock();
     m_signalled = false;
 }

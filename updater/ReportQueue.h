@@ -11,10 +11,8 @@
 #include <mutex>
 #include <string>
 
-struct Report
-{
-    enum Kind
-    {
+struct Report {
+    enum Kind {
         kNotice,   // text: the server's notice, at most kNoticeMaxBytes
         kVersion,  // text: the server's version text, at most kVersionMaxBytes
         kError,    // text (system code page) and code, shown as "<text>_<code>"
@@ -26,8 +24,7 @@ struct Report
     int code = 0;
 };
 
-class ReportQueue
-{
+class ReportQueue {
 public:
     // signal runs on the reporting thread when a report comes to a queue the
     // window has emptied; it must not wait (a posted message) and says

@@ -9,8 +9,7 @@
 // The body must also keep that rate up as it comes: every window of time
 // brings the rate's worth of bytes, else the request ends there, not once a
 // length of many gigabytes has had its time.
-class RequestDeadline
-{
+class RequestDeadline {
 public:
     // The slowest delivery a body may have, in bytes a second.
     static const long long kMinBytesPerSecond = 4096;
@@ -33,11 +32,11 @@ public:
     DWORD MsLeft() const;
 
 private:
-    ULONGLONG m_end = 0;        // GetTickCount64 value; 0 = none
-    ULONGLONG m_headEnd = 0;    // m_end before a body of unknown length earned any time
-    ULONGLONG m_windowEnd = 0;  // 0 = no window running
+    ULONGLONG m_end = 0;          // GetTickCount64 value; 0 = none
+    ULONGLONG m_headEnd = 0;      // m_end before a body of unknown length earned any time
+    ULONGLONG m_windowEnd = 0;    // 0 = no window running
     long long m_windowStart = 0;  // body bytes when the window began
     long long m_windowBytes = 0;  // what a window must bring
     DWORD m_windowMs;
-    bool m_growing = false;     // the body's length is not told
+    bool m_growing = false;  // the body's length is not told
 };

@@ -29,15 +29,13 @@ void Split(const std::string& path, std::string& folder, std::string& name)
     name = cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-} // namespace
+}  // namespace
 
 bool MoveAside(const char* from, const char* to)
 {
-    if (FsMove(from, to, 0))
-        return true;
+    if (FsMove(from, to, 0)) return true;
     const DWORD error = GetLastError();
-    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
-        return false;
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
     return RemoveFile(to) && FsMove(from, to, 0);
 }
 
@@ -51,10 +49,8 @@ std::string CHoldPlaces::Next(const std::string& target)
 
 bool HoldFile(const char* target, const std::string& place)
 {
-    if (MoveAside(target, place.c_str()))
-        return true;
-    if (GetLastError() != ERROR_PATH_NOT_FOUND)
-        return false;
+    if (MoveAside(target, place.c_str())) return true;
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
     // Either may be there already, or be made by another step at once.
     std::string numbered, hold, name;
     Split(place, numbered, name);
@@ -79,8 +75,7 @@ bool IsHoldFolder(const std::string& path)
 {
     std::string parent, name;
     Split(path, parent, name);
-    if (_stricmp(name.c_str(), kHoldName) == 0)
-        return true;
+    if (_stricmp(name.c_str(), kHoldName) == 0) return true;
     std::string folder, holdName;
     Split(parent, folder, holdName);
     return IsNumber(name) && _stricmp(holdName.c_str(), kHoldName) == 0;

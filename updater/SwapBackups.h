@@ -14,8 +14,7 @@
 bool MoveAside(const char* from, const char* to);
 
 // Names the places of the files to delete, in turn.
-class CHoldPlaces
-{
+class CHoldPlaces {
 public:
     static const size_t kHeldPerFolder = 256;
 

@@ -8,16 +8,15 @@
 #include <atomic>
 #include <mutex>
 
-class CSwapGate
-{
+class CSwapGate {
 public:
     // Runs move (a rename of the folder's, true when done): refused
     // (ERROR_OPERATION_ABORTED) once stopped before any move was done. Until
     // the first move is done they run one at a time, so that a stop sees it.
-    template <typename Rename> bool Move(Rename move)
+    template <typename Rename>
+    bool Move(Rename move)
     {
-        if (m_moved)
-            return move();
+        if (m_moved) return move();
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_stopped && !m_moved) {
             SetLastError(ERROR_OPERATION_ABORTED);
@@ -25,8 +24,7 @@ public:
         }
         const bool done = move();
         const DWORD error = GetLastError();
-        if (done)
-            m_moved = true;
+        if (done) m_moved = true;
         SetLastError(error);
         return done;
     }

@@ -42,4 +42,4 @@ public:
     void OnFinalRelease() override { delete static_cast<T2*>(this); }
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -139,4 +139,4 @@ bool SArray<T>::Grow(int n)
     return true;
 }
 
-} // namespace WUI
+}  // namespace WUI

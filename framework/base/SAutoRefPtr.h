@@ -59,4 +59,4 @@ private:
     T* m_p = nullptr;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -61,4 +61,4 @@ protected:
     Map* m_mapNamedObj;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -28,4 +28,4 @@ struct SHashTraits<TStringT<T, Traits>> {
     static bool Equal(const TStringT<T, Traits>& a, const TStringT<T, Traits>& b) { return a == b; }
 };
 
-} // namespace WUI
+}  // namespace WUI

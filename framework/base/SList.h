@@ -62,7 +62,7 @@ public:
     {
         Node* node = m_pNodeHead;
         while (node) {
-            Node* next = node->pNext; // read before the node is destroyed
+            Node* next = node->pNext;  // read before the node is destroyed
             node->data.~T();
             node = next;
         }
@@ -101,7 +101,7 @@ private:
         node->data.~T();
         node->pNext = m_pNodeFree;
         m_pNodeFree = node;
-        if (--m_nCount == 0) FreeBlocks(); // every node is free: no walk needed
+        if (--m_nCount == 0) FreeBlocks();  // every node is free: no walk needed
     }
     void FreeBlocks()
     {
@@ -119,4 +119,4 @@ private:
     int m_nBlockSize = 10;
 };
 
-} // namespace WUI
+}  // namespace WUI

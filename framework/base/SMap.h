@@ -277,4 +277,4 @@ UINT SMap<K, V, KTraits>::PickSize(UINT count) const
     return b;
 }
 
-} // namespace WUI
+}  // namespace WUI

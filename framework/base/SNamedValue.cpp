@@ -6,11 +6,11 @@
 
 namespace WUI {
 
-bool SIntParser::Parse(const wchar_t *text, int &out)
+bool SIntParser::Parse(const wchar_t* text, int& out)
 {
     // Too many digits stop at the largest int instead of overflowing.
     long long v = 0;
-    for (const wchar_t *p = text; p && *p >= L'0' && *p <= L'9'; ++p)
+    for (const wchar_t* p = text; p && *p >= L'0' && *p <= L'9'; ++p)
         v = std::min<long long>(v * 10 + (*p - L'0'), INT_MAX);
     out = static_cast<int>(v);
     return true;
@@ -20,33 +20,29 @@ namespace {
 
 int HexDigit(wchar_t c)
 {
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
     return -1;
 }
 
 // Up to four fields of one or two hex digits after the '#', as many as there
 // are; a sign, space or "0x" ends the fields instead of being read as a number.
-int ReadHexFields(const wchar_t *p, unsigned fields[4])
+int ReadHexFields(const wchar_t* p, unsigned fields[4])
 {
     int n = 0;
     while (n < 4 && HexDigit(*p) >= 0) {
         unsigned v = static_cast<unsigned>(HexDigit(*p++));
-        if (HexDigit(*p) >= 0)
-            v = v * 16 + static_cast<unsigned>(HexDigit(*p++));
+        if (HexDigit(*p) >= 0) v = v * 16 + static_cast<unsigned>(HexDigit(*p++));
         fields[n++] = v;
     }
     return n;
 }
 
-} // namespace
+}  // namespace
 
-bool SColorParser::Parse(const wchar_t *text, COLORREF &out)
+bool SColorParser::Parse(const wchar_t* text, COLORREF& out)
 {
-    if (!text)
-        return false;
+    if (!text) return false;
     SStringW lower(text);
     lower.MakeLower();
     int r = 0, g = 0, b = 0, a = 0xFF;
@@ -60,10 +56,9 @@ bool SColorParser::Parse(const wchar_t *text, COLORREF &out)
     } else if (lower.Left(3) == L"rgb") {
         n = swscanf(lower.c_str(), L"rgb(%d,%d,%d)", &r, &g, &b);
     }
-    if (n != 3 && n != 4)
-        return false;
+    if (n != 3 && n != 4) return false;
     out = static_cast<COLORREF>((a & 0xFF) << 24 | (b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
     return true;
 }
 
-} // namespace WUI
+}  // namespace WUI

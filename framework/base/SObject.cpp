@@ -10,7 +10,7 @@ namespace {
 
 FnTranslateText g_translateHook = nullptr;
 
-} // namespace
+}  // namespace
 
 void SetTranslateTextHook(FnTranslateText hook)
 {
@@ -33,7 +33,7 @@ bool ApplyXmlAttributes(SObject* obj, pugi::xml_node node)
     }
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         if (a == cls || XmlGetMark(a)) continue;
-        if (cls && _wcsicmp(a.name(), L"class") == 0) continue; // applied once
+        if (cls && _wcsicmp(a.name(), L"class") == 0) continue;  // applied once
         obj->SetAttribute(SStringW(a.name()), SStringW(a.value()), TRUE);
     }
     return static_cast<bool>(cls);
@@ -53,4 +53,4 @@ SStringW SObject::TranslateText(const SStringW& text)
     return hook ? hook(text, SStringW()) : text;
 }
 
-} // namespace WUI
+}  // namespace WUI

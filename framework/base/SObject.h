@@ -20,7 +20,11 @@ class SObject {
 public:
     virtual ~SObject() {}
     // True for the class's own name and those of its bases.
-    virtual BOOL IsClass(LPCWSTR name) const { (void)name; return FALSE; }
+    virtual BOOL IsClass(LPCWSTR name) const
+    {
+        (void)name;
+        return FALSE;
+    }
     virtual LPCWSTR GetClassName() const { return nullptr; }
     // Applies "class" first, then every other attribute in document order,
     // then OnInitFinished; FALSE (nothing applied) for an empty node.
@@ -66,65 +70,70 @@ const T* sobj_cast(const SObject* obj)
     return static_cast<const T*>(obj);
 }
 
-} // namespace WUI
+}  // namespace WUI
 
 // Class name of an SObject class; `classname` is its XML tag.
-#define WUI_CLASS_NAME(theClass, baseClass, classname)                              \
-public:                                                                             \
-    static LPCWSTR GetClassNameStatic() { return classname; }                       \
-    BOOL IsClass(LPCWSTR name) const override                                       \
-    {                                                                               \
-        return (name && wcscmp(name, classname) == 0) || baseClass::IsClass(name);  \
-    }                                                                               \
-    LPCWSTR GetClassName() const override { return classname; }
+#define WUI_CLASS_NAME(theClass, baseClass, classname)                             \
+public:                                                                            \
+    static LPCWSTR GetClassNameStatic()                                            \
+    {                                                                              \
+        return classname;                                                          \
+    }                                                                              \
+    BOOL IsClass(LPCWSTR name) const override                                      \
+    {                                                                              \
+        return (name && wcscmp(name, classname) == 0) || baseClass::IsClass(name); \
+    }                                                                              \
+    LPCWSTR GetClassName() const override                                          \
+    {                                                                              \
+        return classname;                                                          \
+    }
 
 // Attribute handler: names compared without case in the order listed, an
 // unmatched name goes to the base class.
-#define WUI_ATTRS_BEGIN()                                                                               \
-public:                                                                                                 \
-    HRESULT SetAttribute(const WUI::SStringW& attrName, const WUI::SStringW& attrValue, BOOL loading) \
-        override                                                                                        \
-    {                                                                                                   \
-        HRESULT attrResult = WUI::kAttrRefused;                                                               \
+#define WUI_ATTRS_BEGIN()                                                                                      \
+public:                                                                                                        \
+    HRESULT SetAttribute(const WUI::SStringW& attrName, const WUI::SStringW& attrValue, BOOL loading) override \
+    {                                                                                                          \
+        HRESULT attrResult = WUI::kAttrRefused;                                                                \
         (void)loading;
 
 // Decimal or "0x" hexadecimal; a value that is no number gives kAttrRefused and
 // leaves the member alone.
-#define WUI_ATTR_INT(name, member, result)                                      \
-    if (_wcsicmp(attrName, name) == 0) {                                        \
-        int parsed = 0;                                                         \
-        if (StrToIntExW(attrValue, STIF_SUPPORT_HEX, &parsed)) {               \
-            member = parsed;                                                    \
-            attrResult = (result);                                              \
-        }                                                                       \
+#define WUI_ATTR_INT(name, member, result)                       \
+    if (_wcsicmp(attrName, name) == 0) {                         \
+        int parsed = 0;                                          \
+        if (StrToIntExW(attrValue, STIF_SUPPORT_HEX, &parsed)) { \
+            member = parsed;                                     \
+            attrResult = (result);                               \
+        }                                                        \
     } else
 
 // A flag read as WUI_ATTR_INT reads a number: any number it takes is taken,
 // and one other than 0 sets the flag.
-#define WUI_ATTR_FLAG(name, member, result)                                     \
-    if (_wcsicmp(attrName, name) == 0) {                                        \
-        int parsed = 0;                                                         \
-        if (StrToIntExW(attrValue, STIF_SUPPORT_HEX, &parsed)) {               \
-            member = parsed != 0;                                               \
-            attrResult = (result);                                              \
-        }                                                                       \
+#define WUI_ATTR_FLAG(name, member, result)                      \
+    if (_wcsicmp(attrName, name) == 0) {                         \
+        int parsed = 0;                                          \
+        if (StrToIntExW(attrValue, STIF_SUPPORT_HEX, &parsed)) { \
+            member = parsed != 0;                                \
+            attrResult = (result);                               \
+        }                                                        \
     } else
 
-#define WUI_ATTR_STRING(name, member, result)                                   \
-    if (_wcsicmp(attrName, name) == 0) {                                        \
-        member = attrValue;                                                     \
-        attrResult = (result);                                                  \
+#define WUI_ATTR_STRING(name, member, result) \
+    if (_wcsicmp(attrName, name) == 0) {      \
+        member = attrValue;                   \
+        attrResult = (result);                \
     } else
 
 // `handler(value, loading)` returns the result.
-#define WUI_ATTR_CUSTOM(name, handler)                                          \
-    if (_wcsicmp(attrName, name) == 0) {                                        \
-        attrResult = handler(attrValue, loading);                               \
+#define WUI_ATTR_CUSTOM(name, handler)            \
+    if (_wcsicmp(attrName, name) == 0) {          \
+        attrResult = handler(attrValue, loading); \
     } else
 
-#define WUI_ATTRS_END(baseClass)                                                \
-    {                                                                           \
-        return baseClass::SetAttribute(attrName, attrValue, loading);           \
-    }                                                                           \
-    return AfterSetAttribute(attrName, attrValue, attrResult);                  \
+#define WUI_ATTRS_END(baseClass)                                      \
+    {                                                                 \
+        return baseClass::SetAttribute(attrName, attrValue, loading); \
+    }                                                                 \
+    return AfterSetAttribute(attrName, attrValue, attrResult);        \
     }

@@ -15,8 +15,7 @@ struct SPlex {
     static SPlex* Create(SPlex*& head, size_t count, size_t elementSize)
     {
         size_t bytes;
-        if (!SizeMul(count, elementSize, &bytes) || !SizeAdd(bytes, sizeof(SPlex), &bytes) ||
-            bytes > 0xFFFFFFFFu)
+        if (!SizeMul(count, elementSize, &bytes) || !SizeAdd(bytes, sizeof(SPlex), &bytes) || bytes > 0xFFFFFFFFu)
             return nullptr;
         SPlex* p = static_cast<SPlex*>(MemAlloc(bytes));
         if (!p) return nullptr;
@@ -36,4 +35,4 @@ struct SPlex {
     }
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -8,7 +8,7 @@ namespace WUI {
 
 BOOL SPropBag::SetKeyValue(LPCWSTR key, LPCWSTR value)
 {
-    if (!key || !*key) return FALSE; // would print as a nameless attribute
+    if (!key || !*key) return FALSE;  // would print as a nameless attribute
     return m_map.SetValue(SStringW(key), SStringW(value)) != nullptr;
 }
 
@@ -36,11 +36,11 @@ BOOL SPropBag::ToXml(SStringW* out) const
     if (!bag) return FALSE;
     for (auto* n = m_map.First(); n; n = m_map.Next(n))
         if (!bag.append_attribute(n->key).set_value(n->value)) return FALSE;
-    std::unique_ptr<xml_writer_buff> writer(new xml_writer_buff); // 40 KB: not on the stack
+    std::unique_ptr<xml_writer_buff> writer(new xml_writer_buff);  // 40 KB: not on the stack
     bag.print(*writer, L"\t", pugi::format_indent, pugi::encoding_utf16);
     if (!writer->ok()) return FALSE;
     *out = writer->buffer();
     return TRUE;
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -35,4 +35,4 @@ private:
     SMap<SStringW, SStringW> m_map;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -29,8 +29,7 @@ class SSingletonMap : public SSingleton<T>, public SCmnMap<V, K, KTraits> {
 public:
     explicit SSingletonMap(typename SCmnMap<V, K, KTraits>::FunOnKeyRemoved onRemoved = nullptr)
         : SCmnMap<V, K, KTraits>(onRemoved)
-    {
-    }
+    {}
 };
 
-} // namespace WUI
+}  // namespace WUI

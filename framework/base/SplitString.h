@@ -21,4 +21,4 @@ int SplitString(const TStringT<T, Traits>& text, T separator, SArray<TStringT<T,
     return out.GetCount();
 }
 
-} // namespace WUI
+}  // namespace WUI

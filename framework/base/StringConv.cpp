@@ -11,8 +11,7 @@ const int kStackUnits = 1024;
 // Runs `convert(out, capacity)` into a stack buffer and, when that is too
 // small, into a heap buffer of the measured size.
 template <class Out, class Convert>
-TStringT<Out, typename std::conditional<sizeof(Out) == 2, wchar_traits, achar_traits>::type>
-Convert2(Convert convert)
+TStringT<Out, typename std::conditional<sizeof(Out) == 2, wchar_traits, achar_traits>::type> Convert2(Convert convert)
 {
     typedef TStringT<Out, typename std::conditional<sizeof(Out) == 2, wchar_traits, achar_traits>::type> Result;
     Out stack[kStackUnits];
@@ -29,7 +28,7 @@ Convert2(Convert convert)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 SStringW StrA2W(const SStringA& text, UINT codePage)
 {
@@ -58,4 +57,4 @@ SStringW StrW2W(const SStringW& text)
     return text;
 }
 
-} // namespace WUI
+}  // namespace WUI

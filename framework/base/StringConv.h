@@ -12,4 +12,4 @@ SStringA StrW2A(const SStringW& text, UINT codePage = CP_ACP);
 SStringA StrA2A(const SStringA& text, UINT fromCodePage, UINT toCodePage);
 SStringW StrW2W(const SStringW& text);
 
-} // namespace WUI
+}  // namespace WUI

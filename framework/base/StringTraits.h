@@ -42,10 +42,7 @@ struct achar_traits {
     }
     static void Lower(char* s) { _strlwr(s); }
     static int Measure(const char* fmt, va_list args) { return _vscprintf(fmt, args); }
-    static int Print(char* buf, size_t n, const char* fmt, va_list args)
-    {
-        return _vsnprintf(buf, n, fmt, args);
-    }
+    static int Print(char* buf, size_t n, const char* fmt, va_list args) { return _vsnprintf(buf, n, fmt, args); }
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -11,28 +11,25 @@ namespace {
 // Libraries linked to load on first use ask this before loading.
 FARPROC WINAPI LoadDelayedFromSystem(unsigned note, PDelayLoadInfo info)
 {
-    if (note != dliNotePreLoadLibrary || !info || !info->szDll)
-        return nullptr;
+    if (note != dliNotePreLoadLibrary || !info || !info->szDll) return nullptr;
     wchar_t name[MAX_PATH] = {};
     for (int i = 0; info->szDll[i]; ++i) {
-        if (i + 1 >= MAX_PATH)
-            return nullptr;
+        if (i + 1 >= MAX_PATH) return nullptr;
         name[i] = static_cast<unsigned char>(info->szDll[i]);
     }
     return reinterpret_cast<FARPROC>(LoadSystemLibrary(name));
 }
 
-} // namespace
+}  // namespace
 
-HMODULE LoadSystemLibrary(const wchar_t *name)
+HMODULE LoadSystemLibrary(const wchar_t* name)
 {
     if (!name || !*name || std::wcspbrk(name, L"\\/:")) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     HMODULE module = ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module || ::GetLastError() != ERROR_INVALID_PARAMETER)
-        return module;
+    if (module || ::GetLastError() != ERROR_INVALID_PARAMETER) return module;
     // A system without the search flags: the full path, with what the
     // library needs looked for beside it first.
     wchar_t path[MAX_PATH] = {};
@@ -51,10 +48,10 @@ bool RestrictLibrarySearchToSystem()
     __pfnDliNotifyHook2 = LoadDelayedFromSystem;
     typedef BOOL(WINAPI * FnSetDefaultDllDirectories)(DWORD);
     HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    FnSetDefaultDllDirectories set = kernel ? reinterpret_cast<FnSetDefaultDllDirectories>(reinterpret_cast<void *>(
+    FnSetDefaultDllDirectories set = kernel ? reinterpret_cast<FnSetDefaultDllDirectories>(reinterpret_cast<void*>(
                                                   ::GetProcAddress(kernel, "SetDefaultDllDirectories")))
                                             : nullptr;
     return set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -10,7 +10,7 @@ namespace WUI {
 // Loads the system library of that bare file name ("riched20.dll") from the
 // system folder; the libraries it needs come from there too. Null, with the
 // system's error, when it is not there or name is empty or holds a path.
-HMODULE LoadSystemLibrary(const wchar_t *name);
+HMODULE LoadSystemLibrary(const wchar_t* name);
 
 // Makes the system folder the only place this process loads libraries from
 // by name, for the rest of its life, and sends the libraries linked to load
@@ -21,4 +21,4 @@ HMODULE LoadSystemLibrary(const wchar_t *name);
 // by name are not.
 bool RestrictLibrarySearchToSystem();
 
-} // namespace WUI
+}  // namespace WUI

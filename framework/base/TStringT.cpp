@@ -11,7 +11,7 @@ struct EmptyBlock {
 };
 const EmptyBlock g_emptyBlock = {{-1, 0, 0}, {0, 0}};
 
-} // namespace
+}  // namespace
 
 TStringData* TStringData::EmptyData()
 {
@@ -21,4 +21,4 @@ TStringData* TStringData::EmptyData()
 template class TStringT<wchar_t, wchar_traits>;
 template class TStringT<char, achar_traits>;
 
-} // namespace WUI
+}  // namespace WUI

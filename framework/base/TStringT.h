@@ -41,8 +41,7 @@ TStringData* TStringData::Allocate(int n, TStringData* old)
 {
     if (n <= 0) return nullptr;
     size_t bytes;
-    if (!SizeMul(static_cast<size_t>(n) + 1, sizeof(T), &bytes) ||
-        !SizeAdd(bytes, sizeof(TStringData), &bytes))
+    if (!SizeMul(static_cast<size_t>(n) + 1, sizeof(T), &bytes) || !SizeAdd(bytes, sizeof(TStringData), &bytes))
         return nullptr;
     TStringData* d = static_cast<TStringData*>(MemRealloc(old, bytes));
     if (!d) return nullptr;
@@ -63,10 +62,7 @@ public:
     TStringT(const T* text) : m_pszData(EmptyChars()) { InitChars(text, Len(text)); }
     // A negative count copies up to the NUL; otherwise exactly `count`
     // characters, embedded NULs included.
-    TStringT(const T* text, int count) : m_pszData(EmptyChars())
-    {
-        InitChars(text, count < 0 ? Len(text) : count);
-    }
+    TStringT(const T* text, int count) : m_pszData(EmptyChars()) { InitChars(text, count < 0 ? Len(text) : count); }
     TStringT(const TStringT& other) : m_pszData(EmptyChars())
     {
         TStringData* d = other.GetData();
@@ -310,7 +306,7 @@ void TStringT<T, Traits>::AssignCopy(const TStringT& other)
 template <class T, class Traits>
 void TStringT<T, Traits>::AssignPsz(const T* text)
 {
-    TStringT temp(text); // `text` may point into this very string
+    TStringT temp(text);  // `text` may point into this very string
     int n = temp.GetLength();
     if (!AllocBeforeWrite(n)) return;
     if (n) memcpy(m_pszData, temp.m_pszData, n * sizeof(T));
@@ -373,7 +369,7 @@ bool TStringT<T, Traits>::ReallocBuffer(int n)
     if (!IsEmptyBuffer() && d->nRefs <= 1) {
         LONG refs = d->nRefs;
         TStringData* resized = TStringData::Allocate<T>(n, d);
-        if (!resized) return false; // the old block is still ours, unchanged
+        if (!resized) return false;  // the old block is still ours, unchanged
         resized->nRefs = refs;
         m_pszData = static_cast<T*>(resized->data());
         return true;
@@ -417,7 +413,7 @@ int TStringT<T, Traits>::CountMatches(const T* oldText, int oldLen) const
     int count = 0;
     const T* p = m_pszData;
     const T* end = m_pszData + GetLength();
-    while (p < end) { // NUL-separated segments
+    while (p < end) {  // NUL-separated segments
         const T* hit;
         while ((hit = Traits::FindSub(p, oldText)) != nullptr) {
             ++count;
@@ -554,7 +550,7 @@ T* TStringT<T, Traits>::GetBuffer(int minLength)
     if (!IsEmptyBuffer() && d->nRefs <= 1 && d->nAllocLength >= minLength) return m_pszData;
     int len = d->nDataLength;
     int cap = len > minLength ? len : minLength;
-    if (cap == 0) return m_pszData; // nothing may be written
+    if (cap == 0) return m_pszData;  // nothing may be written
     TStringData* fresh = TStringData::Allocate<T>(cap, nullptr);
     if (!fresh) return nullptr;
     T* chars = static_cast<T*>(fresh->data());
@@ -599,4 +595,4 @@ typedef TStringT<char, achar_traits> SStringA;
 extern template class TStringT<wchar_t, wchar_traits>;
 extern template class TStringT<char, achar_traits>;
 
-} // namespace WUI
+}  // namespace WUI

@@ -13,4 +13,4 @@ typedef SStringW (*FnTranslateText)(const SStringW& text, const SStringW& contex
 void SetTranslateTextHook(FnTranslateText hook);
 FnTranslateText GetTranslateTextHook();
 
-} // namespace WUI
+}  // namespace WUI

@@ -31,7 +31,7 @@ struct XmlHooks {
     XmlHooks() { pugi::set_memory_management_functions(&MemAlloc, &MemFree); }
 } g_xmlHooks __attribute__((init_priority(101)));
 
-} // namespace
+}  // namespace
 
 void* MemAlloc(size_t size)
 {
@@ -89,4 +89,4 @@ bool SizeAdd(size_t a, size_t b, size_t* result)
     return true;
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -32,4 +32,4 @@ void MemFailAfter(long count);
 bool SizeMul(size_t a, size_t b, size_t* result);
 bool SizeAdd(size_t a, size_t b, size_t* result);
 
-} // namespace WUI
+}  // namespace WUI

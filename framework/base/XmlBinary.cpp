@@ -17,8 +17,7 @@ const size_t kHeaderSize = 16;
 
 bool IsStored(pugi::xml_node_type t)
 {
-    return t == pugi::node_element || t == pugi::node_pcdata || t == pugi::node_cdata ||
-           t == pugi::node_comment;
+    return t == pugi::node_element || t == pugi::node_pcdata || t == pugi::node_cdata || t == pugi::node_comment;
 }
 
 pugi::xml_node FirstStored(pugi::xml_node n)
@@ -70,7 +69,7 @@ private:
     {
         if (!AddString(n.name()) || !AddString(n.value())) return false;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            if (!*a.name()) continue; // nameless attributes are not stored
+            if (!*a.name()) continue;  // nameless attributes are not stored
             if (!AddString(a.name()) || !AddString(a.value())) return false;
         }
         return true;
@@ -107,8 +106,7 @@ private:
     }
     bool CollectStrings()
     {
-        if (!Walk([this](const pugi::xml_node& n) { return CollectNode(n); }, [] { return true; }))
-            return false;
+        if (!Walk([this](const pugi::xml_node& n) { return CollectNode(n); }, [] { return true; })) return false;
         UINT number = 0;
         unsigned long long units = 0;
         for (auto* n = m_strings.First(); n; n = m_strings.Next(n)) {
@@ -162,7 +160,7 @@ private:
         bool any = FirstStored(m_doc.first_child());
         if (!Walk([this](const pugi::xml_node& n) { return WriteNode(n); }, [this] { return PutByte(0); }))
             return false;
-        return any ? true : PutByte(0); // the document's empty children part
+        return any ? true : PutByte(0);  // the document's empty children part
     }
 
     const pugi::xml_document& m_doc;
@@ -274,7 +272,7 @@ private:
     pugi::xml_parse_status ReadRecords(pugi::xml_document& doc)
     {
         if (m_size - m_pos < 1) return pugi::status_bad_doctype;
-        SArray<pugi::xml_node> open; // nodes whose children part is being read
+        SArray<pugi::xml_node> open;  // nodes whose children part is being read
         if (open.Add(doc) < 0) return pugi::status_out_of_memory;
         while (open.GetCount() > 0) {
             unsigned char type;
@@ -299,11 +297,11 @@ private:
     UINT m_count = 0;
     UINT m_units = 0;
     int m_width = 1;
-    long long m_textLeft = 0; // characters the tree may still take, terminators included
+    long long m_textLeft = 0;  // characters the tree may still take, terminators included
     bool m_overspent = false;
 };
 
-} // namespace
+}  // namespace
 
 XmlBinaryBuffer::~XmlBinaryBuffer()
 {
@@ -380,8 +378,8 @@ pugi::xml_parse_status XmlLoadBinary(pugi::xml_document& doc, const wchar_t* pat
 {
     doc.reset();
     if (!path) return pugi::status_io_error;
-    UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr));
+    UniqueHandle file(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size;
     if (!file.Valid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
         static_cast<unsigned long long>(size.QuadPart) > kXmlBinaryMaxFile)
@@ -408,4 +406,4 @@ pugi::xml_parse_status XmlLoadBinary(pugi::xml_document& doc, const char* path)
     return XmlLoadBinary(doc, wide.c_str());
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -53,4 +53,4 @@ const size_t kXmlBinaryMaxFile = 64u << 20;
 // grow a tree a thousand times its size.
 const size_t kXmlBinaryTextPerByte = 32;
 
-} // namespace WUI
+}  // namespace WUI

@@ -11,7 +11,7 @@ bool SameName(const wchar_t* a, const wchar_t* b)
     return b && _wcsicmp(a, b) == 0;
 }
 
-} // namespace
+}  // namespace
 
 pugi::xml_node XmlChildNoCase(const pugi::xml_node& node, const wchar_t* name)
 {
@@ -34,4 +34,4 @@ pugi::xml_node XmlNextSiblingNoCase(const pugi::xml_node& node, const wchar_t* n
     return pugi::xml_node();
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -12,4 +12,4 @@ pugi::xml_node XmlChildNoCase(const pugi::xml_node& node, const wchar_t* name);
 pugi::xml_attribute XmlAttributeNoCase(const pugi::xml_node& node, const wchar_t* name);
 pugi::xml_node XmlNextSiblingNoCase(const pugi::xml_node& node, const wchar_t* name);
 
-} // namespace WUI
+}  // namespace WUI

@@ -25,7 +25,7 @@ int GetMark(const void* key)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 int XmlGetMark(const pugi::xml_node& node)
 {
@@ -63,8 +63,8 @@ XmlMarkScope::~XmlMarkScope()
     AcquireSRWLockExclusive(&g_marksLock);
     SMap<const void*, int>& marks = Marks();
     for (int i = 0; i < m_keys.GetCount(); ++i) marks.RemoveKey(m_keys[i]);
-    if (marks.IsEmpty()) marks.RemoveAll(); // an idle table holds no memory
+    if (marks.IsEmpty()) marks.RemoveAll();  // an idle table holds no memory
     ReleaseSRWLockExclusive(&g_marksLock);
 }
 
-} // namespace WUI
+}  // namespace WUI

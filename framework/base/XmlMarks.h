@@ -32,4 +32,4 @@ private:
     SArray<const void*> m_keys;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -20,4 +20,4 @@ void xml_writer_buff::write(const void* data, size_t size)
     m_buffer[m_size] = 0;
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -26,4 +26,4 @@ private:
     bool m_overflow = false;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -55,8 +55,7 @@ struct MemberAttr {
 // clean number, leaves the member and sets hr to E_FAIL; true. False when
 // the name is not listed.
 template <class T, size_t N>
-bool SetIntAttr(T* obj, const MemberAttr<T, int> (&table)[N], const SStringW& name, const SStringW& value,
-                HRESULT& hr)
+bool SetIntAttr(T* obj, const MemberAttr<T, int> (&table)[N], const SStringW& name, const SStringW& value, HRESULT& hr)
 {
     for (const auto& entry : table) {
         if (_wcsicmp(name, entry.name) != 0) continue;

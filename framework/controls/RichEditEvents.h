@@ -9,10 +9,8 @@ namespace WUI {
 // may set the result the services get back.
 class EventRENotify : public TplEventArgs<EventRENotify> {
 public:
-    EventRENotify(SWindow* sender, int code, LPVOID data)
-        : TplEventArgs<EventRENotify>(sender), iNotify(code), pv(data)
-    {
-    }
+    EventRENotify(SWindow* sender, int code, LPVOID data) : TplEventArgs<EventRENotify>(sender), iNotify(code), pv(data)
+    {}
     int iNotify;
     LPVOID pv;
     HRESULT hr = S_OK;

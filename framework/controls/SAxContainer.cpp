@@ -43,8 +43,8 @@ HRESULT SAxContainer::CreateMoniker(LPOLESTR name, IBindCtx*, IMoniker** out, DW
     return create ? create(nullptr, name, out, URL_MK_UNIFORM) : E_FAIL;
 }
 
-HRESULT SAxContainer::MonikerBindToStorage(IMoniker* moniker, IBindCtx* bc, IBindStatusCallback* callback,
-                                           REFIID iid, void** out)
+HRESULT SAxContainer::MonikerBindToStorage(IMoniker* moniker, IBindCtx* bc, IBindStatusCallback* callback, REFIID iid,
+                                           void** out)
 {
     typedef HRESULT(WINAPI * FnRegister)(IBindCtx*, IBindStatusCallback*, IBindStatusCallback**, DWORD);
     if (!moniker || !out) return E_POINTER;
@@ -117,8 +117,8 @@ HRESULT ActiveXSite::GetWindow(HWND* out)
     return *out ? S_OK : E_FAIL;
 }
 
-HRESULT ActiveXSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos,
-                                      LPRECT clip, LPOLEINPLACEFRAMEINFO info)
+HRESULT ActiveXSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
+                                      LPOLEINPLACEFRAMEINFO info)
 {
     if (!frame || !doc || !pos || !clip || !info) return E_POINTER;
     *frame = nullptr;
@@ -160,8 +160,7 @@ HRESULT ActiveXSite::OnInPlaceActivateEx(BOOL* noRedraw, DWORD flags)
     m_bInPlaceActive = TRUE;
     // Held while the control is active in place; given back on deactivation
     // or at teardown.
-    if (m_control && !m_bRunningLocked && SUCCEEDED(::OleLockRunning(m_control, TRUE, FALSE)))
-        m_bRunningLocked = TRUE;
+    if (m_control && !m_bRunningLocked && SUCCEEDED(::OleLockRunning(m_control, TRUE, FALSE))) m_bRunningLocked = TRUE;
     if (noRedraw) *noRedraw = FALSE;
     if (!(flags & ACTIVATE_WINDOWLESS)) {
         m_bWindowless = FALSE;
@@ -260,8 +259,7 @@ HRESULT SAxContainerImpl::QueryInterface(REFIID iid, void** out)
              IsEqualIID(iid, IID_IOleInPlaceSiteEx) || IsEqualIID(iid, IID_IOleInPlaceSiteWindowless))
         *out = static_cast<IOleInPlaceSiteWindowless*>(this);
     else if (IsEqualIID(iid, IID_IAdviseSink)) *out = static_cast<IAdviseSink*>(this);
-    else if (IsEqualIID(iid, kIidDocHostUIHandler) && m_external)
-        return m_external->QueryInterface(iid, out);
+    else if (IsEqualIID(iid, kIidDocHostUIHandler) && m_external) return m_external->QueryInterface(iid, out);
     if (!*out) return E_NOINTERFACE;
     AddRef();
     return S_OK;
@@ -313,8 +311,7 @@ HRESULT SAxContainerImpl::ActivateAx(const RECT& rect, IStream* stream)
     if (SUCCEEDED(m_control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&init))) && init) {
         hr = stream ? init->Load(stream) : init->InitNew();
         init->Release();
-    } else if (stream &&
-               SUCCEEDED(m_control->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))) &&
+    } else if (stream && SUCCEEDED(m_control->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))) &&
                persist) {
         hr = persist->Load(stream);
         persist->Release();
@@ -330,7 +327,8 @@ HRESULT SAxContainerImpl::ActivateAx(const RECT& rect, IStream* stream)
     const struct {
         const IID* iid;
         int kind;
-    } views[] = {{&IID_IViewObjectEx, kViewObjectEx}, {&IID_IViewObject2, kViewObject2}, {&IID_IViewObject, kViewObject}};
+    } views[] = {
+        {&IID_IViewObjectEx, kViewObjectEx}, {&IID_IViewObject2, kViewObject2}, {&IID_IViewObject, kViewObject}};
     for (const auto& v : views) {
         if (SUCCEEDED(m_control->QueryInterface(*v.iid, reinterpret_cast<void**>(&m_viewObject))) && m_viewObject) {
             m_viewKind = v.kind;
@@ -358,8 +356,7 @@ void SAxContainerImpl::PlaceControl(const RECT& rect)
 void SAxContainerImpl::ShowControlWindow(BOOL show)
 {
     IOleWindow* window = nullptr;
-    if (!m_control || FAILED(m_control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window))) ||
-        !window)
+    if (!m_control || FAILED(m_control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window))) || !window)
         return;
     HWND hwnd = nullptr;
     if (SUCCEEDED(window->GetWindow(&hwnd)) && hwnd && ::IsWindow(hwnd)) {
@@ -376,8 +373,8 @@ BOOL SAxContainerImpl::Draw(HDC dc, const RECT& area)
     RECT overlap;
     if (!dc || !m_bVisible || !m_viewObject || !::IntersectRect(&overlap, &area, &m_rcControl)) return FALSE;
     RECTL bounds = {m_rcControl.left, m_rcControl.top, m_rcControl.right, m_rcControl.bottom};
-    return SUCCEEDED(m_viewObject->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr,
-                                        nullptr, 0));
+    return SUCCEEDED(
+        m_viewObject->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0));
 }
 
 LRESULT SAxContainerImpl::ForwardMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled)

@@ -10,7 +10,7 @@ namespace WUI {
 namespace {
 
 const wchar_t* const kDefaultTitles[7] = {L"日", L"一", L"二", L"三", L"四", L"五", L"六"};
-const wchar_t* const kMonthNames[12] = {L"一", L"二", L"三", L"四",   L"五",   L"六",
+const wchar_t* const kMonthNames[12] = {L"一", L"二", L"三", L"四", L"五",   L"六",
                                         L"七", L"八", L"九", L"十", L"十一", L"十二"};
 const UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 const int kMaxBandHeight = 0x7FFF;

@@ -15,8 +15,7 @@ class EventCalendarSelDay : public TplEventArgs<EventCalendarSelDay> {
 public:
     EventCalendarSelDay(SWindow* sender, WORD oldDay, WORD newDay)
         : TplEventArgs<EventCalendarSelDay>(sender), wOldDay(oldDay), wNewDay(newDay)
-    {
-    }
+    {}
     WORD wOldDay;
     WORD wNewDay;
 };

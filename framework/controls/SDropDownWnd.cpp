@@ -77,8 +77,7 @@ BOOL SDropDownWnd::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
-BOOL SDropDownWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                        DWORD mapId)
+BOOL SDropDownWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     SAutoRefPtr<SWindow> keep(this);
     const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -86,9 +85,7 @@ BOOL SDropDownWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
     case WM_DESTROY:
         if (m_owner) m_owner->OnDestroyDropDown(this);
         break;
-    case WM_ACTIVATE:
-        result = 0;
-        return TRUE;
+    case WM_ACTIVATE: result = 0; return TRUE;
     case WM_KILLFOCUS:
         if (reinterpret_cast<HWND>(wParam) != m_hWnd) EndDropDown(IDCANCEL);
         result = 0;
@@ -97,9 +94,7 @@ BOOL SDropDownWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
         if (!wParam) EndDropDown(IDCANCEL);
         result = 0;
         return TRUE;
-    case WM_MOUSEACTIVATE:
-        result = MA_NOACTIVATEANDEAT;
-        return TRUE;
+    case WM_MOUSEACTIVATE: result = MA_NOACTIVATEANDEAT; return TRUE;
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
             EndDropDown(wParam == VK_RETURN ? IDOK : IDCANCEL);
@@ -125,8 +120,7 @@ BOOL SDropDownWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
         SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
         if (m_exitCode == -1 && m_hWnd && !InClient(pt)) EndDropDown(IDCANCEL);
         return TRUE;
-    default:
-        break;
+    default: break;
     }
     return SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
 }
@@ -136,9 +130,9 @@ BOOL SDropDownWnd_ComboBox::PreTranslateMessage(MSG* msg)
     if (!m_hWnd) return FALSE;
     SAutoRefPtr<SWindow> keep(this);
     SDropDownWnd::PreTranslateMessage(msg);
-    const bool key = (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) &&
-                     (msg->wParam == VK_UP || msg->wParam == VK_DOWN || msg->wParam == VK_RETURN ||
-                      msg->wParam == VK_ESCAPE);
+    const bool key =
+        (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) &&
+        (msg->wParam == VK_UP || msg->wParam == VK_DOWN || msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
     if (!key && msg->message != WM_MOUSEWHEEL) return FALSE;
     if (m_hWnd) ::SendMessageW(m_hWnd, msg->message, msg->wParam, msg->lParam);
     return TRUE;

@@ -53,8 +53,7 @@ public:
     // Activation changes of the application reach the window; mouse moves
     // set the cursor over it. Consumes nothing.
     BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
 protected:
     // The window is gone: the window's reference goes.

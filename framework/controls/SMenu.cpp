@@ -82,9 +82,7 @@ SMenu::SMenu(const SMenu& other) : m_hMenu(other.m_hMenu), m_attr(other.m_attr)
     if (m_hMenu) m_pParent = other.Root();
 }
 
-SMenu::SMenu(HMENU menu, SMenu* parent, const SMenuAttr& attr) : m_hMenu(menu), m_attr(attr), m_pParent(parent)
-{
-}
+SMenu::SMenu(HMENU menu, SMenu* parent, const SMenuAttr& attr) : m_hMenu(menu), m_attr(attr), m_pParent(parent) {}
 
 SMenu::~SMenu()
 {
@@ -173,8 +171,7 @@ bool SMenu::AppendItem(HMENU menu, pugi::xml_node node, int depth, int& budget)
     SApplication* app = SApplication::GetSingletonPtr();
     if (app) text = app->GetString(text);
     text = TranslateIn(m_attr.TranslateText(text), m_attr.m_strTrCtx);
-    std::unique_ptr<SMenuItemData> data =
-        NewRecord(menu, text, IntAttr(node, L"icon", -1, -1, kMaxIconIndex));
+    std::unique_ptr<SMenuItemData> data = NewRecord(menu, text, IntAttr(node, L"icon", -1, -1, kMaxIconIndex));
     if (!data) return false;
 
     UINT flags = MF_OWNERDRAW;
@@ -210,8 +207,8 @@ BOOL SMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCWSTR text, int
 BOOL SMenu::InsertMenu(UINT position, UINT flags, SMenu& subMenu, LPCWSTR text, int icon)
 {
     if (subMenu.m_pParent || !::IsMenu(subMenu.m_hMenu) || Root() == &subMenu) return FALSE;
-    return InsertItem(position, (flags & ~MF_SEPARATOR) | MF_POPUP,
-                      reinterpret_cast<UINT_PTR>(subMenu.m_hMenu), text, icon, &subMenu);
+    return InsertItem(position, (flags & ~MF_SEPARATOR) | MF_POPUP, reinterpret_cast<UINT_PTR>(subMenu.m_hMenu), text,
+                      icon, &subMenu);
 }
 
 BOOL SMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, LPCWSTR text, int icon, SMenu* subMenu)

@@ -15,8 +15,8 @@ struct SMenuItemData {
     UINT_PTR nId = 0;       // command id, or the sub-menu's handle
     int iIcon = -1;         // state of the icon skin; -1 none
     SStringW strText;
-    wchar_t vHotKey = 0;    // lower-cased mnemonic; 0 none
-    bool bRadio = false;    // checked, it shows the radio mark
+    wchar_t vHotKey = 0;  // lower-cased mnemonic; 0 none
+    bool bRadio = false;  // checked, it shows the radio mark
 };
 
 // ch lower-cased by the system's rules, as mnemonics are compared.

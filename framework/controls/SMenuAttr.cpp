@@ -36,8 +36,7 @@ SMenuAttr::SMenuAttr()
       m_crTxtNormal(OpaqueSysColor(COLOR_MENUTEXT)),
       m_crTxtSel(OpaqueSysColor(COLOR_HIGHLIGHTTEXT)),
       m_crTxtGray(OpaqueSysColor(COLOR_GRAYTEXT))
-{
-}
+{}
 
 HRESULT SMenuAttr::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
 {

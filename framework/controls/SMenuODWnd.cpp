@@ -47,9 +47,7 @@ private:
 
 }  // namespace
 
-SMenuODWnd::SMenuODWnd(HWND owner, const SMenuAttr& attr) : SMenuAttr(attr), m_hOwner(owner)
-{
-}
+SMenuODWnd::SMenuODWnd(HWND owner, const SMenuAttr& attr) : SMenuAttr(attr), m_hOwner(owner) {}
 
 BOOL SMenuODWnd::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
@@ -61,8 +59,7 @@ BOOL SMenuODWnd::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
         ::SendMessageW(m_hOwner, msg, wParam, lParam);
         result = 0;
         return TRUE;
-    default:
-        break;
+    default: break;
     }
     if (ProcessOwnerDrawMessage(msg, wParam, lParam, result)) return TRUE;
     BOOL handled = FALSE;
@@ -95,8 +92,7 @@ void SMenuODWnd::MeasureItem(LPMEASUREITEMSTRUCT mis)
     int height = m_nItemHei;
     if (height == 0) {
         // Without an item skin the item fits its icon and its text.
-        height = m_pItemSkin ? m_pItemSkin->GetSkinSize().cy
-                             : std::max<int>(m_szIcon.cy, text.cy) + 2 * m_nIconMargin;
+        height = m_pItemSkin ? m_pItemSkin->GetSkinSize().cy : std::max<int>(m_szIcon.cy, text.cy) + 2 * m_nIconMargin;
     }
     int width = m_szIcon.cx + 2 * m_nIconMargin + text.cx + 2 * m_nTextMargin;
     if (m_nMaxWidth != -1 && m_nMaxWidth < width) width = m_nMaxWidth;
@@ -117,8 +113,7 @@ void SMenuODWnd::DrawItem(LPDRAWITEMSTRUCT dis)
     rt->FillSolidRect(&box, ::GetSysColor(COLOR_MENU) | 0xFF000000);
     if (const auto* data = reinterpret_cast<const SMenuItemData*>(dis->itemData))
         DrawMenuItem(rt, box, *data, dis->itemState);
-    else if (m_pSepSkin)
-        m_pSepSkin->Draw(rt, &box, kSkinStateNormal);
+    else if (m_pSepSkin) m_pSepSkin->Draw(rt, &box, kSkinStateNormal);
     HDC dc = rt->GetDC(0);
     ::BitBlt(dis->hDC, rc.left, rc.top, width, height, dc, 0, 0, SRCCOPY);
     rt->ReleaseDC(dc);
@@ -129,10 +124,8 @@ void SMenuODWnd::DrawMenuItem(IRenderTarget* rt, const RECT& box, const SMenuIte
     const bool selected = (state & ODS_SELECTED) != 0;
     const bool grey = (state & ODS_GRAYED) != 0;
     const bool checked = (state & ODS_CHECKED) != 0;
-    if (m_pItemSkin)
-        m_pItemSkin->Draw(rt, &box, selected ? kSkinStateHover : kSkinStateNormal);
-    else if (selected)
-        rt->FillSolidRect(&box, ::GetSysColor(COLOR_HIGHLIGHT) | 0xFF000000);
+    if (m_pItemSkin) m_pItemSkin->Draw(rt, &box, selected ? kSkinStateHover : kSkinStateNormal);
+    else if (selected) rt->FillSolidRect(&box, ::GetSysColor(COLOR_HIGHLIGHT) | 0xFF000000);
 
     RECT icon;
     icon.left = m_nIconMargin;

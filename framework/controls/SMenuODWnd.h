@@ -16,8 +16,7 @@ class SMenuODWnd : public CSimpleWnd, public SOwnerDraw<SMenuODWnd>, public SMen
 public:
     SMenuODWnd(HWND owner, const SMenuAttr& attr);
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     // Draws the item into dis->hDC at dis->rcItem; nothing without a render factory.
     void DrawItem(LPDRAWITEMSTRUCT dis);

@@ -34,8 +34,7 @@ public:
 
     // Commands of elements 1 to 7 end the box with that id.
     BOOL OnFireEvent(EventArgs& args) override;
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
 private:
     // Builds the box from the template; false when it lacks what the box needs.

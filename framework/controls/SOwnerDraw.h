@@ -28,18 +28,13 @@ public:
             result = 1;
             return TRUE;
         case WM_DELETEITEM:
-        case WM_DELETEITEM + CSimpleWnd::kReflectedOffset:
-            result = 1;
-            return TRUE;
+        case WM_DELETEITEM + CSimpleWnd::kReflectedOffset: result = 1; return TRUE;
         case WM_COMPAREITEM:
-        case WM_COMPAREITEM + CSimpleWnd::kReflectedOffset:
-            result = 0;
-            return TRUE;
+        case WM_COMPAREITEM + CSimpleWnd::kReflectedOffset: result = 0; return TRUE;
         case WM_MENUCHAR:
             result = self->OnMenuChar(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
     }
 

@@ -156,10 +156,10 @@ private:
     int m_nScrollSpeed = 10;
     DWORD m_dwUpdateTime = 0;
 
-    BarPart m_hit;      // under the mouse
-    BarPart m_pressed;  // held down with the left button
-    SbDrag m_drag;                 // of the pressed bar's thumb
-    POINT m_ptLast = {0, 0};       // the mouse's last point on the bars
+    BarPart m_hit;            // under the mouse
+    BarPart m_pressed;        // held down with the left button
+    SbDrag m_drag;            // of the pressed bar's thumb
+    POINT m_ptLast = {0, 0};  // the mouse's last point on the bars
 };
 
 }  // namespace WUI

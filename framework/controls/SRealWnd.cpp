@@ -38,13 +38,9 @@ BOOL SRealWnd::ProcessSwndMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
         SWindow::ProcessSwndMessage(msg, wParam, lParam, result);
         OnResize();
         break;
-    case WM_DESTROY:
-        OnDestroyRealWnd();
-        return SWindow::ProcessSwndMessage(msg, wParam, lParam, result);
-    case WM_PAINT:
-        break;  // the native window paints itself
-    default:
-        return SWindow::ProcessSwndMessage(msg, wParam, lParam, result);
+    case WM_DESTROY: OnDestroyRealWnd(); return SWindow::ProcessSwndMessage(msg, wParam, lParam, result);
+    case WM_PAINT: break;  // the native window paints itself
+    default: return SWindow::ProcessSwndMessage(msg, wParam, lParam, result);
     }
     result = 0;
     return TRUE;

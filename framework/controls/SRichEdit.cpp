@@ -463,8 +463,8 @@ void SRichEdit::OnREPaint(IRenderTarget* rt)
             TxCall call(this);
             // GDI text leaves alpha 0 behind: what lay beneath keeps its alpha.
             DibAlphaKeeper keepAlpha(dc, client);
-            services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dc, nullptr, &bounds, nullptr, &update, nullptr,
-                             0, TXTVIEW_ACTIVE);
+            services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dc, nullptr, &bounds, nullptr, &update, nullptr, 0,
+                             TXTVIEW_ACTIVE);
         }
         ::SetGraphicsMode(dc, oldMode);
         rt->ReleaseDC(dc);

@@ -216,8 +216,8 @@ protected:
     DWORD m_fOptions = kOptAutoWordSel | kOptRich | kOptSaveSel | kOptVCenter;
     SStringW m_strRtf;  // "rtf" while loading
     STextHost* m_pTxtHost = nullptr;
-    int m_nTxCalls = 0;                  // calls into the services under way
-    bool m_bHostReleasePending = false;  // destroyed during one of them
+    int m_nTxCalls = 0;                   // calls into the services under way
+    bool m_bHostReleasePending = false;   // destroyed during one of them
     IDropTarget* m_dropTarget = nullptr;  // registered with the container
 };
 

@@ -36,8 +36,8 @@ HRESULT SScrollBar::SetAttribute(const SStringW& name, const SStringW& value, BO
         LPCWSTR name;
         int low, high;
     } kInts[] = {
-        {L"arrowSize", -1, kMaxArrowSize}, {L"min", INT_MIN, INT_MAX},  {L"max", INT_MIN, INT_MAX},
-        {L"value", INT_MIN, INT_MAX},      {L"page", 0, INT_MAX},        {L"vertical", INT_MIN, INT_MAX},
+        {L"arrowSize", -1, kMaxArrowSize}, {L"min", INT_MIN, INT_MAX}, {L"max", INT_MIN, INT_MAX},
+        {L"value", INT_MIN, INT_MAX},      {L"page", 0, INT_MAX},      {L"vertical", INT_MIN, INT_MAX},
     };
     for (int i = 0; i < int(sizeof kInts / sizeof kInts[0]); ++i) {
         if (_wcsicmp(name, kInts[i].name) != 0) continue;

@@ -19,13 +19,13 @@ const int kSbMinThumb = 18;
 // Rectangles of one bar's parts. All are empty for a range whose max lies
 // below its min, and the rail and thumb are empty when the arrows fill the bar.
 struct SbParts {
-    RECT lineUp;    // part SB_LINEUP (left arrow of a horizontal bar)
-    RECT lineDown;  // SB_LINEDOWN
-    RECT pageUp;    // SB_PAGEUP: the rail before the thumb
-    RECT pageDown;  // SB_PAGEDOWN: the rail after it
-    RECT thumb;     // SB_THUMBTRACK
-    RECT rail;      // between the arrows
-    int freeLength; // rail length less thumb length: how far the thumb travels
+    RECT lineUp;     // part SB_LINEUP (left arrow of a horizontal bar)
+    RECT lineDown;   // SB_LINEDOWN
+    RECT pageUp;     // SB_PAGEUP: the rail before the thumb
+    RECT pageDown;   // SB_PAGEDOWN: the rail after it
+    RECT thumb;      // SB_THUMBTRACK
+    RECT rail;       // between the arrows
+    int freeLength;  // rail length less thumb length: how far the thumb travels
 
     // The rectangle of a part code; empty for other codes.
     RECT Part(int part) const;

@@ -91,8 +91,7 @@ RECT SSliderBar::GetPartRect(int part) const
     case kPartBkgnd:
         if (m_bThumbInRail) from = 0, to = length;
         break;
-    default:
-        break;
+    default: break;
     }
     const int bkgnd = Across(GetBkgndSkin(), vertical);
     const int thick = part == kPartThumb ? std::max<int>(bkgnd, thumb.cy) : bkgnd;

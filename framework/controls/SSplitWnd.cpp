@@ -286,8 +286,8 @@ void SSplitWnd::PlacePanes(const RECT& rect, const std::vector<PaneSize>& record
     for (const auto& pane : m_panes) {
         if (!Shown(pane)) continue;
         const int size = records[PriorityIndex(pane)].actual;
-        const RECT rc = m_bVertical ? RECT{pos, rect.top, pos + size, rect.bottom}
-                                    : RECT{rect.left, pos, rect.right, pos + size};
+        const RECT rc =
+            m_bVertical ? RECT{pos, rect.top, pos + size, rect.bottom} : RECT{rect.left, pos, rect.right, pos + size};
         placed.push_back(Placed{pane, rc});
         pos += size + m_nSepSize;
     }
@@ -380,8 +380,7 @@ void SSplitWnd::DragSeparator(int sep, int delta)
     const int giver = delta < 1 ? 0 : 1;
     const int taker = 1 - giver;
     const long long wanted = delta < 1 ? -static_cast<long long>(delta) : delta;
-    const int g = static_cast<int>(
-        std::min({wanted, RoomOf(records[taker]).grow, RoomOf(records[giver]).shrink}));
+    const int g = static_cast<int>(std::min({wanted, RoomOf(records[taker]).grow, RoomOf(records[giver]).shrink}));
     if (g == 0) return;
 
     PaneSize& gives = records[giver][0];

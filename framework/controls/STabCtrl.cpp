@@ -59,7 +59,7 @@ HRESULT STabCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOOL
         int* field;
     } const fields[] = {
         {L"tabWidth", &m_nTabWidth}, {L"tabHeight", &m_nTabHeight}, {L"icon-x", &m_nIconX},
-        {L"icon-y", &m_nIconY},   {L"text-x", &m_nTextX},    {L"text-y", &m_nTextY},
+        {L"icon-y", &m_nIconY},      {L"text-x", &m_nTextX},        {L"text-y", &m_nTextY},
     };
     for (const IntField& f : fields) {
         if (_wcsicmp(name, f.name) != 0) continue;
@@ -346,7 +346,8 @@ BOOL STabCtrl::GetItemRect(int index, RECT& rect) const
     if (index < 0 || index >= m_pages.GetCount()) return FALSE;
     const RECT title = GetTitleRect();
     RECT rc = {title.left, title.top, title.left + m_nTabWidth, title.top + m_nTabHeight};
-    if (m_nTabAlign == AlignLeft || m_nTabAlign == AlignRight) ::OffsetRect(&rc, 0, index * (m_nTabInterSize + m_nTabHeight) + m_nTabPos);
+    if (m_nTabAlign == AlignLeft || m_nTabAlign == AlignRight)
+        ::OffsetRect(&rc, 0, index * (m_nTabInterSize + m_nTabHeight) + m_nTabPos);
     else ::OffsetRect(&rc, index * (m_nTabInterSize + m_nTabWidth) + m_nTabPos, 0);
     if (!::IntersectRect(&rect, &rc, &title)) ::SetRectEmpty(&rect);
     return TRUE;

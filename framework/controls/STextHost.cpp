@@ -44,8 +44,7 @@ BOOL STextHost::Init()
     if (!helper) return FALSE;
     const ULONG before = m_cRef;
     IUnknown* unknown = nullptr;
-    if (FAILED(helper->CreateTextServices(nullptr, static_cast<ITextHost*>(this), &unknown)) || !unknown)
-        return FALSE;
+    if (FAILED(helper->CreateTextServices(nullptr, static_cast<ITextHost*>(this), &unknown)) || !unknown) return FALSE;
     // References the services took on the host do not keep it alive: the
     // element ends both, services first.
     if (m_cRef > before) m_cRef = before;
@@ -110,8 +109,8 @@ WINBOOL STextHost::TxShowScrollBar(INT bar, WINBOOL show)
     const int mask = BarMask(bar);
     const bool shown = (mask & SSB_HORZ ? m_owner->HasScrollBar(FALSE) : true) &&
                        (mask & SSB_VERT ? m_owner->HasScrollBar(TRUE) : true);
-    const bool hidden = !(mask & SSB_HORZ && m_owner->HasScrollBar(FALSE)) &&
-                        !(mask & SSB_VERT && m_owner->HasScrollBar(TRUE));
+    const bool hidden =
+        !(mask & SSB_HORZ && m_owner->HasScrollBar(FALSE)) && !(mask & SSB_VERT && m_owner->HasScrollBar(TRUE));
     if (show ? shown : hidden) return TRUE;
     m_owner->ShowScrollBar(BarMask(bar), show);
     return TRUE;

@@ -11,8 +11,7 @@ class EventScroll : public TplEventArgs<EventScroll> {
 public:
     EventScroll(SWindow* sender, int scrollCode, int position, BOOL isVertical)
         : TplEventArgs<EventScroll>(sender), nSbCode(scrollCode), nPos(position), bVertical(isVertical)
-    {
-    }
+    {}
     int nSbCode;
     int nPos;
     BOOL bVertical;
@@ -22,8 +21,7 @@ class EventScrollViewOriginChanged : public TplEventArgs<EventScrollViewOriginCh
 public:
     EventScrollViewOriginChanged(SWindow* sender, POINT oldOrigin, POINT newOrigin)
         : TplEventArgs<EventScrollViewOriginChanged>(sender), ptOldOrigin(oldOrigin), ptNewOrigin(newOrigin)
-    {
-    }
+    {}
     POINT ptOldOrigin;
     POINT ptNewOrigin;
 };
@@ -32,8 +30,7 @@ class EventScrollViewSizeChanged : public TplEventArgs<EventScrollViewSizeChange
 public:
     EventScrollViewSizeChanged(SWindow* sender, SIZE oldSize, SIZE newSize)
         : TplEventArgs<EventScrollViewSizeChanged>(sender), szOldViewSize(oldSize), szNewViewSize(newSize)
-    {
-    }
+    {}
     SIZE szOldViewSize;
     SIZE szNewViewSize;
 };

@@ -11,8 +11,7 @@ class EventTabSelChanging : public TplEventArgs<EventTabSelChanging> {
 public:
     EventTabSelChanging(SWindow* sender, int oldSel, int newSel)
         : TplEventArgs<EventTabSelChanging>(sender), iOldSel(oldSel), iNewSel(newSel)
-    {
-    }
+    {}
     int iOldSel;
     int iNewSel;
     BOOL bCancel = FALSE;
@@ -22,8 +21,7 @@ class EventTabSelChanged : public TplEventArgs<EventTabSelChanged> {
 public:
     EventTabSelChanged(SWindow* sender, int oldSel, int newSel)
         : TplEventArgs<EventTabSelChanged>(sender), iOldSel(oldSel), iNewSel(newSel)
-    {
-    }
+    {}
     int iOldSel;
     int iNewSel;
 };

@@ -13,15 +13,15 @@ struct KeyWord {
 
 // Named keys of the text form, in the case ParseAccelKey reads them.
 const KeyWord kKeyWords[] = {
-    {L"esc", VK_ESCAPE},   {L"enter", VK_RETURN}, {L"up", VK_UP},         {L"down", VK_DOWN},
-    {L"left", VK_LEFT},    {L"right", VK_RIGHT},  {L"home", VK_HOME},     {L"end", VK_END},
+    {L"esc", VK_ESCAPE},   {L"enter", VK_RETURN},  {L"up", VK_UP},         {L"down", VK_DOWN},
+    {L"left", VK_LEFT},    {L"right", VK_RIGHT},   {L"home", VK_HOME},     {L"end", VK_END},
     {L"pageup", VK_PRIOR}, {L"pagedown", VK_NEXT}, {L"insert", VK_INSERT},
 };
 
 // Names GetKeyName gives; the parser reads them back through kKeyWords.
 const KeyWord kKeyNames[] = {
-    {L"Enter", VK_RETURN}, {L"ESC", VK_ESCAPE}, {L"PageUp", VK_PRIOR}, {L"PageDown", VK_NEXT},
-    {L"End", VK_END},      {L"Home", VK_HOME},  {L"Left", VK_LEFT},    {L"Up", VK_UP},
+    {L"Enter", VK_RETURN}, {L"ESC", VK_ESCAPE}, {L"PageUp", VK_PRIOR},  {L"PageDown", VK_NEXT},
+    {L"End", VK_END},      {L"Home", VK_HOME},  {L"Left", VK_LEFT},     {L"Up", VK_UP},
     {L"Right", VK_RIGHT},  {L"Down", VK_DOWN},  {L"Insert", VK_INSERT},
 };
 
@@ -31,7 +31,7 @@ struct PunctKey {
     WORD key;
 };
 const PunctKey kPunctKeys[] = {
-    {L',', 188}, {L'-', 189}, {L'.', 190}, {L'/', 191}, {L';', 186}, {L'=', 187},
+    {L',', 188}, {L'-', 189},  {L'.', 190}, {L'/', 191}, {L';', 186},  {L'=', 187},
     {L'[', 219}, {L'\\', 220}, {L']', 221}, {L'`', 192}, {L'\'', 222},
 };
 
@@ -110,8 +110,7 @@ int PieceLength(const wchar_t* text)
 CAccelerator::CAccelerator(UINT key, bool ctrl, bool alt, bool shift)
     : m_wModifier(static_cast<WORD>((alt ? kAccelAlt : 0) | (ctrl ? kAccelCtrl : 0) | (shift ? kAccelShift : 0))),
       m_wVK(static_cast<WORD>(key))
-{
-}
+{}
 
 CAccelerator::CAccelerator(DWORD packed) : m_wModifier(HIWORD(packed)), m_wVK(LOWORD(packed)) {}
 

@@ -22,8 +22,7 @@ public:
     // The drag window, or null.
     static CDragWnd* GetCurrent() { return s_current; }
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
 private:
     CDragWnd() = default;

@@ -21,7 +21,8 @@ SWindow* FocusSearch::FindNextFocusable(SWindow* start, bool reverse)
     m_skipGroup = start && start->JoinsSiblingGroup() ? start->GetParent() : nullptr;
     SWindow* found;
     if (!reverse) {
-        found = start ? FindNext(start, false, true, true) : FindNext(m_root->GetWindow(GSW_FIRSTCHILD), true, true, true);
+        found =
+            start ? FindNext(start, false, true, true) : FindNext(m_root->GetWindow(GSW_FIRSTCHILD), true, true, true);
     } else if (start) {
         found = FindPrevious(start, false, true, !IsFocusableElement(start));
     } else {

@@ -7,8 +7,8 @@ namespace WUI {
 class CMessageMap {
 public:
     // Non-zero when the message was handled; the framework's maps handle map 0 only.
-    virtual BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                      LRESULT &result, DWORD mapId) = 0;
+    virtual BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                      DWORD mapId) = 0;
 
 protected:
     ~CMessageMap() = default;
@@ -19,18 +19,16 @@ protected:
 class CSimpleWnd : public CMessageMap {
 public:
     explicit CSimpleWnd(HWND hWnd = nullptr);
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     virtual ~CSimpleWnd();
-    CSimpleWnd(const CSimpleWnd &) = delete;
-    CSimpleWnd &operator=(const CSimpleWnd &) = delete;
+    CSimpleWnd(const CSimpleWnd&) = delete;
+    CSimpleWnd& operator=(const CSimpleWnd&) = delete;
 
     // Creates the window in the framework's class; null on failure (no thunk kept),
     // also when there is no support object or this object has a window already.
     // A window that dies inside the call (WM_CREATE answered -1) leaves the
     // object unattached and its caller's: FreeThunk does not run for it.
-    HWND Create(LPCWSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy, HWND parent,
-                LPVOID param);
+    HWND Create(LPCWSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy, HWND parent, LPVOID param);
     // Routes an existing window's messages here; 0 when that fails (window untouched).
     BOOL SubclassWindow(HWND hWnd);
     // Gives the window its previous procedure back and returns it; 0 when the
@@ -71,14 +69,13 @@ public:
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
     // Sends a child's notification on to the parent window unchanged.
-    LRESULT ForwardNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL &handled);
+    LRESULT ForwardNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     // What a parent adds to a child's notification it sends back to the child.
     static constexpr UINT kReflectedOffset = 0x2000;
     // Sends a child's notification back to the child as msg + kReflectedOffset.
-    LRESULT ReflectNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL &handled);
+    LRESULT ReflectNotifications(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     // Default answer of a control to a reflected notification; false for other messages.
-    static BOOL DefaultReflectionHandler(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                         LRESULT &result);
+    static BOOL DefaultReflectionHandler(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     HWND m_hWnd;
 
@@ -88,8 +85,8 @@ public:
     static LRESULT CALLBACK WindowProc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam);
 
     enum { kThunkSize = 13 };
-    const void *GetThunk() const { return m_thunk; }
-    const MSG *GetCurrentMessage() const { return m_dispatch ? &m_dispatch->msg : nullptr; }
+    const void* GetThunk() const { return m_thunk; }
+    const MSG* GetCurrentMessage() const { return m_dispatch ? &m_dispatch->msg : nullptr; }
 
 protected:
     // Runs after the last message of the window; the base frees the thunk.
@@ -99,7 +96,7 @@ private:
     // One message being dispatched to the object, on the static procedure's stack.
     struct Dispatch {
         MSG msg;
-        Dispatch *outer;  // the dispatch this one runs inside, if any
+        Dispatch* outer;  // the dispatch this one runs inside, if any
         bool detached;    // the object let the window go meanwhile (or is gone)
     };
 
@@ -114,11 +111,11 @@ private:
     static LRESULT CALLBACK OrphanProc(HWND record, UINT msg, WPARAM wParam, LPARAM lParam);
     static HWND ReflectTarget(UINT msg, WPARAM wParam, LPARAM lParam, HWND hWnd);
 
-    Dispatch *m_dispatch; // the innermost message being dispatched
+    Dispatch* m_dispatch;  // the innermost message being dispatched
     BOOL m_destroyed;
-    BOOL m_creating; // inside Create: the final step waits for it
-    unsigned char *m_thunk;
+    BOOL m_creating;  // inside Create: the final step waits for it
+    unsigned char* m_thunk;
     WNDPROC m_prevProc;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -3,15 +3,13 @@
 
 namespace WUI {
 
-CSimpleWndHelper *CSimpleWndHelper::s_instance = nullptr;
+CSimpleWndHelper* CSimpleWndHelper::s_instance = nullptr;
 
-CSimpleWndHelper *CSimpleWndHelper::Create(HINSTANCE instance, LPCWSTR className)
+CSimpleWndHelper* CSimpleWndHelper::Create(HINSTANCE instance, LPCWSTR className)
 {
-    if (s_instance || !className)
-        return nullptr;
+    if (s_instance || !className) return nullptr;
     HANDLE heap = HeapCreate(HEAP_CREATE_ENABLE_EXECUTE, 0, 0);
-    if (!heap)
-        return nullptr;
+    if (!heap) return nullptr;
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -31,22 +29,20 @@ CSimpleWndHelper *CSimpleWndHelper::Create(HINSTANCE instance, LPCWSTR className
 
 CSimpleWndHelper::CSimpleWndHelper(HINSTANCE instance, HANDLE heap, ATOM atom)
     : m_heap(heap), m_atom(atom), m_instance(instance)
-{
-}
+{}
 
 CSimpleWndHelper::~CSimpleWndHelper()
 {
     HeapDestroy(m_heap);
     UnregisterClassW(reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(m_atom)), m_instance);
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_instance == this) s_instance = nullptr;
 }
 
-CSimpleWnd *CSimpleWndHelper::TakeCreating()
+CSimpleWnd* CSimpleWndHelper::TakeCreating()
 {
-    CSimpleWnd *wnd = m_creating;
+    CSimpleWnd* wnd = m_creating;
     m_creating = nullptr;
     return wnd;
 }
 
-} // namespace WUI
+}  // namespace WUI

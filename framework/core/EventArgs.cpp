@@ -6,8 +6,7 @@ namespace WUI {
 
 EventArgs::EventArgs(SWindow* from)
     : idFrom(from ? from->GetID() : 0), nameFrom(from ? from->GetName() : L""), sender(from)
-{
-}
+{}
 
 const EventTableEntry* GetEventTable(int* count)
 {

@@ -13,61 +13,61 @@ class SWindow;
 
 // (class, id, name). The spellings "on_conext_menu" and "on_itemparem_rclick"
 // are those layouts bind handlers by; they must stay as they are.
-#define WUI_EVENT_TABLE(X)                                                      \
-    X(EventInit, 8000, L"on_init")                                              \
-    X(EventExit, 8001, L"on_exit")                                              \
-    X(EventTimer, 8002, L"on_timer")                                            \
-    X(EventSetFocus, 8100, L"on_set_focus")                                     \
-    X(EventKillFocus, 8101, L"on_kill_focus")                                   \
-    X(EventSwndCreate, 8102, L"on_create")                                      \
-    X(EventSwndDestroy, 8103, L"on_destroy")                                    \
-    X(EventSwndSize, 8104, L"on_size")                                          \
-    X(EventSwndVisibleChanged, 8105, L"on_visible_changed")                     \
-    X(EventSwndStateChanged, 8106, L"on_state_changed")                         \
-    X(EventSwndMouseHover, 9000, L"on_mouse_hover")                             \
-    X(EventSwndMouseLeave, 9001, L"on_mouse_leave")                             \
-    X(EventCmd, 10000, L"on_command")                                           \
-    X(EventCtxMenu, 10001, L"on_conext_menu")                                   \
-    X(EventScrollViewOriginChanged, 10002, L"on_scrollview_origin_changed")     \
-    X(EventScrollViewSizeChanged, 10003, L"on_scrollview_size_changed")         \
-    X(EventScroll, 10004, L"on_scroll")                                         \
-    X(EventOfPanel, 10006, L"on_event_of_panel")                                \
-    X(EventItemPanelClick, 10007, L"on_itempanel_click")                        \
-    X(EventItemPanelDbclick, 10008, L"on_itempanel_dbclick")                    \
-    X(EventItemPanelRclick, 10009, L"on_itemparem_rclick")                      \
-    X(EventItemPanelHover, 10010, L"on_itempanel_hover")                        \
-    X(EventItemPanelLeave, 10011, L"on_itempanel_leave")                        \
-    X(EventTabSelChanging, 11000, L"on_tab_sel_changing")                       \
-    X(EventTabSelChanged, 11001, L"on_tab_sel_changed")                         \
-    X(EventTabItemHover, 11002, L"on_tab_item_hover")                           \
-    X(EventTabItemLeave, 11003, L"on_tab_item_leave")                           \
-    X(EventLBSelChanging, 12000, L"on_listbox_sel_changing")                    \
-    X(EventLBSelChanged, 12001, L"on_listbox_sel_changed")                      \
-    X(EventLCSelChanging, 13000, L"on_listctrl_sel_changing")                   \
-    X(EventLCSelChanged, 13001, L"on_listctrl_sel_changed")                     \
-    X(EventLCItemDeleted, 13002, L"on_listctrl_del_item")                       \
-    X(EventTVSelChanging, 14000, L"on_treeview_select_changing")                \
-    X(EventTVSelChanged, 14001, L"on_treeview_select_changed")                  \
-    X(EventTCSelChanging, 15000, L"on_treectrl_sel_changing")                   \
-    X(EventTCSelChanged, 15001, L"on_treectrl_sel_changed")                     \
-    X(EventTCExpand, 15002, L"on_treectrl_item_expand")                         \
-    X(EventTCCheckState, 15003, L"on_treectrl_item_check")                      \
-    X(EventTCDbClick, 15004, L"on_treectrl_item_dbclick")                       \
-    X(EventLVSelChanging, 15100, L"on_listview_select_changing")                \
-    X(EventLVSelChanged, 15101, L"on_listview_select_changed")                  \
-    X(EventRENotify, 16000, L"on_richedit_notify")                              \
-    X(EventREMenu, 16001, L"on_richedit_menu")                                  \
-    X(EventSliderPos, 17000, L"on_slider_pos")                                  \
-    X(EventHeaderClick, 18000, L"on_header_click")                              \
-    X(EventHeaderItemChanging, 18001, L"on_header_item_changing")               \
-    X(EventHeaderItemChanged, 18002, L"on_header_item_changed")                 \
-    X(EventHeaderItemSwap, 18003, L"on_header_item_swap")                       \
-    X(EventCBSelChange, 19000, L"on_combobox_sel_change")                       \
-    X(EventCalendarSelDay, 20000, L"on_calendar_sel_day")                       \
-    X(EventCalendarSetDate, 20001, L"on_calendar_set_date")                     \
-    X(EventSpinValue2String, 21000, L"on_spin_value2string")                    \
-    X(EventSplitPaneMoved, 22000, L"on_split_pane_moved")                       \
-    X(EventAnimateStart, 22100, L"on_animate_start")                            \
+#define WUI_EVENT_TABLE(X)                                                  \
+    X(EventInit, 8000, L"on_init")                                          \
+    X(EventExit, 8001, L"on_exit")                                          \
+    X(EventTimer, 8002, L"on_timer")                                        \
+    X(EventSetFocus, 8100, L"on_set_focus")                                 \
+    X(EventKillFocus, 8101, L"on_kill_focus")                               \
+    X(EventSwndCreate, 8102, L"on_create")                                  \
+    X(EventSwndDestroy, 8103, L"on_destroy")                                \
+    X(EventSwndSize, 8104, L"on_size")                                      \
+    X(EventSwndVisibleChanged, 8105, L"on_visible_changed")                 \
+    X(EventSwndStateChanged, 8106, L"on_state_changed")                     \
+    X(EventSwndMouseHover, 9000, L"on_mouse_hover")                         \
+    X(EventSwndMouseLeave, 9001, L"on_mouse_leave")                         \
+    X(EventCmd, 10000, L"on_command")                                       \
+    X(EventCtxMenu, 10001, L"on_conext_menu")                               \
+    X(EventScrollViewOriginChanged, 10002, L"on_scrollview_origin_changed") \
+    X(EventScrollViewSizeChanged, 10003, L"on_scrollview_size_changed")     \
+    X(EventScroll, 10004, L"on_scroll")                                     \
+    X(EventOfPanel, 10006, L"on_event_of_panel")                            \
+    X(EventItemPanelClick, 10007, L"on_itempanel_click")                    \
+    X(EventItemPanelDbclick, 10008, L"on_itempanel_dbclick")                \
+    X(EventItemPanelRclick, 10009, L"on_itemparem_rclick")                  \
+    X(EventItemPanelHover, 10010, L"on_itempanel_hover")                    \
+    X(EventItemPanelLeave, 10011, L"on_itempanel_leave")                    \
+    X(EventTabSelChanging, 11000, L"on_tab_sel_changing")                   \
+    X(EventTabSelChanged, 11001, L"on_tab_sel_changed")                     \
+    X(EventTabItemHover, 11002, L"on_tab_item_hover")                       \
+    X(EventTabItemLeave, 11003, L"on_tab_item_leave")                       \
+    X(EventLBSelChanging, 12000, L"on_listbox_sel_changing")                \
+    X(EventLBSelChanged, 12001, L"on_listbox_sel_changed")                  \
+    X(EventLCSelChanging, 13000, L"on_listctrl_sel_changing")               \
+    X(EventLCSelChanged, 13001, L"on_listctrl_sel_changed")                 \
+    X(EventLCItemDeleted, 13002, L"on_listctrl_del_item")                   \
+    X(EventTVSelChanging, 14000, L"on_treeview_select_changing")            \
+    X(EventTVSelChanged, 14001, L"on_treeview_select_changed")              \
+    X(EventTCSelChanging, 15000, L"on_treectrl_sel_changing")               \
+    X(EventTCSelChanged, 15001, L"on_treectrl_sel_changed")                 \
+    X(EventTCExpand, 15002, L"on_treectrl_item_expand")                     \
+    X(EventTCCheckState, 15003, L"on_treectrl_item_check")                  \
+    X(EventTCDbClick, 15004, L"on_treectrl_item_dbclick")                   \
+    X(EventLVSelChanging, 15100, L"on_listview_select_changing")            \
+    X(EventLVSelChanged, 15101, L"on_listview_select_changed")              \
+    X(EventRENotify, 16000, L"on_richedit_notify")                          \
+    X(EventREMenu, 16001, L"on_richedit_menu")                              \
+    X(EventSliderPos, 17000, L"on_slider_pos")                              \
+    X(EventHeaderClick, 18000, L"on_header_click")                          \
+    X(EventHeaderItemChanging, 18001, L"on_header_item_changing")           \
+    X(EventHeaderItemChanged, 18002, L"on_header_item_changed")             \
+    X(EventHeaderItemSwap, 18003, L"on_header_item_swap")                   \
+    X(EventCBSelChange, 19000, L"on_combobox_sel_change")                   \
+    X(EventCalendarSelDay, 20000, L"on_calendar_sel_day")                   \
+    X(EventCalendarSetDate, 20001, L"on_calendar_set_date")                 \
+    X(EventSpinValue2String, 21000, L"on_spin_value2string")                \
+    X(EventSplitPaneMoved, 22000, L"on_split_pane_moved")                   \
+    X(EventAnimateStart, 22100, L"on_animate_start")                        \
     X(EventAnimateStop, 22101, L"on_animate_stop")
 
 #define WUI_EVENT_DECLARE(cls, evtId, evtName) class cls;
@@ -77,11 +77,11 @@ WUI_EVENT_TABLE(WUI_EVENT_DECLARE)
 // Id and name of event class E.
 template <class E>
 struct EventInfo;
-#define WUI_EVENT_INFO(cls, evtId, evtName)              \
-    template <>                                          \
-    struct EventInfo<cls> {                              \
-        enum { id = evtId };                             \
-        static LPCWSTR name() { return evtName; }        \
+#define WUI_EVENT_INFO(cls, evtId, evtName)       \
+    template <>                                   \
+    struct EventInfo<cls> {                       \
+        enum { id = evtId };                      \
+        static LPCWSTR name() { return evtName; } \
     };
 WUI_EVENT_TABLE(WUI_EVENT_INFO)
 #undef WUI_EVENT_INFO
@@ -130,10 +130,10 @@ public:
 };
 
 // Events that carry nothing beyond the sender.
-#define WUI_PLAIN_EVENT(cls)                                           \
-    class cls : public TplEventArgs<cls> {                             \
-    public:                                                            \
-        explicit cls(SWindow* sender) : TplEventArgs<cls>(sender) {}   \
+#define WUI_PLAIN_EVENT(cls)                                         \
+    class cls : public TplEventArgs<cls> {                           \
+    public:                                                          \
+        explicit cls(SWindow* sender) : TplEventArgs<cls>(sender) {} \
     };
 WUI_PLAIN_EVENT(EventCmd)
 WUI_PLAIN_EVENT(EventInit)
@@ -164,8 +164,7 @@ class EventSwndStateChanged : public TplEventArgs<EventSwndStateChanged> {
 public:
     EventSwndStateChanged(SWindow* sender, DWORD oldState, DWORD newState)
         : TplEventArgs<EventSwndStateChanged>(sender), dwOldState(oldState), dwNewState(newState)
-    {
-    }
+    {}
     DWORD dwOldState;
     DWORD dwNewState;
 };

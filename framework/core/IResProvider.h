@@ -17,8 +17,8 @@ struct IResProvider : IObjRef {
     virtual HCURSOR LoadCursor(LPCWSTR name) = 0;
     // New objects (one reference) made through the application's render factory;
     // null without one, when the resource is missing, or when it does not decode.
-    virtual IBitmap *LoadImage(LPCWSTR type, LPCWSTR name) = 0;
-    virtual IImgX *LoadImgX(LPCWSTR type, LPCWSTR name) = 0;
+    virtual IBitmap* LoadImage(LPCWSTR type, LPCWSTR name) = 0;
+    virtual IImgX* LoadImgX(LPCWSTR type, LPCWSTR name) = 0;
     // The resource's size in bytes; 0 when it is missing.
     virtual size_t GetRawBufferSize(LPCWSTR type, LPCWSTR name) = 0;
     // Copies the resource; 0 when missing, and 0 with ERROR_INSUFFICIENT_BUFFER
@@ -29,6 +29,6 @@ struct IResProvider : IObjRef {
 
 // kind 0: the module's own resources; kind 1: a folder with "uires.idx".
 // FALSE (out null) for other kinds.
-BOOL CreateResProvider(int kind, IResProvider **out);
+BOOL CreateResProvider(int kind, IResProvider** out);
 
-} // namespace WUI
+}  // namespace WUI

@@ -9,32 +9,30 @@ namespace WUI {
 namespace {
 
 // The owner's client rectangle cut by the client rectangle of each ancestor.
-RECT VisibleArea(const SWindow *owner)
+RECT VisibleArea(const SWindow* owner)
 {
     RECT area = owner->GetClientRect();
-    for (const SWindow *p = owner->GetParent(); p; p = p->GetParent()) {
+    for (const SWindow* p = owner->GetParent(); p; p = p->GetParent()) {
         const RECT client = p->GetClientRect();
-        if (!::IntersectRect(&area, &area, &client))
-            break;
+        if (!::IntersectRect(&area, &area, &client)) break;
     }
     return area;
 }
 
-} // namespace
+}  // namespace
 
 SCaret::SCaret(SWND owner, HBITMAP bitmap, int width, int height) : m_owner(owner)
 {
-    SApplication *app = SApplication::GetSingletonPtr();
-    IRenderFactory *factory = app ? app->GetRenderFactory() : nullptr;
-    IRenderTarget *rt = nullptr;
-    if (!factory || !factory->CreateRenderTarget(&rt, width, height) || !rt)
-        return;
+    SApplication* app = SApplication::GetSingletonPtr();
+    IRenderFactory* factory = app ? app->GetRenderFactory() : nullptr;
+    IRenderTarget* rt = nullptr;
+    if (!factory || !factory->CreateRenderTarget(&rt, width, height) || !rt) return;
     PaintImage(rt, bitmap, width, height);
-    m_image = static_cast<IBitmap *>(rt->GetCurrentObject(OT_BITMAP));
+    m_image = static_cast<IBitmap*>(rt->GetCurrentObject(OT_BITMAP));
     rt->Release();
 }
 
-void SCaret::PaintImage(IRenderTarget *rt, HBITMAP bitmap, int width, int height)
+void SCaret::PaintImage(IRenderTarget* rt, HBITMAP bitmap, int width, int height)
 {
     BITMAP bm = {};
     if (!bitmap || !::GetObjectW(bitmap, sizeof(bm), &bm)) {
@@ -51,22 +49,18 @@ void SCaret::PaintImage(IRenderTarget *rt, HBITMAP bitmap, int width, int height
     rt->ReleaseDC(dc);
 }
 
-RECT SCaret::Draw(IRenderTarget *rt, int x, int y)
+RECT SCaret::Draw(IRenderTarget* rt, int x, int y)
 {
     RECT changed = {0, 0, 0, 0};
-    SWindow *owner = SWindowMgr::GetWindow(m_owner);
-    if (!rt || !owner || !m_image)
-        return changed;
+    SWindow* owner = SWindowMgr::GetWindow(m_owner);
+    if (!rt || !owner || !m_image) return changed;
     const RECT area = VisibleArea(owner);
-    if (ISwndContainer *container = owner->GetContainer())
-        container->OnUpdateCaretRect(area);
+    if (ISwndContainer* container = owner->GetContainer()) container->OnUpdateCaretRect(area);
     const RECT caret = {x, y, x + static_cast<LONG>(m_image->Width()), y + static_cast<LONG>(m_image->Height())};
     RECT part;
-    if (!::IntersectRect(&part, &caret, &area))
-        return changed;
-    IRenderTarget *image = nullptr;
-    if (FAILED(rt->CreateCompatibleRenderTarget(SIZE{1, 1}, &image)) || !image)
-        return changed;
+    if (!::IntersectRect(&part, &caret, &area)) return changed;
+    IRenderTarget* image = nullptr;
+    if (FAILED(rt->CreateCompatibleRenderTarget(SIZE{1, 1}, &image)) || !image) return changed;
     image->SelectObject(m_image, nullptr);
     // The target's BitBlt keeps the alpha of every raster operation but a copy.
     rt->BitBlt(&part, image, part.left - x, part.top - y, DSTINVERT);
@@ -74,4 +68,4 @@ RECT SCaret::Draw(IRenderTarget *rt, int x, int y)
     return part;
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -19,16 +19,16 @@ public:
     // ancestors leave visible, and tells the owner's container that area.
     // Returns the rectangle changed: empty when the owner is gone, nothing
     // of the caret is visible, or there is no image.
-    virtual RECT Draw(IRenderTarget *rt, int x, int y);
+    virtual RECT Draw(IRenderTarget* rt, int x, int y);
 
     SWND GetOwner() const { return m_owner; }
-    IBitmap *GetImage() const { return m_image; }
+    IBitmap* GetImage() const { return m_image; }
 
 private:
-    void PaintImage(IRenderTarget *rt, HBITMAP bitmap, int width, int height);
+    void PaintImage(IRenderTarget* rt, HBITMAP bitmap, int width, int height);
 
     SWND m_owner;
     SAutoRefPtr<IBitmap> m_image;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -6,8 +6,8 @@ namespace WUI {
 
 class SDefMsgLoopFactory : public TObjRefImpl<IMsgLoopFactory> {
 public:
-    SMessageLoop *CreateMsgLoop() override { return new SMessageLoop; }
-    void DestroyMsgLoop(SMessageLoop *loop) override { delete loop; }
+    SMessageLoop* CreateMsgLoop() override { return new SMessageLoop; }
+    void DestroyMsgLoop(SMessageLoop* loop) override { delete loop; }
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -3,15 +3,14 @@
 
 namespace WUI {
 
-IToolTip *SDefToolTipFactory::CreateToolTip(HWND host)
+IToolTip* SDefToolTipFactory::CreateToolTip(HWND host)
 {
     return STipCtrl::CreateTip(host);
 }
 
-void SDefToolTipFactory::DestroyToolTip(IToolTip *tip)
+void SDefToolTipFactory::DestroyToolTip(IToolTip* tip)
 {
-    if (tip)
-        static_cast<STipCtrl *>(tip)->DestroyWindow();
+    if (tip) static_cast<STipCtrl*>(tip)->DestroyWindow();
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -79,24 +79,18 @@ BOOL SHostDialog::OnFireEvent(EventArgs& args)
     return TRUE;
 }
 
-BOOL SHostDialog::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                       DWORD mapId)
+BOOL SHostDialog::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId != 0) return FALSE;
     result = 0;
     switch (msg) {
-    case WM_CLOSE:
-        OnCancel();
-        return TRUE;
-    case WM_KEYDOWN:
-        OnKeyDown(wParam, lParam);
-        return TRUE;
+    case WM_CLOSE: OnCancel(); return TRUE;
+    case WM_KEYDOWN: OnKeyDown(wParam, lParam); return TRUE;
     case WM_DESTROY:
         // Destroyed from outside (its owner went): the loop must not wait on.
         if (!m_bEnded) EndModal(m_nRetCode);
         break;
-    default:
-        break;
+    default: break;
     }
     if (SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId)) return TRUE;
     BOOL handled = FALSE;

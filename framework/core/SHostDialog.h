@@ -30,8 +30,7 @@ public:
     // The dialog's own loop: its tooltip and filters register there.
     SMessageLoop* GetMsgLoop() override { return m_loop; }
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     BOOL IsEnded() const { return m_bEnded; }
 

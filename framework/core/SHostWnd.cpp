@@ -42,8 +42,8 @@ UINT ButtonUpOf(UINT msg)
 
 bool IsKeyRelayMessage(UINT msg)
 {
-    return (msg >= WM_KEYDOWN && msg <= WM_UNICHAR) ||
-           (msg >= WM_IME_STARTCOMPOSITION && msg <= WM_IME_COMPOSITION) || msg == WM_IME_CHAR;
+    return (msg >= WM_KEYDOWN && msg <= WM_UNICHAR) || (msg >= WM_IME_STARTCOMPOSITION && msg <= WM_IME_COMPOSITION) ||
+           msg == WM_IME_CHAR;
 }
 
 bool IsMouseRelayMessage(UINT msg)
@@ -108,7 +108,8 @@ HWND SHostWnd::CreateEx(HWND parent, DWORD style, DWORD exStyle, int x, int y, i
         const int n = ParseResId(m_strLayout, parts);
         pugi::xml_document doc;
         SApplication* app = SApplication::GetSingletonPtr();
-        if (app && n > 0 && app->LoadXmlDocument(doc, n == 2 ? parts[1] : parts[0], n == 2 ? parts[0] : SStringW(L"LAYOUT")))
+        if (app && n > 0 &&
+            app->LoadXmlDocument(doc, n == 2 ? parts[1] : parts[0], n == 2 ? parts[0] : SStringW(L"LAYOUT")))
             InitFromXml(XmlChildNoCase(doc, L"WUI"), cx, cy);
     }
     if (m_hWnd && (cx == 0 || cy == 0)) CenterWindow(parent);
@@ -144,8 +145,10 @@ BOOL SHostWnd::InitFromXml(pugi::xml_node node, int cx, int cy)
     ApplyWindowStyles();
     ::SetWindowTextW(m_hWnd, m_attr.m_strTitle);
     ApplyTranslucency();
-    if (m_attr.m_hAppIconSmall) ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_attr.m_hAppIconSmall));
-    if (m_attr.m_hAppIconBig) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_attr.m_hAppIconBig));
+    if (m_attr.m_hAppIconSmall)
+        ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_attr.m_hAppIconSmall));
+    if (m_attr.m_hAppIconBig)
+        ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_attr.m_hAppIconBig));
     if (cx == 0 || cy == 0) ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_attr.m_size.cx, m_attr.m_size.cy, kSizeOnly);
 
     SWindow::InitFromXml(XmlChildNoCase(node, L"root"));
@@ -364,8 +367,7 @@ BOOL SHostWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
         if (reinterpret_cast<LPNMHDR>(lParam)->code == static_cast<UINT>(NM_CUSTOMDRAW))
             result = ReflectNotifications(msg, wParam, lParam, handled);
-        else
-            handled = FALSE;
+        else handled = FALSE;
         break;
     case WM_NCCALCSIZE: result = OnNcCalcSize(static_cast<BOOL>(wParam), lParam); break;
     case WM_NCHITTEST: result = OnNcHitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;

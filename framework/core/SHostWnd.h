@@ -28,11 +28,11 @@ struct IToolTip;
 
 // Framework messages of a host window.
 enum : UINT {
-    UM_HOSTEVENT = 0x2BDA,     // lParam: an event registered with SHostWnd::SendEvent
-    UM_SPY_SETSPY = 0x2EF8,    // lParam: the inspection tool's window
-    UM_SPY_GETWINDOW = 0x2EF9, // wParam: element (0 the root), lParam: GSW_* code
-    UM_SPY_DESCRIBE = 0x2EFA,  // wParam: element (0 the root); the record goes by WM_COPYDATA
-    UM_SPY_FROMPOINT = 0x2EFB, // lParam: screen point
+    UM_HOSTEVENT = 0x2BDA,      // lParam: an event registered with SHostWnd::SendEvent
+    UM_SPY_SETSPY = 0x2EF8,     // lParam: the inspection tool's window
+    UM_SPY_GETWINDOW = 0x2EF9,  // wParam: element (0 the root), lParam: GSW_* code
+    UM_SPY_DESCRIBE = 0x2EFA,   // wParam: element (0 the root); the record goes by WM_COPYDATA
+    UM_SPY_FROMPOINT = 0x2EFB,  // lParam: screen point
 };
 
 // The record an inspection tool gets for one element (WM_COPYDATA, dwData
@@ -55,8 +55,7 @@ static_assert(sizeof(SpyElementInfo) == 10650, "the record's size is fixed");
 class SDummyWnd : public CSimpleWnd {
 public:
     explicit SDummyWnd(SHostWnd* host) : m_host(host) {}
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
 private:
     SHostWnd* m_host;
@@ -127,8 +126,8 @@ public:
     BOOL ShowCaret(BOOL show) override;
     BOOL SetCaretPos(int x, int y) override;
     using SWindow::CreateCaret;
-    using SWindow::ShowCaret;
     using SWindow::SetCaretPos;
+    using SWindow::ShowCaret;
     void UpdateWindow() override;
     void UpdateTooltip() override;
     BOOL RegisterTimelineHandler(ITimelineHandler* handler) override;
@@ -145,8 +144,7 @@ public:
     void BeforePaint(IRenderTarget* rt, SPaintState& saved) override;
     void AfterPaint(IRenderTarget* rt, SPaintState& saved) override;
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     // ---- what tests and tools read ----
     SHostWndAttr& GetHostAttr() { return m_attr; }

@@ -147,7 +147,8 @@ void SHostWnd::ShowArea(HDC dc, const RECT& area)
         POINT src = {0, 0};
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, m_attr.m_byAlpha, AC_SRC_ALPHA};
         RECT dirty = area;
-        UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, &dst, &size, nullptr, &src, 0, &blend, ULW_ALPHA, &dirty};
+        UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, &dst,   &size,     nullptr,
+                                        &src,         0,       &blend, ULW_ALPHA, &dirty};
         info.hdcSrc = m_memRT->GetDC(0);
         SApplication* app = SApplication::GetSingletonPtr();
         if (app && app->UpdateLayered(m_hWnd, &info)) ++m_layeredUpdates;

@@ -19,4 +19,4 @@ BOOL SetMessageBoxTemplate(pugi::xml_node node);
 // The installed "WUI" root; an empty node when none is installed.
 pugi::xml_node GetMessageBoxTemplate();
 
-} // namespace WUI
+}  // namespace WUI

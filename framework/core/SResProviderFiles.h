@@ -18,8 +18,8 @@ struct SResFileKey {
 
 // Hash over the type, continued over the name; equal keys have equal arrays.
 struct SResFileKeyTraits {
-    static UINT Hash(const SResFileKey &k);
-    static bool Equal(const SResFileKey &a, const SResFileKey &b);
+    static UINT Hash(const SResFileKey& k);
+    static bool Equal(const SResFileKey& a, const SResFileKey& b);
 };
 
 // A folder of resource files listed by its "uires.idx".
@@ -31,8 +31,8 @@ public:
     HICON LoadIcon(LPCWSTR name, int cx, int cy) override;
     HBITMAP LoadBitmap(LPCWSTR name) override;
     HCURSOR LoadCursor(LPCWSTR name) override;
-    IBitmap *LoadImage(LPCWSTR type, LPCWSTR name) override;
-    IImgX *LoadImgX(LPCWSTR type, LPCWSTR name) override;
+    IBitmap* LoadImage(LPCWSTR type, LPCWSTR name) override;
+    IImgX* LoadImgX(LPCWSTR type, LPCWSTR name) override;
     size_t GetRawBufferSize(LPCWSTR type, LPCWSTR name) override;
     BOOL GetRawBuffer(LPCWSTR type, LPCWSTR name, LPVOID buffer, size_t size) override;
 
@@ -44,7 +44,7 @@ public:
 
 private:
     // False when the type or name is too long to be a key.
-    static bool MakeKey(LPCWSTR type, LPCWSTR name, SResFileKey &key);
+    static bool MakeKey(LPCWSTR type, LPCWSTR name, SResFileKey& key);
     // folder\relative path; empty when unknown.
     SStringW PathOf(LPCWSTR type, LPCWSTR name) const;
 
@@ -52,4 +52,4 @@ private:
     SMap<SResFileKey, SStringW, SResFileKeyTraits> m_files;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -19,24 +19,24 @@ class SResBuffer {
 public:
     SResBuffer() = default;
     ~SResBuffer() { MemFree(m_heap); }
-    SResBuffer(const SResBuffer &) = delete;
-    SResBuffer &operator=(const SResBuffer &) = delete;
+    SResBuffer(const SResBuffer&) = delete;
+    SResBuffer& operator=(const SResBuffer&) = delete;
     // Room for size bytes (contents undefined); false when it cannot be had.
     bool Resize(size_t size);
-    char *Data() { return m_heap ? m_heap : m_inline; }
+    char* Data() { return m_heap ? m_heap : m_inline; }
     size_t Size() const { return m_size; }
 
 private:
     char m_inline[128];
-    char *m_heap = nullptr;
+    char* m_heap = nullptr;
     size_t m_size = 0;
 };
 
 // What one added provider brought: the provider and what its UI definition held.
 struct UiDefInfo {
-    IResProvider *provider; // one reference
-    SSkinPool *skinPool;    // one reference, also pushed on the skin-pool manager; or null
-    SStylePool *stylePool;  // one reference, also pushed on the style-pool manager; or null
+    IResProvider* provider;  // one reference
+    SSkinPool* skinPool;     // one reference, also pushed on the skin-pool manager; or null
+    SStylePool* stylePool;   // one reference, also pushed on the style-pool manager; or null
     SNamedColor colors;
     SNamedString strings;
 };
@@ -49,18 +49,18 @@ class SResProviderMgr {
 public:
     SResProviderMgr();
     virtual ~SResProviderMgr();
-    SResProviderMgr(const SResProviderMgr &) = delete;
-    SResProviderMgr &operator=(const SResProviderMgr &) = delete;
+    SResProviderMgr(const SResProviderMgr&) = delete;
+    SResProviderMgr& operator=(const SResProviderMgr&) = delete;
 
     // Appends the provider (add-ref'd) and loads the UI definition named by uidefId, if any.
-    void AddResProvider(IResProvider *provider, LPCWSTR uidefId = nullptr);
+    void AddResProvider(IResProvider* provider, LPCWSTR uidefId = nullptr);
     // Removes the newest entry of that provider; nothing when absent.
-    void RemoveResProvider(IResProvider *provider);
+    void RemoveResProvider(IResProvider* provider);
     // Removes every provider and destroys every cached cursor.
     void RemoveAll();
 
     // The newest provider that has the resource (not add-ref'd); null when none has.
-    IResProvider *FindProvider(LPCWSTR type, LPCWSTR name);
+    IResProvider* FindProvider(LPCWSTR type, LPCWSTR name);
     // Type "file" names a path and needs no provider.
     BOOL HasResource(LPCWSTR type, LPCWSTR name);
     // 0 when no provider (or no file) has it.
@@ -80,10 +80,10 @@ public:
     // New image objects (one reference) through the application's render factory:
     // type "file" loads the path in name, other types come from the newest
     // provider that has them. Null for a null type, or when nothing loads.
-    IBitmap *LoadImage(LPCWSTR type, LPCWSTR name);
-    IImgX *LoadImgX(LPCWSTR type, LPCWSTR name);
+    IBitmap* LoadImage(LPCWSTR type, LPCWSTR name);
+    IImgX* LoadImgX(LPCWSTR type, LPCWSTR name);
     // id "TYPE:NAME"; null for an id of any other shape.
-    IBitmap *LoadImageById(LPCWSTR id);
+    IBitmap* LoadImageById(LPCWSTR id);
 
     // "@color/x" from the newest UI definition, else a colour literal; 0x00FFFFFF when neither.
     COLORREF GetColor(LPCWSTR text);
@@ -91,25 +91,25 @@ public:
     SStringW GetString(LPCWSTR text);
 
     // Reads a whole resource ("file" or a provider's); false when missing or unreadable.
-    bool ReadResource(LPCWSTR type, LPCWSTR name, SResBuffer &bytes);
+    bool ReadResource(LPCWSTR type, LPCWSTR name, SResBuffer& bytes);
 
     static bool IsFileType(LPCWSTR type);
 
 private:
-    void LoadUiDef(UiDefInfo &entry, LPCWSTR uidefId);
+    void LoadUiDef(UiDefInfo& entry, LPCWSTR uidefId);
     static void LoadDefaultFont(pugi::xml_node font);
-    static SSkinPool *PushSkinPool(pugi::xml_node skins);
-    static SStylePool *PushStylePool(pugi::xml_node styles);
-    void DestroyEntry(UiDefInfo *entry);
+    static SSkinPool* PushSkinPool(pugi::xml_node skins);
+    static SStylePool* PushStylePool(pugi::xml_node styles);
+    void DestroyEntry(UiDefInfo* entry);
 
-    SList<UiDefInfo *> m_providers; // oldest first
+    SList<UiDefInfo*> m_providers;  // oldest first
     SMap<SStringW, HCURSOR> m_cursors;
     SCriticalSection m_lock;
 };
 
 // Reads the resource that an id names from one provider and parses it as UTF-8 XML.
-bool LoadXmlFromProvider(IResProvider *provider, LPCWSTR id, pugi::xml_document &doc);
+bool LoadXmlFromProvider(IResProvider* provider, LPCWSTR id, pugi::xml_document& doc);
 // Parses bytes as a UTF-8 XML document with default options.
-bool ParseXmlBytes(SResBuffer &bytes, pugi::xml_document &doc);
+bool ParseXmlBytes(SResBuffer& bytes, pugi::xml_document& doc);
 
-} // namespace WUI
+}  // namespace WUI

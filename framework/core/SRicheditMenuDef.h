@@ -16,4 +16,4 @@ private:
     pugi::xml_document m_doc;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -22,12 +22,12 @@ class SScriptTimer : public SThreadTimerMap<SScriptTimer, SCRIPTTIMERINFO> {
 public:
     // A timer that sends the owner UM_SCRIPTTIMER every elapse ms, or once
     // when repeat is FALSE. The timer id, or 0 when Windows gives no timer.
-    UINT SetTimer(HWND owner, const SStringW &handler, UINT elapse, BOOL repeat);
+    UINT SetTimer(HWND owner, const SStringW& handler, UINT elapse, BOOL repeat);
     // Kills the timer and forgets it; nothing for an unknown id.
     void KillTimer(UINT id) { StopTimer(id); }
 
 private:
-    void OnTimerTick(UINT id, const SCRIPTTIMERINFO &info);
+    void OnTimerTick(UINT id, const SCRIPTTIMERINFO& info);
 };
 
-} // namespace WUI
+}  // namespace WUI

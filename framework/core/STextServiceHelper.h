@@ -14,18 +14,18 @@ public:
     // function makes every creation fail with E_NOTIMPL.
     STextServiceHelper();
     ~STextServiceHelper() override;
-    STextServiceHelper(const STextServiceHelper &) = delete;
-    STextServiceHelper &operator=(const STextServiceHelper &) = delete;
+    STextServiceHelper(const STextServiceHelper&) = delete;
+    STextServiceHelper& operator=(const STextServiceHelper&) = delete;
 
     // Text services for the host (an ITextHost), aggregated by outer when
     // given; E_NOTIMPL without the library's factory, else its result.
-    HRESULT CreateTextServices(IUnknown *outer, void *textHost, IUnknown **out);
+    HRESULT CreateTextServices(IUnknown* outer, void* textHost, IUnknown** out);
     BOOL IsAvailable() const { return m_create != nullptr; }
 
 private:
-    typedef HRESULT(WINAPI *FnCreateTextServices)(IUnknown *, void *, IUnknown **);
+    typedef HRESULT(WINAPI* FnCreateTextServices)(IUnknown*, void*, IUnknown**);
     HMODULE m_lib = nullptr;
     FnCreateTextServices m_create = nullptr;
 };
 
-} // namespace WUI
+}  // namespace WUI

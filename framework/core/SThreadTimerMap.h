@@ -14,20 +14,18 @@ public:
     // Kills every timer still entered.
     ~SThreadTimerMap() override
     {
-        auto &map = this->GetMap();
-        for (auto *n = map.First(); n; n = map.Next(n))
-            ::KillTimer(nullptr, n->key);
+        auto& map = this->GetMap();
+        for (auto* n = map.First(); n; n = map.Next(n)) ::KillTimer(nullptr, n->key);
         map.RemoveAll();
     }
 
 protected:
     // The new timer's id, or 0 when Windows gives none or the record cannot be entered.
-    UINT StartTimer(UINT elapse, const Info &info)
+    UINT StartTimer(UINT elapse, const Info& info)
     {
         // Id 0 lets Windows choose: a chosen id could take over another thread timer.
         UINT id = static_cast<UINT>(::SetTimer(nullptr, 0, elapse, TimerProc));
-        if (!id)
-            return 0;
+        if (!id) return 0;
         if (!this->GetMap().SetValue(id, info)) {
             ::KillTimer(nullptr, id);
             return 0;
@@ -37,8 +35,7 @@ protected:
     // Kills the timer and forgets it; false (nothing killed) for an id not entered.
     bool StopTimer(UINT id)
     {
-        if (!this->GetMap().RemoveKey(id))
-            return false;
+        if (!this->GetMap().RemoveKey(id)) return false;
         ::KillTimer(nullptr, id);
         return true;
     }
@@ -46,8 +43,8 @@ protected:
 private:
     static void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD)
     {
-        T *timers = T::GetSingletonPtr();
-        const Info *found = timers ? timers->Find(static_cast<UINT>(id)) : nullptr;
+        T* timers = T::GetSingletonPtr();
+        const Info* found = timers ? timers->Find(static_cast<UINT>(id)) : nullptr;
         if (!found) {
             ::KillTimer(nullptr, id);
             return;
@@ -57,4 +54,4 @@ private:
     }
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -26,7 +26,7 @@ public:
     void KillTimer(SWND owner);
 
 private:
-    void OnTimerTick(UINT winId, const tagTIMERINFO &info);
+    void OnTimerTick(UINT winId, const tagTIMERINFO& info);
 };
 
-} // namespace WUI
+}  // namespace WUI

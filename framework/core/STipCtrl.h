@@ -27,8 +27,7 @@ public:
     void ClearTip() override;
     void RelayEvent(const MSG* msg) override;
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     HWND GetHost() const { return m_host; }
     const SStringW& GetText() const { return m_text; }
@@ -51,8 +50,8 @@ private:
     UINT TextFormat() const;
 
     HWND m_host;
-    int m_delay = 500;    // ms the mouse rests before the tip shows
-    int m_showTime = 5000; // ms the tip stays
+    int m_delay = 500;      // ms the mouse rests before the tip shows
+    int m_showTime = 5000;  // ms the tip stays
     SStringW m_text;
     RECT m_rect = {0, 0, 0, 0};
     TIPID m_id = {0, 0};

@@ -574,8 +574,11 @@ inline void SWindow::ForEachChild(Fn fn)
 }
 
 // An element class: its tag and the tag of its base (for the window factory).
-#define WUI_SWINDOW_CLASS(theClass, baseClass, tag)                          \
-    WUI_CLASS_NAME(theClass, baseClass, tag)                                 \
-    static LPCWSTR GetBaseClassNameStatic() { return baseClass::GetClassNameStatic(); }
+#define WUI_SWINDOW_CLASS(theClass, baseClass, tag) \
+    WUI_CLASS_NAME(theClass, baseClass, tag)        \
+    static LPCWSTR GetBaseClassNameStatic()         \
+    {                                               \
+        return baseClass::GetClassNameStatic();     \
+    }
 
 }  // namespace WUI

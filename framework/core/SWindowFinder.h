@@ -10,15 +10,15 @@ namespace WUI {
 struct SFindKey {
     SWND parent;
     bool byName;
-    SStringW name; // searches by name
-    int id;        // searches by id
+    SStringW name;  // searches by name
+    int id;         // searches by id
     int depth;
 };
 
 // Whole keys are compared: equal hashes alone never make two searches the same.
 struct SFindKeyTraits {
-    static UINT Hash(const SFindKey &k);
-    static bool Equal(const SFindKey &a, const SFindKey &b);
+    static UINT Hash(const SFindKey& k);
+    static bool Equal(const SFindKey& a, const SFindKey& b);
 };
 
 // Remembers where find-child searches found their element, by handle.
@@ -27,14 +27,14 @@ public:
     // The parent's search result (null when none matches or parent is null); a
     // remembered element is used only while it still matches, and a miss is
     // searched again next time.
-    SWindow *FindChildByID(SWindow *parent, int id, int depth);
-    SWindow *FindChildByName(SWindow *parent, LPCWSTR name, int depth);
+    SWindow* FindChildByID(SWindow* parent, int id, int depth);
+    SWindow* FindChildByName(SWindow* parent, LPCWSTR name, int depth);
 
 private:
-    SWindow *Find(SWindow *parent, const SFindKey &key);
-    static bool StillMatches(SWindow *parent, SWindow *found, const SFindKey &key);
+    SWindow* Find(SWindow* parent, const SFindKey& key);
+    static bool StillMatches(SWindow* parent, SWindow* found, const SFindKey& key);
 
     SMap<SFindKey, SWND, SFindKeyTraits> m_cache;
 };
 
-} // namespace WUI
+}  // namespace WUI

@@ -13,11 +13,11 @@ struct SwndPaintRecord {
     RECT area;
     int mode;
     SAutoRefPtr<IRegion> rgn;
-    IRenderTarget* rt;            // the reference handed out
-    ISwndContainer* container;    // where a host target goes back
-    SWND layer;                   // the layered element the target belongs to; 0: a host target
-    SPaintState saved;            // the target's font and colour before the text style chain
-    bool givenBack;               // the element was destroyed: shown, and rt is only a reference kept for the caller
+    IRenderTarget* rt;          // the reference handed out
+    ISwndContainer* container;  // where a host target goes back
+    SWND layer;                 // the layered element the target belongs to; 0: a host target
+    SPaintState saved;          // the target's font and colour before the text style chain
+    bool givenBack;             // the element was destroyed: shown, and rt is only a reference kept for the caller
     SwndPaintRecord* next;
 };
 
@@ -36,7 +36,8 @@ void BlendInto(IRenderTarget* rt, IRenderTarget* src, const RECT& rect, BYTE alp
 
 bool Contains(const RECT& outer, const RECT& inner)
 {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 // Ends the record's hold on its target: a host target goes back to its
@@ -211,7 +212,8 @@ IRenderTarget* SWindow::GetRenderTargetForRect(const RECT* rect, int mode, BOOL 
         const RECT client = p->GetClientRect();
         ::IntersectRect(&area, &area, &client);
     }
-    SwndPaintRecord* record = new (std::nothrow) SwndPaintRecord{area, mode, nullptr, nullptr, m_pContainer, 0, {}, false, nullptr};
+    SwndPaintRecord* record =
+        new (std::nothrow) SwndPaintRecord{area, mode, nullptr, nullptr, m_pContainer, 0, {}, false, nullptr};
     if (!record) return nullptr;
     record->rgn.Attach(NewRegion(&area));
     m_pContainer->UpdateZorder();

@@ -20,7 +20,7 @@ const int kMaxIncludeNesting = 8;
 // Fragments that one include of a layout brings in, its own included: a
 // fragment that includes itself twice would double at every level.
 const int kMaxIncludedFragments = 32;
-int g_includeNesting = 0;    // UI thread only
+int g_includeNesting = 0;     // UI thread only
 int g_includedFragments = 0;  // under the outermost include in progress
 
 const struct {
@@ -331,7 +331,8 @@ BOOL SWindow::InitFromXml(pugi::xml_node node)
         // Read after the rest, so "pos" can decide whether they count.
         XmlMarkScope marks;
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-            if (_wcsicmp(a.name(), L"width") == 0 || _wcsicmp(a.name(), L"height") == 0 || _wcsicmp(a.name(), L"size") == 0)
+            if (_wcsicmp(a.name(), L"width") == 0 || _wcsicmp(a.name(), L"height") == 0 ||
+                _wcsicmp(a.name(), L"size") == 0)
                 marks.Mark(a);
         if (node) SObject::InitFromXml(node);
     }

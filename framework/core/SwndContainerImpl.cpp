@@ -147,30 +147,18 @@ LRESULT SwndContainerImpl::DispatchHostMessage(UINT msg, WPARAM wParam, LPARAM l
         if (LOWORD(wParam) == WA_INACTIVE) m_focusMgr.StoreFocus();
         else if (LOWORD(wParam) == WA_ACTIVE) m_focusMgr.RestoreFocus();
         return 0;
-    case WM_SETFOCUS:
-        m_focusMgr.RestoreFocus();
-        return 0;
-    case WM_KILLFOCUS:
-        m_focusMgr.StoreFocus();
-        return 0;
-    case WM_ACTIVATEAPP:
-        BroadcastSwndMessage(msg, wParam, lParam);
-        return 0;
-    case WM_SETCURSOR:
-        return OnHostSetCursor(lParam);
+    case WM_SETFOCUS: m_focusMgr.RestoreFocus(); return 0;
+    case WM_KILLFOCUS: m_focusMgr.StoreFocus(); return 0;
+    case WM_ACTIVATEAPP: BroadcastSwndMessage(msg, wParam, lParam); return 0;
+    case WM_SETCURSOR: return OnHostSetCursor(lParam);
     case WM_KEYDOWN:
         if (m_focusMgr.OnKeyDown(static_cast<UINT>(wParam))) return 0;
         return OnHostKeyDown(wParam, lParam);
-    case WM_MOUSEMOVE:
-        return OnHostMouseMove(wParam, lParam);
+    case WM_MOUSEMOVE: return OnHostMouseMove(wParam, lParam);
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-        return OnHostMouseWheel(msg, wParam, lParam);
-    case WM_MOUSELEAVE:
-        OnHostMouseLeave();
-        return 0;
-    default:
-        break;
+    case WM_MOUSEHWHEEL: return OnHostMouseWheel(msg, wParam, lParam);
+    case WM_MOUSELEAVE: OnHostMouseLeave(); return 0;
+    default: break;
     }
     if ((msg > WM_KEYDOWN && msg <= WM_UNICHAR) || (msg >= WM_IME_STARTCOMPOSITION && msg <= WM_IME_COMPOSITION) ||
         msg == WM_IME_CHAR)

@@ -92,7 +92,8 @@ bool SwndLayout::ParseSibItem(const wchar_t* text, PosItem& item)
     static const struct {
         LPCWSTR word;
         int type;
-    } words[] = {{L"left@", PIT_SIB_BEGIN}, {L"right@", PIT_SIB_END}, {L"top@", PIT_SIB_BEGIN}, {L"bottom@", PIT_SIB_END}};
+    } words[] = {
+        {L"left@", PIT_SIB_BEGIN}, {L"right@", PIT_SIB_END}, {L"top@", PIT_SIB_BEGIN}, {L"bottom@", PIT_SIB_END}};
     for (const auto& w : words) {
         size_t len = wcslen(w.word);
         if (wcsncmp(text, w.word, len) != 0) continue;
@@ -125,7 +126,8 @@ bool SwndLayout::ParsePosItem(const SStringW& text, PosItem& item)
         return true;
     }
     static const wchar_t marks[] = L"%@[]{|}";
-    static const int types[] = {PIT_PERCENT, PIT_SIZE, PIT_PREV_END, PIT_NEXT_BEGIN, PIT_PREV_BEGIN, PIT_CENTER, PIT_NEXT_END};
+    static const int types[] = {PIT_PERCENT,    PIT_SIZE,   PIT_PREV_END, PIT_NEXT_BEGIN,
+                                PIT_PREV_BEGIN, PIT_CENTER, PIT_NEXT_END};
     parsed.type = PIT_NORMAL;
     if (const wchar_t* mark = wcschr(marks, *p)) {
         parsed.type = types[mark - marks];
@@ -192,9 +194,9 @@ BOOL SwndLayout::InitPos2TypeFromString(const SStringW& text)
     static const struct {
         LPCWSTR word;
         float x, y;
-    } types[] = {{L"lefttop", 0, 0},         {L"leftmid", 0, -0.5f},     {L"leftbottom", 0, -1},
-                 {L"midtop", -0.5f, 0},      {L"center", -0.5f, -0.5f},  {L"midbottom", -0.5f, -1},
-                 {L"righttop", -1, 0},       {L"rightmid", -1, -0.5f},   {L"rightbottom", -1, -1}};
+    } types[] = {{L"lefttop", 0, 0},    {L"leftmid", 0, -0.5f},    {L"leftbottom", 0, -1},
+                 {L"midtop", -0.5f, 0}, {L"center", -0.5f, -0.5f}, {L"midbottom", -0.5f, -1},
+                 {L"righttop", -1, 0},  {L"rightmid", -1, -0.5f},  {L"rightbottom", -1, -1}};
     SStringW word(text);
     word.MakeLower();
     for (const auto& t : types) {
@@ -285,10 +287,8 @@ int SwndLayout::CalcCoordinate(SWindow* element, const PosItem& item, int a, int
     const long long n = static_cast<long long>(item.value) * item.sign;
     SWindow* parent = element->GetParent();
     switch (item.type) {
-    case PIT_NORMAL:
-        return ClampCoord(item.sign < 0 ? b + n : a + n);
-    case PIT_CENTER:
-        return ClampCoord(a + n + (static_cast<long long>(b) - a) / 2);
+    case PIT_NORMAL: return ClampCoord(item.sign < 0 ? b + n : a + n);
+    case PIT_CENTER: return ClampCoord(a + n + (static_cast<long long>(b) - a) / 2);
     case PIT_PERCENT: {
         const double len = static_cast<double>(b) - a;
         const double shift = item.sign < 0 ? (item.value - 100.0) * len / 100.0 : len * item.value / -100.0;
@@ -319,11 +319,11 @@ int SwndLayout::CalcCoordinate(SWindow* element, const PosItem& item, int a, int
         // An id that names no element waits: the element stays unplaced.
         SWindow* sibling = parent ? parent->FindChildByID(item.refId, -1) : nullptr;
         if (!sibling) return POS_WAIT;
-        const int v = item.type == PIT_SIB_END ? Far(sibling->m_rcWindow, horizontal) : Near(sibling->m_rcWindow, horizontal);
+        const int v =
+            item.type == PIT_SIB_END ? Far(sibling->m_rcWindow, horizontal) : Near(sibling->m_rcWindow, horizontal);
         return IsPosSentinel(v) ? POS_WAIT : ClampCoord(v + n);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -399,7 +399,8 @@ int SwndLayout::CalcPosition(SWindow* element, const RECT& parent, RECT& rc, con
             return waiting;
         }
         const SIZE size = CalcSize(element, parent, l);
-        rc = RECT{x, y, ClampCoord(static_cast<long long>(x) + size.cx), ClampCoord(static_cast<long long>(y) + size.cy)};
+        rc = RECT{x, y, ClampCoord(static_cast<long long>(x) + size.cx),
+                  ClampCoord(static_cast<long long>(y) + size.cy)};
     }
     if (rc.right < rc.left) std::swap(rc.left, rc.right);
     if (rc.bottom < rc.top) std::swap(rc.top, rc.bottom);

@@ -27,9 +27,9 @@ enum PosItemType {
 
 struct PosItem {
     int type = PIT_NULL;
-    int refId = -1;         // sibling id of the "sib." types
-    signed char sign = 1;   // +1 or -1
-    float value = 0;        // never negative: the sign carries the direction
+    int refId = -1;        // sibling id of the "sib." types
+    signed char sign = 1;  // +1 or -1
+    float value = 0;       // never negative: the sign carries the direction
 };
 
 // Size flags: bits 0-2 for the x axis, 4-6 for the y axis.

@@ -17,21 +17,13 @@ namespace WUI {
 bool AddFrameworkTags()
 {
     const FnRegisterFactories families[] = {
-        &RegisterCommonControls,
-        &RegisterPanelFactories,
-        &RegisterHostElements,
-        &RegisterInputControls,
-        &RegisterEditControls,
-        &RegisterItemViews,
-        &RegisterGridViews,
-        &RegisterDragControls,
-        &RegisterActiveXControls,
-        &RegisterTabControls,
+        &RegisterCommonControls,  &RegisterPanelFactories, &RegisterHostElements, &RegisterInputControls,
+        &RegisterEditControls,    &RegisterItemViews,      &RegisterGridViews,    &RegisterDragControls,
+        &RegisterActiveXControls, &RegisterTabControls,
     };
     bool all = true;
-    for (FnRegisterFactories family : families)
-        all = SWindowFactoryMgr::AddStandardFactories(family) && all;
+    for (FnRegisterFactories family : families) all = SWindowFactoryMgr::AddStandardFactories(family) && all;
     return all;
 }
 
-} // namespace WUI
+}  // namespace WUI

@@ -9,4 +9,4 @@ namespace WUI {
 // family could not be added (the list of families is full).
 bool AddFrameworkTags();
 
-} // namespace WUI
+}  // namespace WUI

@@ -19,10 +19,10 @@ public:
     LPARAM lParam;
 };
 
-#define WUI_ITEMPANEL_MOUSE_EVENT(cls)                                                                    \
-    class cls : public TplItemPanelMouseEvent<cls> {                                                      \
-    public:                                                                                               \
-        cls(SWindow* sender, WPARAM w, LPARAM l) : TplItemPanelMouseEvent<cls>(sender, w, l) {}           \
+#define WUI_ITEMPANEL_MOUSE_EVENT(cls)                                                          \
+    class cls : public TplItemPanelMouseEvent<cls> {                                            \
+    public:                                                                                     \
+        cls(SWindow* sender, WPARAM w, LPARAM l) : TplItemPanelMouseEvent<cls>(sender, w, l) {} \
     };
 WUI_ITEMPANEL_MOUSE_EVENT(EventItemPanelClick)
 WUI_ITEMPANEL_MOUSE_EVENT(EventItemPanelDbclick)
@@ -42,8 +42,7 @@ class EventOfPanel : public TplEventArgs<EventOfPanel> {
 public:
     EventOfPanel(SWindow* view, SItemPanel* from, EventArgs* original)
         : TplEventArgs<EventOfPanel>(view), panel(from), origin(original)
-    {
-    }
+    {}
     SItemPanel* panel;
     EventArgs* origin;
 };

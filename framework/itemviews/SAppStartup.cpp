@@ -14,17 +14,15 @@ SAutoRefPtr<IResProvider> ModuleResources(HINSTANCE instance)
 {
     SAutoRefPtr<IResProvider> provider;
     provider.Attach(new SResProviderPE);
-    if (!provider->Init(reinterpret_cast<WPARAM>(instance)))
-        provider = nullptr;
+    if (!provider->Init(reinterpret_cast<WPARAM>(instance))) provider = nullptr;
     return provider;
 }
 
-} // namespace
+}  // namespace
 
-SAppStartup::SAppStartup(HINSTANCE instance, const Prepare &prepare)
+SAppStartup::SAppStartup(HINSTANCE instance, const Prepare& prepare)
 {
-    if (!Start(instance, prepare))
-        TearDown();
+    if (!Start(instance, prepare)) TearDown();
 }
 
 SAppStartup::~SAppStartup()
@@ -32,33 +30,28 @@ SAppStartup::~SAppStartup()
     TearDown();
 }
 
-bool SAppStartup::Start(HINSTANCE instance, const Prepare &prepare)
+bool SAppStartup::Start(HINSTANCE instance, const Prepare& prepare)
 {
     m_ole = SUCCEEDED(OleInitialize(nullptr));
-    if (!m_ole)
-        return false;
-    IRenderFactory *factory = nullptr;
+    if (!m_ole) return false;
+    IRenderFactory* factory = nullptr;
     CreateRenderFactory_GDI(&factory);
     m_renderFactory.Attach(factory);
-    IImgDecoderFactory *decoders = nullptr;
+    IImgDecoderFactory* decoders = nullptr;
     CreateImgDecoderFactory(L"imgdecoder-gdip", &decoders);
     m_decoders.Attach(decoders);
-    if (!m_renderFactory || !m_decoders || !AddFrameworkTags())
-        return false;
+    if (!m_renderFactory || !m_decoders || !AddFrameworkTags()) return false;
     m_renderFactory->SetImgDecoderFactory(m_decoders);
 
     m_app.reset(new SApplication(m_renderFactory, instance, L"WUIHOST"));
     SAutoRefPtr<IResProvider> system = ModuleResources(instance);
     m_resources = ModuleResources(instance);
-    if (!system || !m_resources || m_app->LoadSystemResources(system) != 0)
-        return false;
-    ITranslatorMgr *translators = nullptr;
+    if (!system || !m_resources || m_app->LoadSystemResources(system) != 0) return false;
+    ITranslatorMgr* translators = nullptr;
     CreateTranslatorMgr(&translators);
     m_translators.Attach(translators);
-    if (!m_translators)
-        return false;
-    if (prepare)
-        prepare(*m_app, m_resources);
+    if (!m_translators) return false;
+    if (prepare) prepare(*m_app, m_resources);
     m_app->SetTranslator(m_translators);
     return true;
 }
@@ -72,9 +65,8 @@ void SAppStartup::TearDown()
     ReleaseGlobalMsgBoxTemplate();
     m_decoders = nullptr;
     m_renderFactory = nullptr;
-    if (m_ole)
-        OleUninitialize();
+    if (m_ole) OleUninitialize();
     m_ole = false;
 }
 
-} // namespace WUI
+}  // namespace WUI

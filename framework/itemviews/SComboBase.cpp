@@ -177,7 +177,8 @@ BOOL SComboBase::FireEvent(EventArgs& args)
             return TRUE;
         }
     }
-    if (args.GetId() == EventRENotify::EventID && !m_bEditUpdating && static_cast<EventRENotify&>(args).iNotify == EN_CHANGE) {
+    if (args.GetId() == EventRENotify::EventID && !m_bEditUpdating &&
+        static_cast<EventRENotify&>(args).iNotify == EN_CHANGE) {
         // Typing clears the selection and keeps what was typed: the edit is
         // marked as updated while the selection goes, so nothing writes it back.
         SAutoRefPtr<SWindow> keep(this);  // a selection handler may destroy the combo
@@ -317,8 +318,7 @@ void SComboBase::DropDown()
     if (m_nAnimTime < 1)
         ::SetWindowPos(dropDown->m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    else
-        dropDown->AnimateHostWindow(m_nAnimTime, AW_SLIDE | (above ? AW_VER_NEGATIVE : AW_VER_POSITIVE));
+    else dropDown->AnimateHostWindow(m_nAnimTime, AW_SLIDE | (above ? AW_VER_NEGATIVE : AW_VER_POSITIVE));
     if (m_pDropDownWnd == dropDown) ::SetCapture(dropDown->m_hWnd);
 }
 

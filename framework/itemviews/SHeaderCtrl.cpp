@@ -392,7 +392,7 @@ void SHeaderCtrl::ResizeByDivider(POINT pt)
 void SHeaderCtrl::OnHeaderLButtonUp(UINT, POINT pt)
 {
     SAutoRefPtr<SWindow> keep(this);  // a handler may destroy the header
-    if (!m_bPressed) return;  // the press was elsewhere
+    if (!m_bPressed) return;          // the press was elsewhere
     const BOOL wasDragging = m_bDragging;
     const DWORD pressHit = m_dwHitTest;
     m_bPressed = FALSE;

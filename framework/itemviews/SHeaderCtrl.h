@@ -61,8 +61,7 @@ class EventHeaderItemChanging : public TplEventArgs<EventHeaderItemChanging> {
 public:
     EventHeaderItemChanging(SWindow* sender, int item, int width)
         : TplEventArgs<EventHeaderItemChanging>(sender), iItem(item), nWidth(width)
-    {
-    }
+    {}
     int iItem;
     int nWidth;
 };
@@ -72,8 +71,7 @@ class EventHeaderItemChanged : public TplEventArgs<EventHeaderItemChanged> {
 public:
     EventHeaderItemChanged(SWindow* sender, int item, int width)
         : TplEventArgs<EventHeaderItemChanged>(sender), iItem(item), nWidth(width)
-    {
-    }
+    {}
     int iItem;
     int nWidth;
 };
@@ -83,8 +81,7 @@ class EventHeaderItemSwap : public TplEventArgs<EventHeaderItemSwap> {
 public:
     EventHeaderItemSwap(SWindow* sender, int oldIndex, int newIndex)
         : TplEventArgs<EventHeaderItemSwap>(sender), iOldIndex(oldIndex), iNewIndex(newIndex)
-    {
-    }
+    {}
     int iOldIndex;
     int iNewIndex;
 };
@@ -209,7 +206,7 @@ private:
     bool m_bFixWidth = false;
     bool m_bItemSwapEnable = true;
     BOOL m_bDragging = FALSE;
-    BOOL m_bPressed = FALSE;  // the left button went down on the header
+    BOOL m_bPressed = FALSE;    // the left button went down on the header
     BOOL m_bDragImage = FALSE;  // the drag window shows the dragged item
     POINT m_ptClick = {0, 0};
     DWORD m_dwHitTest = DWORD(-1);

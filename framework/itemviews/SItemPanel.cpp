@@ -26,8 +26,7 @@ POINT TopLeft(const RECT& rc)
 
 SItemPanel::SItemPanel(SWindow* host, IItemContainer* container)
     : m_hostSwnd(host ? host->GetSwnd() : 0), m_itemContainer(container)
-{
-}
+{}
 
 // The events come before the template, so that it may name handlers of them.
 SItemPanel* SItemPanel::CreateItemPanel(SWindow* host, pugi::xml_node tmpl, IItemContainer* container)
@@ -116,7 +115,8 @@ RECT SItemPanel::ItemRect() const
 }
 
 template <class R, class... Args>
-R SItemPanel::Forward(typename std::common_type<R>::type fallback, R (ISwndContainer::*op)(Args...), typename std::common_type<Args>::type... args) const
+R SItemPanel::Forward(typename std::common_type<R>::type fallback, R (ISwndContainer::*op)(Args...),
+                      typename std::common_type<Args>::type... args) const
 {
     ISwndContainer* host = HostContainer();
     return host ? (host->*op)(args...) : fallback;
@@ -350,8 +350,7 @@ void SItemPanel::FirePanelEvent(UINT msg, WPARAM wParam, LPARAM lParam)
         SWindow::FireEvent(evt);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

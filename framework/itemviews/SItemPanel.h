@@ -131,7 +131,8 @@ private:
     RECT ItemRect() const;
     // op on the view's container; fallback without one.
     template <class R, class... Args>
-    R Forward(typename std::common_type<R>::type fallback, R (ISwndContainer::*op)(Args...), typename std::common_type<Args>::type... args) const;
+    R Forward(typename std::common_type<R>::type fallback, R (ISwndContainer::*op)(Args...),
+              typename std::common_type<Args>::type... args) const;
     void FirePanelEvent(UINT msg, WPARAM wParam, LPARAM lParam);
     void PaintNow(const RECT& rect);
     void OnPanelDestroy();

@@ -86,9 +86,12 @@ HRESULT SListBox::SetAttribute(const SStringW& name, const SStringW& value, BOOL
         COLORREF SListBox::*member;
     };
     static const ColorEntry kColors[] = {
-        {L"colorItemBkgnd", &SListBox::m_crItemBg},        {L"colorItemBkgnd2", &SListBox::m_crItemBg2},
-        {L"colorItemSelBkgnd", &SListBox::m_crItemSelBg},  {L"colorItemHotBkgnd", &SListBox::m_crItemHotBg},
-        {L"colorText", &SListBox::m_crText},               {L"colorSelText", &SListBox::m_crSelText},
+        {L"colorItemBkgnd", &SListBox::m_crItemBg},
+        {L"colorItemBkgnd2", &SListBox::m_crItemBg2},
+        {L"colorItemSelBkgnd", &SListBox::m_crItemSelBg},
+        {L"colorItemHotBkgnd", &SListBox::m_crItemHotBg},
+        {L"colorText", &SListBox::m_crText},
+        {L"colorSelText", &SListBox::m_crSelText},
     };
     for (const ColorEntry& e : kColors)
         if (_wcsicmp(name, e.name) == 0) return AfterSetAttribute(name, value, OnAttrColor(this->*e.member, value));

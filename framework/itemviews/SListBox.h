@@ -18,8 +18,7 @@ class EventLBSelChanging : public TplEventArgs<EventLBSelChanging> {
 public:
     EventLBSelChanging(SWindow* sender, int newSel, int oldSel)
         : TplEventArgs<EventLBSelChanging>(sender), nNewSel(newSel), nOldSel(oldSel)
-    {
-    }
+    {}
     int nNewSel;
     int nOldSel;
     BOOL bCancel = FALSE;
@@ -29,8 +28,7 @@ class EventLBSelChanged : public TplEventArgs<EventLBSelChanged> {
 public:
     EventLBSelChanged(SWindow* sender, int newSel, int oldSel)
         : TplEventArgs<EventLBSelChanged>(sender), nNewSel(newSel), nOldSel(oldSel)
-    {
-    }
+    {}
     int nNewSel;
     int nOldSel;
 };

@@ -377,8 +377,8 @@ void SListCtrl::SortItems(PFNLCCOMPARE compare, void* context)
         SafeStableSort(order, [compare, context](const SListCtrlRow* a, const SListCtrlRow* b) {
             return compare(context, *a, *b) < 0;
         });
-        const bool unchanged = size_t(m_rows.GetCount()) == before.size() &&
-                               std::equal(before.begin(), before.end(), m_rows.GetData());
+        const bool unchanged =
+            size_t(m_rows.GetCount()) == before.size() && std::equal(before.begin(), before.end(), m_rows.GetData());
         if (!unchanged || IsDestroyed()) return;
         std::copy(order.begin(), order.end(), m_rows.GetData());
     }
@@ -671,9 +671,12 @@ HRESULT SListCtrl::SetAttribute(const SStringW& name, const SStringW& value, BOO
         LPCWSTR name;
         COLORREF SListCtrl::*member;
     } kColors[] = {
-        {L"colorItemBkgnd", &SListCtrl::m_crItemBg},       {L"colorItemBkgnd2", &SListCtrl::m_crItemBg2},
-        {L"colorItemSelBkgnd", &SListCtrl::m_crItemSelBg}, {L"colorItemHotBkgnd", &SListCtrl::m_crItemHotBg},
-        {L"colorText", &SListCtrl::m_crText},              {L"colorSelText", &SListCtrl::m_crSelText},
+        {L"colorItemBkgnd", &SListCtrl::m_crItemBg},
+        {L"colorItemBkgnd2", &SListCtrl::m_crItemBg2},
+        {L"colorItemSelBkgnd", &SListCtrl::m_crItemSelBg},
+        {L"colorItemHotBkgnd", &SListCtrl::m_crItemHotBg},
+        {L"colorText", &SListCtrl::m_crText},
+        {L"colorSelText", &SListCtrl::m_crSelText},
     };
     for (const auto& c : kColors)
         if (_wcsicmp(name, c.name) == 0) return AfterSetAttribute(name, value, OnAttrColor(this->*c.member, value));

@@ -45,8 +45,7 @@ class EventLCSelChanging : public TplEventArgs<EventLCSelChanging> {
 public:
     EventLCSelChanging(SWindow* sender, int newItem, int oldItem)
         : TplEventArgs<EventLCSelChanging>(sender), nNewSel(newItem), nOldSel(oldItem)
-    {
-    }
+    {}
     int nNewSel;
     int nOldSel;
     BOOL bCancel = FALSE;  // a handler sets it to keep the selection as it is
@@ -56,8 +55,7 @@ class EventLCSelChanged : public TplEventArgs<EventLCSelChanged> {
 public:
     EventLCSelChanged(SWindow* sender, int newItem, int oldItem)
         : TplEventArgs<EventLCSelChanged>(sender), nNewSel(newItem), nOldSel(oldItem)
-    {
-    }
+    {}
     int nNewSel;
     int nOldSel;
 };
@@ -66,8 +64,7 @@ class EventLCItemDeleted : public TplEventArgs<EventLCItemDeleted> {
 public:
     EventLCItemDeleted(SWindow* sender, int item, LPARAM data)
         : TplEventArgs<EventLCItemDeleted>(sender), nItem(item), dwData(data)
-    {
-    }
+    {}
     int nItem;
     LPARAM dwData;
 };

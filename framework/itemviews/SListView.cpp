@@ -250,7 +250,8 @@ bool SListView::BindVisibleRows()
     int y = i >= 0 ? locator->GetItemTop(i) : 0;
     bool stop = false;
     while (!stop && i >= 0 && i < count && y < pos + page) {
-        const DWORD state = (i == hoverIndex ? DWORD(kItemStateHover) : 0u) | (i == m_iSelItem ? DWORD(kItemStateSelected) : 0u);
+        const DWORD state =
+            (i == hoverIndex ? DWORD(kItemStateHover) : 0u) | (i == m_iSelItem ? DWORD(kItemStateSelected) : 0u);
         int type = adapter->GetViewType(i, state);
         if (aborted()) break;
         if (type < 0 || type >= PanelTypeCount()) type = 0;

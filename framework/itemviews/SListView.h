@@ -20,8 +20,7 @@ class EventLVSelChanging : public TplEventArgs<EventLVSelChanging> {
 public:
     EventLVSelChanging(SWindow* sender, int oldSel, int newSel)
         : TplEventArgs<EventLVSelChanging>(sender), iOldSel(oldSel), iNewSel(newSel)
-    {
-    }
+    {}
     int iOldSel;
     int iNewSel;
     BOOL bCancel = FALSE;
@@ -31,8 +30,7 @@ class EventLVSelChanged : public TplEventArgs<EventLVSelChanged> {
 public:
     EventLVSelChanged(SWindow* sender, int oldSel, int newSel)
         : TplEventArgs<EventLVSelChanged>(sender), iOldSel(oldSel), iNewSel(newSel)
-    {
-    }
+    {}
     int iOldSel;
     int iNewSel;
 };
@@ -178,11 +176,11 @@ protected:
     bool m_bDataSetInvalidated = false;
     pugi::xml_document m_tmplDoc;
     ISkinObj* m_pDividerSkin = nullptr;  // owned by the skin pool
-    int m_nDividerSize = 0;  // for the locator the next template makes
+    int m_nDividerSize = 0;              // for the locator the next template makes
     bool m_bWantTab = false;
-    int m_nBoundPos = -1;          // the scroll position the rows in sight were bound for
-    bool m_bObserving = false;      // the observer is registered with the adapter
-    bool m_bSettingBar = false;     // UpdateScrollBar moves the bar
+    int m_nBoundPos = -1;        // the scroll position the rows in sight were bound for
+    bool m_bObserving = false;   // the observer is registered with the adapter
+    bool m_bSettingBar = false;  // UpdateScrollBar moves the bar
 };
 
 }  // namespace WUI

@@ -6,8 +6,7 @@ namespace WUI {
 
 SListViewItemLocatorFix::SListViewItemLocatorFix(int height, int divider)
     : m_height(std::max(height, 0)), m_divider(std::max(divider, 0))
-{
-}
+{}
 
 int SListViewItemLocatorFix::Count() const
 {

@@ -23,8 +23,7 @@ long long TopCapacity(int n)
 
 SListViewItemLocatorFlex::SListViewItemLocatorFlex(int defaultHeight, int divider)
     : m_defHeight(std::max(defaultHeight, 0)), m_divider(std::max(divider, 0))
-{
-}
+{}
 
 SListViewItemLocatorFlex::~SListViewItemLocatorFlex()
 {

@@ -6,8 +6,7 @@ namespace WUI {
 
 STileViewItemLocator::STileViewItemLocator(int height, int width, int margin)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_margin(std::max(margin, 0))
-{
-}
+{}
 
 int STileViewItemLocator::Count() const
 {

@@ -40,8 +40,7 @@ class EventTCSelChanging : public TplEventArgs<EventTCSelChanging> {
 public:
     EventTCSelChanging(SWindow* sender, HSTREEITEM oldSel, HSTREEITEM newSel)
         : TplEventArgs<EventTCSelChanging>(sender), hOldSel(oldSel), hNewSel(newSel)
-    {
-    }
+    {}
     HSTREEITEM hOldSel;
     HSTREEITEM hNewSel;
     BOOL bCancel = FALSE;
@@ -51,8 +50,7 @@ class EventTCSelChanged : public TplEventArgs<EventTCSelChanged> {
 public:
     EventTCSelChanged(SWindow* sender, HSTREEITEM oldSel, HSTREEITEM newSel)
         : TplEventArgs<EventTCSelChanged>(sender), hOldSel(oldSel), hNewSel(newSel)
-    {
-    }
+    {}
     HSTREEITEM hOldSel;
     HSTREEITEM hNewSel;
 };
@@ -61,8 +59,7 @@ class EventTCExpand : public TplEventArgs<EventTCExpand> {
 public:
     EventTCExpand(SWindow* sender, HSTREEITEM item, BOOL collapsed)
         : TplEventArgs<EventTCExpand>(sender), hItem(item), bCollapsed(collapsed)
-    {
-    }
+    {}
     HSTREEITEM hItem;
     BOOL bCollapsed;
 };
@@ -71,8 +68,7 @@ class EventTCCheckState : public TplEventArgs<EventTCCheckState> {
 public:
     EventTCCheckState(SWindow* sender, HSTREEITEM item, UINT state)
         : TplEventArgs<EventTCCheckState>(sender), hItem(item), uCheckState(state)
-    {
-    }
+    {}
     HSTREEITEM hItem;
     UINT uCheckState;
 };

@@ -275,8 +275,8 @@ bool STreeView::BindVisibleRows()
         m_visibleMap[item] = info;
         m_visible.push_back(info);
         panel->SetVisible(TRUE, FALSE);
-        const DWORD state = (item == m_hSelected ? DWORD(kItemStateSelected) : 0u) |
-                            (item == hoverItem ? DWORD(kItemStateHover) : 0u);
+        const DWORD state =
+            (item == m_hSelected ? DWORD(kItemStateSelected) : 0u) | (item == hoverItem ? DWORD(kItemStateHover) : 0u);
         panel->GetEventSet()->SetMuted(true);
         panel->ModifyItemState(state, ~state & (kItemStateHover | kItemStateSelected));
         panel->GetEventSet()->SetMuted(false);

@@ -21,8 +21,7 @@ class EventTVSelChanging : public TplEventArgs<EventTVSelChanging> {
 public:
     EventTVSelChanging(SWindow* sender, HSTREEITEM oldSel, HSTREEITEM newSel)
         : TplEventArgs<EventTVSelChanging>(sender), hOldSel(oldSel), hNewSel(newSel)
-    {
-    }
+    {}
     HSTREEITEM hOldSel;
     HSTREEITEM hNewSel;
     int bCancel = 0;
@@ -32,8 +31,7 @@ class EventTVSelChanged : public TplEventArgs<EventTVSelChanged> {
 public:
     EventTVSelChanged(SWindow* sender, HSTREEITEM oldSel, HSTREEITEM newSel)
         : TplEventArgs<EventTVSelChanged>(sender), hOldSel(oldSel), hNewSel(newSel)
-    {
-    }
+    {}
     HSTREEITEM hOldSel;
     HSTREEITEM hNewSel;
 };

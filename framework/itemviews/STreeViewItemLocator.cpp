@@ -98,8 +98,7 @@ void STreeViewItemLocator::OnBranchChanged(HSTREEITEM item)
 void STreeViewItemLocator::AddToAncestors(HSTREEITEM item, int delta)
 {
     LoopGuard ancestors;
-    for (HSTREEITEM up = m_adapter->GetParentItem(item); up && ancestors.Fresh(up);
-         up = m_adapter->GetParentItem(up)) {
+    for (HSTREEITEM up = m_adapter->GetParentItem(item); up && ancestors.Fresh(up); up = m_adapter->GetParentItem(up)) {
         Set(up, kChildrenHeight, Get(up, kChildrenHeight) + delta);
         if (!IsExpanded(up)) break;
     }

@@ -7,7 +7,8 @@
 
 namespace WUI {
 
-bool AlphaScratch::Ensure(HDC compatible, int width, int height) {
+bool AlphaScratch::Ensure(HDC compatible, int width, int height)
+{
     if (m_dc && width <= m_w && height <= m_h) return true;
     int w = std::max(width, m_w), h = std::max(height, m_h);
     Free();
@@ -26,7 +27,8 @@ bool AlphaScratch::Ensure(HDC compatible, int width, int height) {
     return true;
 }
 
-void AlphaScratch::Free() {
+void AlphaScratch::Free()
+{
     if (m_dc) {
         ::SelectObject(m_dc, m_oldDib);
         DeleteDC(m_dc);
@@ -40,7 +42,8 @@ void AlphaScratch::Free() {
 }
 
 template <class F>
-void AlphaBuffer::ForEachPixel(F f) {
+void AlphaBuffer::ForEachPixel(F f)
+{
     int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
     for (int y = 0; y < h; ++y) {
         DWORD* row = m_scratch.Bits() + size_t(y) * m_scratch.Stride();
@@ -48,8 +51,10 @@ void AlphaBuffer::ForEachPixel(F f) {
     }
 }
 
-AlphaBuffer::AlphaBuffer(AlphaScratch& scratch, HDC target, const RECT& rect, BYTE alpha, bool copyBackground, Finish finish)
-    : m_scratch(scratch), m_target(target), m_alpha(alpha), m_finish(finish) {
+AlphaBuffer::AlphaBuffer(AlphaScratch& scratch, HDC target, const RECT& rect, BYTE alpha, bool copyBackground,
+                         Finish finish)
+    : m_scratch(scratch), m_target(target), m_alpha(alpha), m_finish(finish)
+{
     RECT clip{};
     int kind = ::GetClipBox(target, &clip);
     if (kind == NULLREGION || kind == ERROR) return;
@@ -75,7 +80,8 @@ AlphaBuffer::AlphaBuffer(AlphaScratch& scratch, HDC target, const RECT& rect, BY
     ForEachPixel([](DWORD& p) { p |= 0xFF000000u; });
 }
 
-AlphaBuffer::~AlphaBuffer() {
+AlphaBuffer::~AlphaBuffer()
+{
     if (!m_dc) return;
     int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
     GdiFlush();
@@ -97,10 +103,12 @@ namespace {
 BYTE g_alphaStore[65536];
 }  // namespace
 
-DibAlphaKeeper::DibAlphaKeeper(HDC dc, const RECT& rect) {
+DibAlphaKeeper::DibAlphaKeeper(HDC dc, const RECT& rect)
+{
     HGDIOBJ bmp = ::GetCurrentObject(dc, OBJ_BITMAP);
     DIBSECTION ds{};
-    if (!bmp || ::GetObjectW(bmp, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits) return;
+    if (!bmp || ::GetObjectW(bmp, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits)
+        return;
     POINT org{};
     GetViewportOrgEx(dc, &org);
     RECT rc = rect;
@@ -132,7 +140,8 @@ DibAlphaKeeper::DibAlphaKeeper(HDC dc, const RECT& rect) {
     }
 }
 
-DibAlphaKeeper::~DibAlphaKeeper() {
+DibAlphaKeeper::~DibAlphaKeeper()
+{
     if (!m_pixels) return;
     GdiFlush();
     const BYTE* in = m_saved;

@@ -11,10 +11,20 @@
 namespace WUI {
 namespace {
 
-uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-void PutBe32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v); }
+uint16_t Be16(const uint8_t* p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+void PutBe32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
 
-bool HasChunk(const std::vector<PngChunk>& chunks, uint32_t type) {
+bool HasChunk(const std::vector<PngChunk>& chunks, uint32_t type)
+{
     for (const PngChunk& c : chunks)
         if (c.type == type) return true;
     return false;
@@ -40,7 +50,8 @@ struct Animation {
     std::vector<FrameData> frames;
 };
 
-bool ParseFctl(const PngChunk& c, const Animation& anim, ApngFrameHead* h) {
+bool ParseFctl(const PngChunk& c, const Animation& anim, ApngFrameHead* h)
+{
     if (c.length != 26) return false;
     const uint8_t* d = c.data + 4;
     h->width = Be32(d);
@@ -55,7 +66,8 @@ bool ParseFctl(const PngChunk& c, const Animation& anim, ApngFrameHead* h) {
     return uint64_t(h->x) + h->width <= anim.width && uint64_t(h->y) + h->height <= anim.height;
 }
 
-bool CollectAnimation(const std::vector<PngChunk>& chunks, Animation* anim) {
+bool CollectAnimation(const std::vector<PngChunk>& chunks, Animation* anim)
+{
     if (chunks.empty() || chunks[0].type != ChunkTag("IHDR") || chunks[0].length != 13) return false;
     anim->ihdr = &chunks[0];
     anim->width = Be32(chunks[0].data);
@@ -112,7 +124,8 @@ bool CollectAnimation(const std::vector<PngChunk>& chunks, Animation* anim) {
     return true;
 }
 
-void AppendChunk(std::vector<uint8_t>* out, uint32_t type, const uint8_t* data, uint32_t length) {
+void AppendChunk(std::vector<uint8_t>* out, uint32_t type, const uint8_t* data, uint32_t length)
+{
     size_t at = out->size();
     out->resize(at + 12 + length);
     uint8_t* p = out->data() + at;
@@ -123,7 +136,8 @@ void AppendChunk(std::vector<uint8_t>* out, uint32_t type, const uint8_t* data, 
 }
 
 // A stand-alone PNG stream holding one frame's data under the image's own header.
-std::vector<uint8_t> FrameStream(const Animation& anim, const FrameData& f) {
+std::vector<uint8_t> FrameStream(const Animation& anim, const FrameData& f)
+{
     std::vector<uint8_t> s(kPngSignature, kPngSignature + 8);
     uint8_t ihdr[13];
     memcpy(ihdr, anim.ihdr->data, 13);
@@ -138,18 +152,23 @@ std::vector<uint8_t> FrameStream(const Animation& anim, const FrameData& f) {
 }
 
 // Straight-alpha "over": an opaque source replaces, a clear one leaves the canvas.
-void BlendOver(uint8_t* d, const uint8_t* s) {
+void BlendOver(uint8_t* d, const uint8_t* s)
+{
     unsigned sa = s[3];
-    if (sa == 255) { memcpy(d, s, 4); return; }
+    if (sa == 255) {
+        memcpy(d, s, 4);
+        return;
+    }
     if (sa == 0) return;
     unsigned da = d[3];
-    unsigned dw = da * (255 - sa);       // destination weight, scale 255*255
-    unsigned outA = sa * 255 + dw;       // scale 255*255
+    unsigned dw = da * (255 - sa);  // destination weight, scale 255*255
+    unsigned outA = sa * 255 + dw;  // scale 255*255
     for (int c = 0; c < 3; ++c) d[c] = uint8_t((s[c] * sa * 255 + d[c] * dw + outA / 2) / outA);
     d[3] = uint8_t((outA + 127) / 255);
 }
 
-void Compose(std::vector<uint8_t>& canvas, uint32_t canvasW, const ApngFrameHead& h, const std::vector<uint8_t>& rgba) {
+void Compose(std::vector<uint8_t>& canvas, uint32_t canvasW, const ApngFrameHead& h, const std::vector<uint8_t>& rgba)
+{
     for (uint32_t y = 0; y < h.height; ++y) {
         uint8_t* d = canvas.data() + (size_t(h.y + y) * canvasW + h.x) * 4;
         const uint8_t* s = rgba.data() + size_t(y) * h.width * 4;
@@ -161,26 +180,30 @@ void Compose(std::vector<uint8_t>& canvas, uint32_t canvasW, const ApngFrameHead
     }
 }
 
-void CopyRect(const uint8_t* from, uint8_t* to, uint32_t canvasW, const ApngFrameHead& h) {
+void CopyRect(const uint8_t* from, uint8_t* to, uint32_t canvasW, const ApngFrameHead& h)
+{
     for (uint32_t y = 0; y < h.height; ++y) {
         size_t at = (size_t(h.y + y) * canvasW + h.x) * 4;
         memcpy(to + at, from + at, size_t(h.width) * 4);
     }
 }
 
-void ClearRect(std::vector<uint8_t>& canvas, uint32_t canvasW, const ApngFrameHead& h) {
+void ClearRect(std::vector<uint8_t>& canvas, uint32_t canvasW, const ApngFrameHead& h)
+{
     for (uint32_t y = 0; y < h.height; ++y)
         memset(canvas.data() + (size_t(h.y + y) * canvasW + h.x) * 4, 0, size_t(h.width) * 4);
 }
 
-bool DecodeFrame(const Animation& anim, size_t i, std::vector<uint8_t>* rgba) {
+bool DecodeFrame(const Animation& anim, size_t i, std::vector<uint8_t>* rgba)
+{
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> stream = FrameStream(anim, anim.frames[i]);
     return DecodePngRgba(stream.data(), stream.size(), &w, &h, rgba) && w == anim.frames[i].head.width &&
            h == anim.frames[i].head.height;
 }
 
-bool DecodeFrames(const Animation& anim, PngImage* out) {
+bool DecodeFrames(const Animation& anim, PngImage* out)
+{
     // The first frame proves the data before the frames' memory is taken.
     std::vector<uint8_t> rgba, saved;
     if (!DecodeFrame(anim, 0, &rgba)) return false;
@@ -207,7 +230,8 @@ bool DecodeFrames(const Animation& anim, PngImage* out) {
     return true;
 }
 
-bool DecodeStill(const uint8_t* data, size_t size, PngImage* out) {
+bool DecodeStill(const uint8_t* data, size_t size, PngImage* out)
+{
     uint32_t w = 0, h = 0;
     if (!DecodePngRgba(data, size, &w, &h, &out->pixels, true)) return false;
     ApngFrameHead head;
@@ -219,17 +243,19 @@ bool DecodeStill(const uint8_t* data, size_t size, PngImage* out) {
 
 }  // namespace
 
-int ApngFrameHead::Delay() const {
+int ApngFrameHead::Delay() const
+{
     switch (delayDen) {
-        case 0:
-        case 100: return delayNum;
-        case 10: return delayNum * 10;
-        case 1000: return delayNum / 10;
-        default: return delayNum * 100 / delayDen;
+    case 0:
+    case 100: return delayNum;
+    case 10: return delayNum * 10;
+    case 1000: return delayNum / 10;
+    default: return delayNum * 100 / delayDen;
     }
 }
 
-bool DecodeApng(const uint8_t* data, size_t size, PngImage* out) {
+bool DecodeApng(const uint8_t* data, size_t size, PngImage* out)
+{
     *out = PngImage();
     if (!data) return false;
     bool ok = false;

@@ -17,13 +17,17 @@ struct ColorizeParams {
 // The bitmap's pixels for the length of a scope.
 class LockedView {
 public:
-    explicit LockedView(IBitmap* bmp) : m_bmp(bmp) {
+    explicit LockedView(IBitmap* bmp) : m_bmp(bmp)
+    {
         if (!bmp) return;
         m_view.pixels = static_cast<BYTE*>(bmp->LockPixelBits());
         m_view.width = int(bmp->Width());
         m_view.height = int(bmp->Height());
     }
-    ~LockedView() { if (m_bmp && m_view.pixels) m_bmp->UnlockPixelBits(m_view.pixels); }
+    ~LockedView()
+    {
+        if (m_bmp && m_view.pixels) m_bmp->UnlockPixelBits(m_view.pixels);
+    }
     LockedView(const LockedView&) = delete;
     LockedView& operator=(const LockedView&) = delete;
     const BitmapView& View() const { return m_view; }
@@ -34,7 +38,8 @@ private:
     BitmapView m_view;
 };
 
-float Channel(float p, float q, float x) {
+float Channel(float p, float q, float x)
+{
     if (x < 0) x += 360;
     if (x >= 360) x -= 360;
     if (x < 60) return p + (q - p) * x / 60;
@@ -43,7 +48,8 @@ float Channel(float p, float q, float x) {
     return p;
 }
 
-void ColorizePixel(BYTE* px, void* user) {
+void ColorizePixel(BYTE* px, void* user)
+{
     const ColorizeParams& prm = *static_cast<const ColorizeParams*>(user);
     unsigned a = px[3];
     if (a == 0) return;
@@ -61,19 +67,22 @@ void ColorizePixel(BYTE* px, void* user) {
     }
 }
 
-void GrayPixel(BYTE* px, void*) {
+void GrayPixel(BYTE* px, void*)
+{
     BYTE g = BYTE((306 * px[0] + 601 * px[1] + 117 * px[2]) >> 10);
     px[0] = px[1] = px[2] = g;
 }
 
-ColorizeParams ParamsFor(COLORREF target) {
+ColorizeParams ParamsFor(COLORREF target)
+{
     DWORD hsl = RGB2HSL(SwapRedBlue(target));
     return ColorizeParams{BYTE(hsl >> 16), BYTE(hsl >> 8)};
 }
 
 }  // namespace
 
-bool ForEachPixel(const BitmapView& view, PixelFunction fn, void* user) {
+bool ForEachPixel(const BitmapView& view, PixelFunction fn, void* user)
+{
     if (!view.pixels || view.width <= 0 || view.height <= 0) return false;
     BYTE* p = view.pixels;
     size_t count = size_t(view.width) * size_t(view.height);
@@ -81,9 +90,13 @@ bool ForEachPixel(const BitmapView& view, PixelFunction fn, void* user) {
     return true;
 }
 
-DWORD SwapRedBlue(DWORD v) { return (v & 0xFF) << 16 | (v & 0xFF00) | ((v >> 16) & 0xFF); }
+DWORD SwapRedBlue(DWORD v)
+{
+    return (v & 0xFF) << 16 | (v & 0xFF00) | ((v >> 16) & 0xFF);
+}
 
-DWORD RGB2HSL(DWORD rgb) {
+DWORD RGB2HSL(DWORD rgb)
+{
     int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     int mx = std::max({r, g, b}), mn = std::min({r, g, b});
     int sum = mx + mn, delta = mx - mn;
@@ -101,7 +114,8 @@ DWORD RGB2HSL(DWORD rgb) {
     return DWORD(h) << 16 | DWORD(s) << 8 | DWORD(l);
 }
 
-DWORD HSL2RGB(DWORD hsl) {
+DWORD HSL2RGB(DWORD hsl)
+{
     float l = float(hsl & 0xFF) / 255.0f, s = float((hsl >> 8) & 0xFF) / 255.0f;
     if (s == 0) {
         DWORD v = DWORD(int(l * 255));
@@ -114,7 +128,8 @@ DWORD HSL2RGB(DWORD hsl) {
     return byte(Channel(p, q, h + 120)) << 16 | byte(Channel(p, q, h)) << 8 | byte(Channel(p, q, h - 120));
 }
 
-bool ColorizeColor(COLORREF& color, COLORREF target) {
+bool ColorizeColor(COLORREF& color, COLORREF target)
+{
     ColorizeParams prm = ParamsFor(target);
     BYTE px[4] = {BYTE(color), BYTE(color >> 8), BYTE(color >> 16), BYTE(color >> 24)};
     ColorizePixel(px, &prm);
@@ -122,24 +137,29 @@ bool ColorizeColor(COLORREF& color, COLORREF target) {
     return true;
 }
 
-bool ColorizeBitmap(IBitmap* bitmap, COLORREF target) {
+bool ColorizeBitmap(IBitmap* bitmap, COLORREF target)
+{
     ColorizeParams prm = ParamsFor(target);
     LockedView lock(bitmap);
     return lock.HasPixels() && ForEachPixel(lock.View(), ColorizePixel, &prm);
 }
 
-bool GrayBitmap(IBitmap* bitmap) {
+bool GrayBitmap(IBitmap* bitmap)
+{
     LockedView lock(bitmap);
     return lock.HasPixels() && ForEachPixel(lock.View(), GrayPixel, nullptr);
 }
 
-DWORD AverageColor(IBitmap* bitmap, int percent, int blockSize) {
+DWORD AverageColor(IBitmap* bitmap, int percent, int blockSize)
+{
     LockedView lock(bitmap);
     if (!lock.HasPixels()) return 0;
     const BitmapView& v = lock.View();
     percent = std::min(100, std::max(0, percent));
     int n = std::max(1, std::min(blockSize, std::max(v.width, v.height)));
-    struct Entry { unsigned c[3]; };
+    struct Entry {
+        unsigned c[3];
+    };
     std::vector<Entry> entries;
     for (int by = 0; by < v.height; by += n) {
         for (int bx = 0; bx < v.width; bx += n) {

@@ -9,28 +9,35 @@ namespace {
 const size_t kMaxEntries = 8;
 const int kMaxPixels = 64 * 1024;
 
-bool SameRect(const RECT& a, const RECT& b) {
+bool SameRect(const RECT& a, const RECT& b)
+{
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
 
-bool PatchKey::operator==(const PatchKey& o) const {
-    return SameRect(src, o.src) && SameRect(margins, o.margins) && mode == o.mode && width == o.width && height == o.height;
+bool PatchKey::operator==(const PatchKey& o) const
+{
+    return SameRect(src, o.src) && SameRect(margins, o.margins) && mode == o.mode && width == o.width &&
+           height == o.height;
 }
 
-bool ComposedPatchCache::Fits(int width, int height) {
+bool ComposedPatchCache::Fits(int width, int height)
+{
     return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels / width;
 }
 
-const ComposedPatch* ComposedPatchCache::Find(const PatchKey& key) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const std::unique_ptr<ComposedPatch>& e) { return e->key == key; });
+const ComposedPatch* ComposedPatchCache::Find(const PatchKey& key)
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const std::unique_ptr<ComposedPatch>& e) { return e->key == key; });
     if (it == m_entries.end()) return nullptr;
     std::rotate(m_entries.begin(), it, it + 1);
     return m_entries.front().get();
 }
 
-const ComposedPatch* ComposedPatchCache::Add(const PatchKey& key, HBITMAP dib, const void* bits) {
+const ComposedPatch* ComposedPatchCache::Add(const PatchKey& key, HBITMAP dib, const void* bits)
+{
     std::unique_ptr<ComposedPatch> e(new ComposedPatch);
     e->key = key;
     e->dib.Reset(dib);

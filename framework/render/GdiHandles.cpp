@@ -4,7 +4,8 @@
 
 namespace WUI {
 
-HBITMAP CreateDib32(int width, int height, void** bits) {
+HBITMAP CreateDib32(int width, int height, void** bits)
+{
     *bits = nullptr;
     if (ImageBytes(width, height) == 0) return nullptr;
     BITMAPINFO bi{};

@@ -12,13 +12,15 @@ public:
     ~GdiObject() { Reset(); }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
-    void Reset(H h = nullptr) {
+    void Reset(H h = nullptr)
+    {
         if (m_h) DeleteObject(m_h);
         m_h = h;
     }
     H Get() const { return m_h; }
     // Hands the handle over to the caller, who then deletes it.
-    H Release() {
+    H Release()
+    {
         H h = m_h;
         m_h = nullptr;
         return h;
@@ -33,7 +35,10 @@ private:
 class SelectedObject {
 public:
     SelectedObject(HDC dc, HGDIOBJ obj) : m_dc(dc), m_old(obj ? ::SelectObject(dc, obj) : nullptr) {}
-    ~SelectedObject() { if (m_old) ::SelectObject(m_dc, m_old); }
+    ~SelectedObject()
+    {
+        if (m_old) ::SelectObject(m_dc, m_old);
+    }
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
 

@@ -7,7 +7,8 @@ namespace {
 // GDI copies a pattern's pixels, alpha byte and all, and fills through the
 // alpha buffer count only pixels whose alpha GDI zeroed as drawn: the brush
 // paints from a copy whose alpha is 0. Null when the bitmap cannot be read.
-HBRUSH CreatePatternBrushWithoutAlpha(HBITMAP pattern) {
+HBRUSH CreatePatternBrushWithoutAlpha(HBITMAP pattern)
+{
     BITMAP bm{};
     if (!pattern || !::GetObjectW(pattern, sizeof(bm), &bm)) return nullptr;
     void* bits = nullptr;
@@ -27,16 +28,26 @@ HBRUSH CreatePatternBrushWithoutAlpha(HBITMAP pattern) {
 }  // namespace
 
 SFont_GDI::SFont_GDI(IRenderFactory* factory, const LOGFONTW& lf)
-    : TGdiRenderObjImpl(factory), m_lf(lf), m_font(CreateFontIndirectW(&m_lf)) {}
+    : TGdiRenderObjImpl(factory), m_lf(lf), m_font(CreateFontIndirectW(&m_lf))
+{}
 
 SBrush_GDI::SBrush_GDI(IRenderFactory* factory, COLORREF cr)
-    : TGdiRenderObjImpl(factory), m_brush(CreateSolidBrush(cr & 0xFFFFFF)), m_isBitmap(false), m_color(cr) {}
+    : TGdiRenderObjImpl(factory), m_brush(CreateSolidBrush(cr & 0xFFFFFF)), m_isBitmap(false), m_color(cr)
+{}
 
 SBrush_GDI::SBrush_GDI(IRenderFactory* factory, HBITMAP pattern)
-    : TGdiRenderObjImpl(factory), m_brush(CreatePatternBrushWithoutAlpha(pattern)), m_isBitmap(true), m_color(0xFF000000) {}
+    : TGdiRenderObjImpl(factory),
+      m_brush(CreatePatternBrushWithoutAlpha(pattern)),
+      m_isBitmap(true),
+      m_color(0xFF000000)
+{}
 
 SPen_GDI::SPen_GDI(IRenderFactory* factory, int style, COLORREF cr, int width)
-    : TGdiRenderObjImpl(factory), m_style(style), m_width(width), m_color(cr),
-      m_pen(::CreatePen(style, width, cr & 0xFFFFFF)) {}
+    : TGdiRenderObjImpl(factory),
+      m_style(style),
+      m_width(width),
+      m_color(cr),
+      m_pen(::CreatePen(style, width, cr & 0xFFFFFF))
+{}
 
 }  // namespace WUI

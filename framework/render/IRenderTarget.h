@@ -63,12 +63,14 @@ struct IRenderTarget : IObjRef, IPropSupport {
     virtual HRESULT FillArc(const RECT* rect, float startAngle, float sweepAngle) = 0;
     virtual HRESULT DrawLines(const POINT* points, size_t count) = 0;
     virtual HRESULT GradientFill(const RECT* rect, BOOL vertical, COLORREF cr1, COLORREF cr2, BYTE alpha) = 0;
-    virtual HRESULT GradientFillEx(const RECT* rect, const POINT* points, COLORREF* colors, float* positions, int count, BYTE alpha) = 0;
+    virtual HRESULT GradientFillEx(const RECT* rect, const POINT* points, COLORREF* colors, float* positions, int count,
+                                   BYTE alpha) = 0;
     virtual HRESULT DrawIconEx(int x, int y, HICON icon, int cx, int cy, UINT flags) = 0;
 
     virtual HRESULT DrawBitmap(const RECT* dest, IBitmap* bitmap, int xSrc, int ySrc, BYTE alpha) = 0;
     virtual HRESULT DrawBitmapEx(const RECT* dest, IBitmap* bitmap, const RECT* src, UINT expandMode, BYTE alpha) = 0;
-    virtual HRESULT DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, const RECT* src, const RECT* margins, UINT expandMode, BYTE alpha) = 0;
+    virtual HRESULT DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, const RECT* src, const RECT* margins,
+                                     UINT expandMode, BYTE alpha) = 0;
     virtual HRESULT BitBlt(const RECT* dest, IRenderTarget* src, int xSrc, int ySrc, DWORD rop) = 0;
     virtual HRESULT AlphaBlend(const RECT* dest, IRenderTarget* src, const RECT* srcRect, BYTE alpha) = 0;
 

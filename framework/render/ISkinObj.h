@@ -8,7 +8,13 @@
 namespace WUI {
 
 // Skin states; scroll-bar skins add kSkinStateInactive.
-enum { kSkinStateNormal = 0, kSkinStateHover = 1, kSkinStatePushed = 2, kSkinStateDisabled = 3, kSkinStateInactive = 4 };
+enum {
+    kSkinStateNormal = 0,
+    kSkinStateHover = 1,
+    kSkinStatePushed = 2,
+    kSkinStateDisabled = 3,
+    kSkinStateInactive = 4
+};
 
 struct ISkinObj : SObject, IObjRef {
     // Draws with the skin's own alpha.

@@ -8,7 +8,8 @@
 
 namespace WUI {
 
-BOOL CreateImgDecoderFactory(LPCWSTR name, IImgDecoderFactory** out) {
+BOOL CreateImgDecoderFactory(LPCWSTR name, IImgDecoderFactory** out)
+{
     if (!name || !out) return FALSE;
     if (wcscmp(name, L"imgdecoder-wic") == 0) *out = new (std::nothrow) SImgDecoderFactory_WIC();
     else if (wcscmp(name, L"imgdecoder-stb") == 0) *out = new (std::nothrow) SImgDecoderFactory_STB();

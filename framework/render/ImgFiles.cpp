@@ -10,12 +10,14 @@ namespace WUI {
 
 namespace ImgFiles {
 
-bool AnsiToWidePath(LPCSTR path, wchar_t (&out)[MAX_PATH]) {
+bool AnsiToWidePath(LPCSTR path, wchar_t (&out)[MAX_PATH])
+{
     if (!path) return false;
     return MultiByteToWideChar(CP_ACP, 0, path, -1, out, MAX_PATH) > 0;
 }
 
-bool ReadAll(LPCWSTR path, std::vector<BYTE>* out) {
+bool ReadAll(LPCWSTR path, std::vector<BYTE>* out)
+{
     out->clear();
     if (!path) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> f(_wfopen(path, L"rb"), fclose);

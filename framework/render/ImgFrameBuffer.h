@@ -8,7 +8,8 @@ namespace WUI {
 class SImgFrameBuffer : public IImgFrame {
 public:
     SImgFrameBuffer(const BYTE* pixels, UINT width, UINT height, int delay)
-        : m_pixels(pixels), m_width(width), m_height(height), m_delay(delay) {}
+        : m_pixels(pixels), m_width(width), m_height(height), m_delay(delay)
+    {}
     BOOL GetSize(UINT* width, UINT* height) override;
     // Copies the whole frame; size must be width*height*4 (rect and stride unused).
     BOOL CopyPixels(const RECT* rect, UINT stride, UINT size, BYTE* buffer) override;

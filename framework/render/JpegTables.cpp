@@ -17,13 +17,19 @@ enum : uint8_t {
     kTem = 0x01,
 };
 
-bool IsFrame(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != kDht && m != 0xC8 && m != 0xCC; }
+bool IsFrame(uint8_t m)
+{
+    return m >= 0xC0 && m <= 0xCF && m != kDht && m != 0xC8 && m != 0xCC;
+}
 
 struct Component {
     uint8_t id, quant;
 };
 
-uint64_t CeilDiv(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
+uint64_t CeilDiv(uint64_t a, uint64_t b)
+{
+    return (a + b - 1) / b;
+}
 
 class JpegWalk {
 public:
@@ -173,7 +179,7 @@ private:
     bool framed_ = false, progressive_ = false;
     unsigned width_ = 0, height_ = 0;
     unsigned maxH_ = 1, maxV_ = 1;  // sampling factors; 0 would not be one
-    uint64_t scanBytes_ = 0;         // entropy-coded bytes of every scan
+    uint64_t scanBytes_ = 0;        // entropy-coded bytes of every scan
 };
 
 }  // namespace

@@ -3,20 +3,23 @@
 namespace WUI {
 namespace {
 // c * a / 255 with integer division, exact for every byte pair (c * a < 65535).
-inline uint8_t MulDiv255(unsigned c, unsigned a) {
+inline uint8_t MulDiv255(unsigned c, unsigned a)
+{
     unsigned v = c * a;
     return uint8_t((v + 1 + (v >> 8)) >> 8);
 }
 }  // namespace
 
-uint64_t ImageBytes(int64_t width, int64_t height, uint64_t frames) {
+uint64_t ImageBytes(int64_t width, int64_t height, uint64_t frames)
+{
     if (width <= 0 || height <= 0 || frames == 0) return 0;
     if (width > ImageLimits::kMaxSide || height > ImageLimits::kMaxSide || frames > ImageLimits::kMaxFrames) return 0;
     uint64_t bytes = uint64_t(width) * uint64_t(height) * 4u * frames;
     return bytes > ImageLimits::kMaxBytes ? 0 : bytes;
 }
 
-void PremultiplyRgbaToBgra(uint8_t* px, size_t count) {
+void PremultiplyRgbaToBgra(uint8_t* px, size_t count)
+{
     for (size_t i = 0; i < count; ++i, px += 4) {
         unsigned a = px[3];
         uint8_t r = px[0];
@@ -33,7 +36,8 @@ void PremultiplyRgbaToBgra(uint8_t* px, size_t count) {
     }
 }
 
-void PremultiplyBgra(uint8_t* px, size_t count) {
+void PremultiplyBgra(uint8_t* px, size_t count)
+{
     for (size_t i = 0; i < count; ++i, px += 4) {
         unsigned a = px[3];
         if (a == 255) continue;
@@ -41,7 +45,8 @@ void PremultiplyBgra(uint8_t* px, size_t count) {
     }
 }
 
-void UnpremultiplyBgraToRgba(const uint8_t* src, uint8_t* dst, size_t count) {
+void UnpremultiplyBgraToRgba(const uint8_t* src, uint8_t* dst, size_t count)
+{
     for (size_t i = 0; i < count; ++i, src += 4, dst += 4) {
         unsigned a = src[3];
         uint8_t b = src[0], g = src[1], r = src[2];

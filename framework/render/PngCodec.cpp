@@ -18,7 +18,8 @@ struct MemSource {
 };
 
 // Runs inside libpng; no objects with destructors live here (libpng errors longjmp).
-void ReadMem(png_structp png, png_bytep out, png_size_t count) {
+void ReadMem(png_structp png, png_bytep out, png_size_t count)
+{
     MemSource* src = static_cast<MemSource*>(png_get_io_ptr(png));
     if (src->size - src->pos < count) png_error(png, "read error");
     memcpy(out, src->data + src->pos, count);
@@ -26,7 +27,10 @@ void ReadMem(png_structp png, png_bytep out, png_size_t count) {
 }
 
 void SilentWarning(png_structp, png_const_charp) {}
-void ErrorToJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ErrorToJump(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 // Everything the setjmp region touches lives outside it, so a longjmp skips
 // no destructor.
@@ -40,7 +44,8 @@ struct ReadState {
     bool premultiply = false;
 };
 
-bool ReadInto(ReadState& st) {
+bool ReadInto(ReadState& st)
+{
     if (setjmp(png_jmpbuf(st.png))) return false;
     png_set_read_fn(st.png, &st.src, ReadMem);
     png_set_user_limits(st.png, ImageLimits::kMaxSide, ImageLimits::kMaxSide);
@@ -86,7 +91,8 @@ struct WriteState {
     std::vector<png_bytep> rows;
 };
 
-bool WriteFrom(WriteState& st, FILE* file, uint32_t width, uint32_t height) {
+bool WriteFrom(WriteState& st, FILE* file, uint32_t width, uint32_t height)
+{
     if (setjmp(png_jmpbuf(st.png))) return false;
     png_init_io(st.png, file);
     png_set_IHDR(st.png, st.info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -100,7 +106,8 @@ bool WriteFrom(WriteState& st, FILE* file, uint32_t width, uint32_t height) {
 }  // namespace
 
 bool DecodePngRgba(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgba,
-                   bool premultiplyBgra) {
+                   bool premultiplyBgra)
+{
     rgba->clear();
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0 || !PngDataCanFillImage(data, size)) return false;
     ReadState st;
@@ -126,7 +133,8 @@ bool DecodePngRgba(const uint8_t* data, size_t size, uint32_t* width, uint32_t* 
     return true;
 }
 
-bool EncodePngRgba(FILE* file, const uint8_t* rgba, uint32_t width, uint32_t height) {
+bool EncodePngRgba(FILE* file, const uint8_t* rgba, uint32_t width, uint32_t height)
+{
     if (!file || !rgba || ImageBytes(width, height) == 0) return false;
     WriteState st;
     // The linked library's own version: a write struct made for another is refused.

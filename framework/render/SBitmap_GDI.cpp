@@ -7,7 +7,8 @@
 
 namespace WUI {
 
-HRESULT SBitmap_GDI::MakeDib(int width, int height) {
+HRESULT SBitmap_GDI::MakeDib(int width, int height)
+{
     m_patches.Clear();
     m_dib.Reset();
     m_bits = nullptr;
@@ -23,7 +24,8 @@ HRESULT SBitmap_GDI::MakeDib(int width, int height) {
     return S_OK;
 }
 
-HRESULT SBitmap_GDI::Init(int width, int height, const void* bits) {
+HRESULT SBitmap_GDI::Init(int width, int height, const void* bits)
+{
     HRESULT hr = MakeDib(width, height);
     if (FAILED(hr)) return hr;
     size_t bytes = size_t(width) * size_t(height) * 4;
@@ -32,7 +34,8 @@ HRESULT SBitmap_GDI::Init(int width, int height, const void* bits) {
     return S_OK;
 }
 
-HRESULT SBitmap_GDI::InitFromFrame(IImgFrame* frame) {
+HRESULT SBitmap_GDI::InitFromFrame(IImgFrame* frame)
+{
     UINT w = 0, h = 0;
     if (!frame || !frame->GetSize(&w, &h)) return E_INVALIDARG;
     if (ImageBytes(w, h) == 0) return E_INVALIDARG;
@@ -46,7 +49,8 @@ HRESULT SBitmap_GDI::InitFromFrame(IImgFrame* frame) {
 }
 
 template <class Load>
-HRESULT SBitmap_GDI::LoadWith(Load load) {
+HRESULT SBitmap_GDI::LoadWith(Load load)
+{
     IImgDecoderFactory* decoders = m_factory ? m_factory->GetImgDecoderFactory() : nullptr;
     if (!decoders) return E_FAIL;
     IImgX* made = nullptr;
@@ -58,15 +62,18 @@ HRESULT SBitmap_GDI::LoadWith(Load load) {
     return InitFromFrame(img->GetFrame(0));
 }
 
-HRESULT SBitmap_GDI::LoadFromFile(LPCWSTR path) {
+HRESULT SBitmap_GDI::LoadFromFile(LPCWSTR path)
+{
     return LoadWith([path](IImgX* img) { return img->LoadFromFileW(path); });
 }
 
-HRESULT SBitmap_GDI::LoadFromMemory(const void* data, size_t size) {
+HRESULT SBitmap_GDI::LoadFromMemory(const void* data, size_t size)
+{
     return LoadWith([data, size](IImgX* img) { return img->LoadFromMemory(data, size); });
 }
 
-HRESULT SBitmap_GDI::Clone(IBitmap** out) const {
+HRESULT SBitmap_GDI::Clone(IBitmap** out) const
+{
     *out = nullptr;
     IBitmap* copy = nullptr;
     if (m_factory) m_factory->CreateBitmap(&copy);
@@ -77,7 +84,8 @@ HRESULT SBitmap_GDI::Clone(IBitmap** out) const {
     return hr;
 }
 
-HRESULT SBitmap_GDI::Save(LPCWSTR path, const GUID* format) {
+HRESULT SBitmap_GDI::Save(LPCWSTR path, const GUID* format)
+{
     IImgDecoderFactory* decoders = m_factory ? m_factory->GetImgDecoderFactory() : nullptr;
     if (!decoders) return E_FAIL;
     return decoders->SaveImage(this, path, format);

@@ -19,7 +19,8 @@ public:
     SIZE Size() const override { return SIZE{LONG(m_width), LONG(m_height)}; }
     // Whoever locks the pixels may change them: composed draws are dropped
     // on lock and again on unlock.
-    LPVOID LockPixelBits() override {
+    LPVOID LockPixelBits() override
+    {
         m_patches.Clear();
         return m_bits;
     }
@@ -30,7 +31,8 @@ public:
     HBITMAP GetBitmap() const { return m_dib.Get(); }
     // A render target draws into this bitmap from now on, behind its back:
     // no composed draws are kept for it any more.
-    void MarkSurface() {
+    void MarkSurface()
+    {
         m_surface = true;
         m_patches.Clear();
     }

@@ -18,8 +18,14 @@ enum : DWORD {
     kFontNoKeys = 0x01000000u,  // the style word of a description with no keys
 };
 
-inline short FontStyleSize(DWORD style) { return short(style & 0xFFFF); }
-inline BYTE FontStyleCharset(DWORD style) { return BYTE(style >> kFontCharsetShift); }
+inline short FontStyleSize(DWORD style)
+{
+    return short(style & 0xFFFF);
+}
+inline BYTE FontStyleCharset(DWORD style)
+{
+    return BYTE(style >> kFontCharsetShift);
+}
 
 struct FontKey {
     DWORD style = 0;
@@ -35,7 +41,8 @@ template <>
 struct SHashTraits<FontKey> {
     static UINT Hash(const FontKey& key)
     {
-        return key.style + 1024 * SHashTraits<SStringW>::Hash(key.face) + 32 * SHashTraits<SStringW>::Hash(key.props) + 1;
+        return key.style + 1024 * SHashTraits<SStringW>::Hash(key.face) + 32 * SHashTraits<SStringW>::Hash(key.props) +
+               1;
     }
     static bool Equal(const FontKey& a, const FontKey& b) { return a == b; }
 };

@@ -19,19 +19,27 @@ const GUID kFrameDimensionTime = {0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F,
 
 struct GpImageHolder {
     GpBitmap* bitmap = nullptr;
-    ~GpImageHolder() { if (bitmap) GdipDisposeImage(bitmap); }
+    ~GpImageHolder()
+    {
+        if (bitmap) GdipDisposeImage(bitmap);
+    }
 };
 
 struct ComRelease {
     IUnknown* p;
-    ~ComRelease() { if (p) p->Release(); }
+    ~ComRelease()
+    {
+        if (p) p->Release();
+    }
 };
 
 // The raw frame-delay property (one 32-bit value per frame); empty when missing.
-std::vector<UINT> ReadDelayValues(GpImage* image) {
+std::vector<UINT> ReadDelayValues(GpImage* image)
+{
     std::vector<UINT> values;
     UINT size = 0;
-    if (GdipGetPropertyItemSize(image, PropertyTagFrameDelay, &size) != Ok || size < sizeof(PropertyItem)) return values;
+    if (GdipGetPropertyItemSize(image, PropertyTagFrameDelay, &size) != Ok || size < sizeof(PropertyItem))
+        return values;
     std::vector<BYTE> buf(size);
     PropertyItem* item = reinterpret_cast<PropertyItem*>(buf.data());
     if (GdipGetPropertyItem(image, PropertyTagFrameDelay, size, item) != Ok || !item->value) return values;
@@ -42,11 +50,13 @@ std::vector<UINT> ReadDelayValues(GpImage* image) {
     return values;
 }
 
-bool LockFrame(GpBitmap* bmp, UINT w, UINT h, BYTE* out) {
+bool LockFrame(GpBitmap* bmp, UINT w, UINT h, BYTE* out)
+{
     GpRect rc(0, 0, INT(w), INT(h));
     BitmapData data{};
     if (GdipBitmapLockBits(bmp, &rc, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok) return false;
-    for (UINT y = 0; y < h; ++y) memcpy(out + size_t(y) * w * 4, static_cast<BYTE*>(data.Scan0) + ptrdiff_t(y) * data.Stride, size_t(w) * 4);
+    for (UINT y = 0; y < h; ++y)
+        memcpy(out + size_t(y) * w * 4, static_cast<BYTE*>(data.Scan0) + ptrdiff_t(y) * data.Stride, size_t(w) * 4);
     GdipBitmapUnlockBits(bmp, &data);
     PremultiplyBgra(out, size_t(w) * h);
     return true;
@@ -54,13 +64,16 @@ bool LockFrame(GpBitmap* bmp, UINT w, UINT h, BYTE* out) {
 
 }  // namespace
 
-std::vector<int> GifFrameDelays(const UINT* values, size_t valueCount, size_t frameCount) {
+std::vector<int> GifFrameDelays(const UINT* values, size_t valueCount, size_t frameCount)
+{
     std::vector<int> delays(frameCount, 100);
-    for (size_t i = 0; i < frameCount && i < valueCount; ++i) delays[i] = 10 * int(std::max<UINT>(std::min<UINT>(values[i], 0x7FFFFFF), 10));
+    for (size_t i = 0; i < frameCount && i < valueCount; ++i)
+        delays[i] = 10 * int(std::max<UINT>(std::min<UINT>(values[i], 0x7FFFFFF), 10));
     return delays;
 }
 
-int SImgX_GDIP::Decode(void* gp) {
+int SImgX_GDIP::Decode(void* gp)
+{
     GpImageHolder holder;
     holder.bitmap = static_cast<GpBitmap*>(gp);
     m_frames.clear();
@@ -93,7 +106,8 @@ int SImgX_GDIP::Decode(void* gp) {
     return int(m_frames.size());
 }
 
-int SImgX_GDIP::LoadFromMemory(const void* data, size_t size) {
+int SImgX_GDIP::LoadFromMemory(const void* data, size_t size)
+{
     m_frames.clear();
     if (!data || size == 0 || size > ImageLimits::kMaxBytes) return 0;
     HGLOBAL mem = GlobalAlloc(GMEM_FIXED, size);
@@ -110,33 +124,39 @@ int SImgX_GDIP::LoadFromMemory(const void* data, size_t size) {
     return Decode(bmp);
 }
 
-int SImgX_GDIP::LoadFromFileA(LPCSTR path) {
+int SImgX_GDIP::LoadFromFileA(LPCSTR path)
+{
     wchar_t wide[MAX_PATH];
     return ImgFiles::AnsiToWidePath(path, wide) ? LoadFromFileW(wide) : 0;
 }
 
-int SImgX_GDIP::LoadFromFileW(LPCWSTR path) {
+int SImgX_GDIP::LoadFromFileW(LPCWSTR path)
+{
     m_frames.clear();
     GpBitmap* bmp = nullptr;
     if (!path || GdipCreateBitmapFromFile(path, &bmp) != Ok || !bmp) return 0;
     return Decode(bmp);
 }
 
-SImgDecoderFactory_GDIP::SImgDecoderFactory_GDIP() {
+SImgDecoderFactory_GDIP::SImgDecoderFactory_GDIP()
+{
     GdiplusStartupInput input;
     GdiplusStartup(&m_token, &input, nullptr);
 }
 
-SImgDecoderFactory_GDIP::~SImgDecoderFactory_GDIP() {
+SImgDecoderFactory_GDIP::~SImgDecoderFactory_GDIP()
+{
     if (m_token) GdiplusShutdown(m_token);
 }
 
-BOOL SImgDecoderFactory_GDIP::CreateImgX(IImgX** out) {
+BOOL SImgDecoderFactory_GDIP::CreateImgX(IImgX** out)
+{
     *out = new (std::nothrow) SImgX_GDIP();
     return TRUE;
 }
 
-HRESULT SImgDecoderFactory_GDIP::SaveImage(IBitmap* bitmap, LPCWSTR path, const GUID* format) {
+HRESULT SImgDecoderFactory_GDIP::SaveImage(IBitmap* bitmap, LPCWSTR path, const GUID* format)
+{
     if (!bitmap || !path || !format) return E_INVALIDARG;
     UINT count = 0, size = 0;
     if (GdipGetImageEncodersSize(&count, &size) != Ok) return E_FAIL;

@@ -9,22 +9,26 @@
 
 namespace WUI {
 
-int SImgX_PNG::LoadFromMemory(const void* data, size_t size) {
+int SImgX_PNG::LoadFromMemory(const void* data, size_t size)
+{
     m_frames.clear();
     if (!DecodeApng(static_cast<const uint8_t*>(data), size, &m_image)) return 0;
     size_t frameBytes = size_t(m_image.width) * m_image.height * 4;
     m_frames.reserve(m_image.heads.size());
     for (size_t i = 0; i < m_image.heads.size(); ++i)
-        m_frames.emplace_back(m_image.pixels.data() + frameBytes * i, m_image.width, m_image.height, m_image.heads[i].Delay());
+        m_frames.emplace_back(m_image.pixels.data() + frameBytes * i, m_image.width, m_image.height,
+                              m_image.heads[i].Delay());
     return int(m_frames.size());
 }
 
-int SImgX_PNG::LoadFromFileA(LPCSTR path) {
+int SImgX_PNG::LoadFromFileA(LPCSTR path)
+{
     wchar_t wide[MAX_PATH];
     return ImgFiles::AnsiToWidePath(path, wide) ? LoadFromFileW(wide) : 0;
 }
 
-int SImgX_PNG::LoadFromFileW(LPCWSTR path) {
+int SImgX_PNG::LoadFromFileW(LPCWSTR path)
+{
     std::vector<BYTE> data;
     if (!ImgFiles::ReadAll(path, &data)) {
         m_frames.clear();
@@ -34,12 +38,14 @@ int SImgX_PNG::LoadFromFileW(LPCWSTR path) {
     return LoadFromMemory(data.data(), data.size());
 }
 
-BOOL SImgDecoderFactory_PNG::CreateImgX(IImgX** out) {
+BOOL SImgDecoderFactory_PNG::CreateImgX(IImgX** out)
+{
     *out = new (std::nothrow) SImgX_PNG();
     return TRUE;
 }
 
-HRESULT SImgDecoderFactory_PNG::SaveImage(IBitmap* bitmap, LPCWSTR path, const GUID*) {
+HRESULT SImgDecoderFactory_PNG::SaveImage(IBitmap* bitmap, LPCWSTR path, const GUID*)
+{
     if (!bitmap || !path) return E_INVALIDARG;
     UINT w = bitmap->Width(), h = bitmap->Height();
     if (ImageBytes(w, h) == 0) return E_INVALIDARG;

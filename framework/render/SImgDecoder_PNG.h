@@ -16,7 +16,10 @@ public:
     IImgFrame* GetFrame(UINT index) override { return index < m_frames.size() ? &m_frames[index] : nullptr; }
     // Times the animation repeats, 0 for endless or a still image.
     UINT GetPlays() const { return m_image.plays; }
-    const ApngFrameHead* GetFrameHead(UINT index) const { return index < m_image.heads.size() ? &m_image.heads[index] : nullptr; }
+    const ApngFrameHead* GetFrameHead(UINT index) const
+    {
+        return index < m_image.heads.size() ? &m_image.heads[index] : nullptr;
+    }
 
 private:
     PngImage m_image;

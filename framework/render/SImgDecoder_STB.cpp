@@ -18,7 +18,10 @@ namespace {
 static_assert(ORVO_STB_MAX_SIDE == ImageLimits::kMaxSide, "stb_image's side cap is the framework's");
 
 // Reading the header: stb's own state and the input's worth of buffers.
-size_t HeaderBudget(size_t inputSize) { return (1u << 20) + 2 * inputSize; }
+size_t HeaderBudget(size_t inputSize)
+{
+    return (1u << 20) + 2 * inputSize;
+}
 
 // Decoding: stb holds the compressed data, the decoded samples (16-bit ones
 // and interlace passes included) and its converted copy at once: within
@@ -29,8 +32,14 @@ size_t DecodeBudget(uint64_t imageBytes, size_t inputSize)
     return budget < SIZE_MAX ? size_t(budget) : SIZE_MAX;
 }
 
-uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+uint32_t Le16(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t Le32(const uint8_t* p)
+{
+    return Le16(p) | Le16(p + 2) << 16;
+}
 
 // Whether a BMP file holds the pixel rows its header declares: stb reads rows
 // past the end of the data as zeros, so 70 bytes would make a 256 MB image.
@@ -127,12 +136,14 @@ struct BudgetScope {
 
 }  // namespace
 
-void SImgX_STB::Reset() {
+void SImgX_STB::Reset()
+{
     m_pixels.reset();
     m_frame = SImgFrame_STB(nullptr, 0, 0, 0);
 }
 
-int SImgX_STB::LoadFromMemory(const void* data, size_t size) {
+int SImgX_STB::LoadFromMemory(const void* data, size_t size)
+{
     Reset();
     if (!data || size == 0 || size > INT_MAX) return 0;
     const stbi_uc* bytes = static_cast<const stbi_uc*>(data);
@@ -165,14 +176,16 @@ int SImgX_STB::LoadFromMemory(const void* data, size_t size) {
     return 1;
 }
 
-int SImgX_STB::LoadFromFileA(LPCSTR path) {
+int SImgX_STB::LoadFromFileA(LPCSTR path)
+{
     wchar_t wide[MAX_PATH];
     if (ImgFiles::AnsiToWidePath(path, wide)) return LoadFromFileW(wide);
     Reset();
     return 0;
 }
 
-int SImgX_STB::LoadFromFileW(LPCWSTR path) {
+int SImgX_STB::LoadFromFileW(LPCWSTR path)
+{
     std::vector<BYTE> data;
     if (!ImgFiles::ReadAll(path, &data)) {
         Reset();
@@ -181,9 +194,13 @@ int SImgX_STB::LoadFromFileW(LPCWSTR path) {
     return LoadFromMemory(data.data(), data.size());
 }
 
-void SImgX_STB::StbFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+void SImgX_STB::StbFree::operator()(unsigned char* pixels) const
+{
+    stbi_image_free(pixels);
+}
 
-BOOL SImgDecoderFactory_STB::CreateImgX(IImgX** out) {
+BOOL SImgDecoderFactory_STB::CreateImgX(IImgX** out)
+{
     *out = new (std::nothrow) SImgX_STB();
     return TRUE;
 }

@@ -15,7 +15,8 @@ std::mutex g_wicLock;
 IWICImagingFactory* g_wic = nullptr;
 int g_wicHolders = 0;
 
-IWICImagingFactory* AcquireWic() {
+IWICImagingFactory* AcquireWic()
+{
     std::lock_guard<std::mutex> lock(g_wicLock);
     if (!g_wic) {
         HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
@@ -26,7 +27,8 @@ IWICImagingFactory* AcquireWic() {
     return g_wic;
 }
 
-void ReleaseWic() {
+void ReleaseWic()
+{
     std::lock_guard<std::mutex> lock(g_wicLock);
     if (g_wicHolders > 0 && --g_wicHolders == 0) {
         g_wic->Release();
@@ -36,7 +38,8 @@ void ReleaseWic() {
 
 }  // namespace
 
-BOOL SImgFrame_WIC::GetSize(UINT* width, UINT* height) {
+BOOL SImgFrame_WIC::GetSize(UINT* width, UINT* height)
+{
     UINT w = 0, h = 0;
     bool ok = m_source && SUCCEEDED(m_source->GetSize(&w, &h)) && w && h;
     if (width) *width = ok ? w : 0;
@@ -44,22 +47,28 @@ BOOL SImgFrame_WIC::GetSize(UINT* width, UINT* height) {
     return ok;
 }
 
-BOOL SImgFrame_WIC::CopyPixels(const RECT* rect, UINT stride, UINT size, BYTE* buffer) {
+BOOL SImgFrame_WIC::CopyPixels(const RECT* rect, UINT stride, UINT size, BYTE* buffer)
+{
     if (!m_source || !buffer) return FALSE;
     WICRect rc{};
     if (rect) rc = WICRect{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
     return SUCCEEDED(m_source->CopyPixels(rect ? &rc : nullptr, stride, size, buffer));
 }
 
-SImgX_WIC::SImgX_WIC(IWICImagingFactory* factory) : m_factory(factory) { m_factory->AddRef(); }
+SImgX_WIC::SImgX_WIC(IWICImagingFactory* factory) : m_factory(factory)
+{
+    m_factory->AddRef();
+}
 
-SImgX_WIC::~SImgX_WIC() {
+SImgX_WIC::~SImgX_WIC()
+{
     m_frames.clear();
     if (m_stream) m_stream->Release();
     m_factory->Release();
 }
 
-int SImgX_WIC::TakeFrames(IWICBitmapDecoder* decoder) {
+int SImgX_WIC::TakeFrames(IWICBitmapDecoder* decoder)
+{
     UINT count = 0;
     if (FAILED(decoder->GetFrameCount(&count)) || count == 0 || count > ImageLimits::kMaxFrames) return 0;
     const GUID& format = m_premultiply ? GUID_WICPixelFormat32bppPBGRA : GUID_WICPixelFormat32bppBGRA;
@@ -72,7 +81,8 @@ int SImgX_WIC::TakeFrames(IWICBitmapDecoder* decoder) {
         total += bytes;
         IWICFormatConverter* conv = nullptr;
         bool ok = bytes != 0 && total <= ImageLimits::kMaxBytes && SUCCEEDED(m_factory->CreateFormatConverter(&conv)) &&
-                  SUCCEEDED(conv->Initialize(frame, format, WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom));
+                  SUCCEEDED(conv->Initialize(frame, format, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                             WICBitmapPaletteTypeCustom));
         frame->Release();
         if (!ok) {
             if (conv) conv->Release();
@@ -84,7 +94,8 @@ int SImgX_WIC::TakeFrames(IWICBitmapDecoder* decoder) {
     return int(m_frames.size());
 }
 
-int SImgX_WIC::LoadFromMemory(const void* data, size_t size) {
+int SImgX_WIC::LoadFromMemory(const void* data, size_t size)
+{
     m_frames.clear();
     if (m_stream) m_stream->Release();
     m_stream = nullptr;
@@ -95,7 +106,8 @@ int SImgX_WIC::LoadFromMemory(const void* data, size_t size) {
         return 0;
     }
     IWICBitmapDecoder* decoder = nullptr;
-    if (FAILED(m_factory->CreateStream(&m_stream)) || FAILED(m_stream->InitializeFromMemory(m_data.data(), DWORD(size))) ||
+    if (FAILED(m_factory->CreateStream(&m_stream)) ||
+        FAILED(m_stream->InitializeFromMemory(m_data.data(), DWORD(size))) ||
         FAILED(m_factory->CreateDecoderFromStream(m_stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
         return 0;
     int n = TakeFrames(decoder);
@@ -103,15 +115,18 @@ int SImgX_WIC::LoadFromMemory(const void* data, size_t size) {
     return n;
 }
 
-int SImgX_WIC::LoadFromFileA(LPCSTR path) {
+int SImgX_WIC::LoadFromFileA(LPCSTR path)
+{
     wchar_t wide[MAX_PATH];
     return ImgFiles::AnsiToWidePath(path, wide) ? LoadFromFileW(wide) : 0;
 }
 
-int SImgX_WIC::LoadFromFileW(LPCWSTR path) {
+int SImgX_WIC::LoadFromFileW(LPCWSTR path)
+{
     m_frames.clear();
     IWICBitmapDecoder* decoder = nullptr;
-    if (!path || FAILED(m_factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnLoad, &decoder)))
+    if (!path || FAILED(m_factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnLoad,
+                                                             &decoder)))
         return 0;
     int n = TakeFrames(decoder);
     decoder->Release();
@@ -120,16 +135,19 @@ int SImgX_WIC::LoadFromFileW(LPCWSTR path) {
 
 SImgDecoderFactory_WIC::SImgDecoderFactory_WIC() : m_wic(AcquireWic()) {}
 
-SImgDecoderFactory_WIC::~SImgDecoderFactory_WIC() {
+SImgDecoderFactory_WIC::~SImgDecoderFactory_WIC()
+{
     if (m_wic) ReleaseWic();
 }
 
-BOOL SImgDecoderFactory_WIC::CreateImgX(IImgX** out) {
+BOOL SImgDecoderFactory_WIC::CreateImgX(IImgX** out)
+{
     *out = m_wic ? new (std::nothrow) SImgX_WIC(m_wic) : nullptr;
     return TRUE;
 }
 
-int SImgDecoderFactory_WIC::HolderCount() {
+int SImgDecoderFactory_WIC::HolderCount()
+{
     std::lock_guard<std::mutex> lock(g_wicLock);
     return g_wicHolders;
 }

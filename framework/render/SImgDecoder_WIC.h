@@ -13,7 +13,10 @@ namespace WUI {
 class SImgFrame_WIC : public IImgFrame {
 public:
     explicit SImgFrame_WIC(IWICBitmapSource* source) : m_source(source) {}
-    ~SImgFrame_WIC() override { if (m_source) m_source->Release(); }
+    ~SImgFrame_WIC() override
+    {
+        if (m_source) m_source->Release();
+    }
     SImgFrame_WIC(const SImgFrame_WIC&) = delete;
     SImgFrame_WIC& operator=(const SImgFrame_WIC&) = delete;
     BOOL GetSize(UINT* width, UINT* height) override;

@@ -15,9 +15,15 @@
 namespace WUI {
 namespace {
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmptyRect(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-bool IsIdentity(const XFORM& x) { return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0; }
+bool IsIdentity(const XFORM& x)
+{
+    return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
+}
 
 // One axis of a nine-patch: destination and source edges of three spans.
 struct PatchAxis {
@@ -27,7 +33,8 @@ struct PatchAxis {
 
 // False when the source margins do not fit. A destination narrower than both
 // margins keeps the left (top) span, or the right (bottom) one, or drops the middle.
-bool MakeAxis(int dLo, int dHi, int sLo, int sHi, int mLo, int mHi, PatchAxis* a) {
+bool MakeAxis(int dLo, int dHi, int sLo, int sHi, int mLo, int mHi, PatchAxis* a)
+{
     a->s[0] = sLo;
     a->s[1] = sLo + mLo;
     a->s[2] = sHi - mHi;
@@ -54,7 +61,8 @@ bool MakeAxis(int dLo, int dHi, int sLo, int sHi, int mLo, int mHi, PatchAxis* a
 }
 
 // The arc's end points: on the ellipse inscribed in rect, angles in degrees.
-void ArcPoints(const RECT& rc, float start, float sweep, POINT* p1, POINT* p2) {
+void ArcPoints(const RECT& rc, float start, float sweep, POINT* p1, POINT* p2)
+{
     const float toRad = 3.1415925f / 180.0f;
     int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
     int rx = cx - rc.left, ry = cy - rc.top;
@@ -68,8 +76,11 @@ void ArcPoints(const RECT& rc, float start, float sweep, POINT* p1, POINT* p2) {
 // unless told: the sweep's sign picks the direction for one call.
 class ArcDirection {
 public:
-    ArcDirection(HDC dc, float sweep) : m_dc(dc), m_old(SetArcDirection(dc, sweep < 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE)) {}
-    ~ArcDirection() {
+    ArcDirection(HDC dc, float sweep)
+        : m_dc(dc), m_old(SetArcDirection(dc, sweep < 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE))
+    {}
+    ~ArcDirection()
+    {
         if (m_old) SetArcDirection(m_dc, m_old);
     }
     ArcDirection(const ArcDirection&) = delete;
@@ -82,7 +93,8 @@ private:
 
 // Whether an icon's colour image carries alpha of its own: 32 bits a pixel
 // and at least one alpha byte set (Windows' rule for drawing it blended).
-bool IconHasAlpha(HBITMAP color) {
+bool IconHasAlpha(HBITMAP color)
+{
     BITMAP bm{};
     if (!color || !::GetObjectW(color, sizeof(bm), &bm) || bm.bmBitsPixel != 32) return false;
     const size_t n = size_t(bm.bmWidth) * bm.bmHeight;
@@ -99,7 +111,8 @@ bool IconHasAlpha(HBITMAP color) {
 // The width (or height) DrawIconEx gives an icon for the size asked: 0 means
 // the system's icon size with DI_DEFAULTSIZE, else the icon's own, whose
 // mask holds two images one above the other when it has no colour image.
-int IconExtent(int asked, UINT flags, int metric, HBITMAP color, HBITMAP mask, bool vertical) {
+int IconExtent(int asked, UINT flags, int metric, HBITMAP color, HBITMAP mask, bool vertical)
+{
     if (asked) return asked;
     if (flags & DI_DEFAULTSIZE) return ::GetSystemMetrics(metric);
     BITMAP bm{};
@@ -109,15 +122,17 @@ int IconExtent(int asked, UINT flags, int metric, HBITMAP color, HBITMAP mask, b
 }
 
 // One AlphaBlend from the bitmap selected in srcDC; the source rectangle must lie inside it.
-HRESULT BlendFrom(HDC dst, HDC srcDC, const RECT& dest, const RECT& src, BYTE alpha) {
+HRESULT BlendFrom(HDC dst, HDC srcDC, const RECT& dest, const RECT& src, BYTE alpha)
+{
     BLENDFUNCTION bf{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    BOOL ok = ::GdiAlphaBlend(dst, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, srcDC, src.left, src.top,
-                              src.right - src.left, src.bottom - src.top, bf);
+    BOOL ok = ::GdiAlphaBlend(dst, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, srcDC, src.left,
+                              src.top, src.right - src.left, src.bottom - src.top, bf);
     return ok ? S_OK : E_FAIL;
 }
 
 // The source cell repeated from dest's top left, skipping tiles outside dst's clip.
-HRESULT TileFrom(HDC dst, HDC srcDC, const RECT& dest, const RECT& src, BYTE alpha) {
+HRESULT TileFrom(HDC dst, HDC srcDC, const RECT& dest, const RECT& src, BYTE alpha)
+{
     int sw = src.right - src.left, sh = src.bottom - src.top;
     RECT clip{};
     ::GetClipBox(dst, &clip);
@@ -137,23 +152,28 @@ HRESULT TileFrom(HDC dst, HDC srcDC, const RECT& dest, const RECT& src, BYTE alp
 
 // One cell of bmp (selected in srcDC) into dest: at its own size (mode 0),
 // stretched (1) or tiled. A cell outside the bitmap, or empty, draws nothing.
-HRESULT DrawCell(HDC dst, HDC srcDC, SBitmap_GDI* bmp, const RECT& dest, const RECT& srcRect, UINT expandMode, BYTE alpha) {
+HRESULT DrawCell(HDC dst, HDC srcDC, SBitmap_GDI* bmp, const RECT& dest, const RECT& srcRect, UINT expandMode,
+                 BYTE alpha)
+{
     RECT bounds{0, 0, LONG(bmp->Width()), LONG(bmp->Height())};
     RECT src{};
     if (IsEmptyRect(dest) || !IntersectRect(&src, &srcRect, &bounds)) return S_OK;
     switch (expandMode & 0xFFFF) {
-        case 0: {
-            int w = std::min(dest.right - dest.left, src.right - src.left), h = std::min(dest.bottom - dest.top, src.bottom - src.top);
-            return BlendFrom(dst, srcDC, RECT{dest.left, dest.top, dest.left + w, dest.top + h}, RECT{src.left, src.top, src.left + w, src.top + h},
-                             alpha);
-        }
-        case 1: return BlendFrom(dst, srcDC, dest, src, alpha);
-        default: return TileFrom(dst, srcDC, dest, src, alpha);
+    case 0: {
+        int w = std::min(dest.right - dest.left, src.right - src.left),
+            h = std::min(dest.bottom - dest.top, src.bottom - src.top);
+        return BlendFrom(dst, srcDC, RECT{dest.left, dest.top, dest.left + w, dest.top + h},
+                         RECT{src.left, src.top, src.left + w, src.top + h}, alpha);
+    }
+    case 1: return BlendFrom(dst, srcDC, dest, src, alpha);
+    default: return TileFrom(dst, srcDC, dest, src, alpha);
     }
 }
 
 // The nine cells the axes cut; corners at their own size, the rest by expandMode.
-HRESULT DrawPatches(HDC dst, HDC srcDC, SBitmap_GDI* bmp, const PatchAxis& cols, const PatchAxis& rows, UINT expandMode, BYTE alpha) {
+HRESULT DrawPatches(HDC dst, HDC srcDC, SBitmap_GDI* bmp, const PatchAxis& cols, const PatchAxis& rows, UINT expandMode,
+                    BYTE alpha)
+{
     HRESULT result = S_OK;
     for (int r = 0; r < 3; ++r) {
         if (rows.s[r + 1] == rows.s[r] || rows.d[r + 1] == rows.d[r]) continue;
@@ -171,7 +191,8 @@ HRESULT DrawPatches(HDC dst, HDC srcDC, SBitmap_GDI* bmp, const PatchAxis& cols,
 
 }  // namespace
 
-SRenderTarget_GDI* SRenderTarget_GDI::Create(IRenderFactory* factory, int width, int height) {
+SRenderTarget_GDI* SRenderTarget_GDI::Create(IRenderFactory* factory, int width, int height)
+{
     SRenderTarget_GDI* rt = new (std::nothrow) SRenderTarget_GDI(factory);
     if (rt && !rt->Init(width, height)) {
         rt->Release();
@@ -182,7 +203,8 @@ SRenderTarget_GDI* SRenderTarget_GDI::Create(IRenderFactory* factory, int width,
 
 SRenderTarget_GDI::SRenderTarget_GDI(IRenderFactory* factory) : m_factory(factory) {}
 
-bool SRenderTarget_GDI::Init(int width, int height) {
+bool SRenderTarget_GDI::Init(int width, int height)
+{
     HDC screen = ::GetDC(nullptr);
     m_dc = CreateCompatibleDC(screen);
     ::ReleaseDC(nullptr, screen);
@@ -216,36 +238,42 @@ bool SRenderTarget_GDI::Init(int width, int height) {
     return true;
 }
 
-SRenderTarget_GDI::~SRenderTarget_GDI() {
+SRenderTarget_GDI::~SRenderTarget_GDI()
+{
     if (m_srcDC) DeleteDC(m_srcDC);
     if (m_dc) DeleteDC(m_dc);  // objects are released after the DC no longer holds them
 }
 
-HRESULT SRenderTarget_GDI::CreateCompatibleRenderTarget(SIZE size, IRenderTarget** out) {
+HRESULT SRenderTarget_GDI::CreateCompatibleRenderTarget(SIZE size, IRenderTarget** out)
+{
     if (!out) return E_INVALIDARG;
     *out = Create(m_factory, size.cx, size.cy);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT SRenderTarget_GDI::CreatePen(int style, COLORREF cr, int width, IPen** out) {
+HRESULT SRenderTarget_GDI::CreatePen(int style, COLORREF cr, int width, IPen** out)
+{
     if (!out) return E_INVALIDARG;
     *out = new (std::nothrow) SPen_GDI(m_factory, style, cr, width);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT SRenderTarget_GDI::CreateSolidColorBrush(COLORREF cr, IBrush** out) {
+HRESULT SRenderTarget_GDI::CreateSolidColorBrush(COLORREF cr, IBrush** out)
+{
     if (!out) return E_INVALIDARG;
     *out = new (std::nothrow) SBrush_GDI(m_factory, cr);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT SRenderTarget_GDI::CreateBitmapBrush(IBitmap* bitmap, IBrush** out) {
+HRESULT SRenderTarget_GDI::CreateBitmapBrush(IBitmap* bitmap, IBrush** out)
+{
     if (!out || !bitmap) return E_INVALIDARG;
     *out = new (std::nothrow) SBrush_GDI(m_factory, static_cast<SBitmap_GDI*>(bitmap)->GetBitmap());
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT SRenderTarget_GDI::Resize(SIZE size) {
+HRESULT SRenderTarget_GDI::Resize(SIZE size)
+{
     ForgetClip();
     SBitmap_GDI* bmp = static_cast<SBitmap_GDI*>(m_curBmp.get());
     if (!bmp) return E_UNEXPECTED;
@@ -256,13 +284,15 @@ HRESULT SRenderTarget_GDI::Resize(SIZE size) {
     return hr;
 }
 
-void SRenderTarget_GDI::SelectSurface() {
+void SRenderTarget_GDI::SelectSurface()
+{
     SBitmap_GDI* bmp = static_cast<SBitmap_GDI*>(m_curBmp.get());
     HBITMAP dib = bmp ? bmp->GetBitmap() : nullptr;
     ::SelectObject(m_dc, dib ? static_cast<HGDIOBJ>(dib) : m_dcBitmap);
 }
 
-HRESULT SRenderTarget_GDI::OffsetViewportOrg(int dx, int dy, POINT* oldOut) {
+HRESULT SRenderTarget_GDI::OffsetViewportOrg(int dx, int dy, POINT* oldOut)
+{
     ForgetClip();
     if (oldOut) *oldOut = m_org;
     m_org.x += dx;
@@ -271,19 +301,22 @@ HRESULT SRenderTarget_GDI::OffsetViewportOrg(int dx, int dy, POINT* oldOut) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::GetViewportOrg(POINT* out) {
+HRESULT SRenderTarget_GDI::GetViewportOrg(POINT* out)
+{
     if (out) *out = m_org;
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::SetViewportOrg(POINT pt) {
+HRESULT SRenderTarget_GDI::SetViewportOrg(POINT pt)
+{
     ForgetClip();
     m_org = pt;
     SetViewportOrgEx(m_dc, pt.x, pt.y, nullptr);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::PushClipRect(const RECT* rect, UINT mode) {
+HRESULT SRenderTarget_GDI::PushClipRect(const RECT* rect, UINT mode)
+{
     ForgetClip();
     if (!rect) return E_INVALIDARG;
     RECT rc = *rect;
@@ -294,7 +327,8 @@ HRESULT SRenderTarget_GDI::PushClipRect(const RECT* rect, UINT mode) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::PushClipRegion(IRegion* region, UINT mode) {
+HRESULT SRenderTarget_GDI::PushClipRegion(IRegion* region, UINT mode)
+{
     ForgetClip();
     if (!region) return E_INVALIDARG;
     GdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
@@ -305,39 +339,45 @@ HRESULT SRenderTarget_GDI::PushClipRegion(IRegion* region, UINT mode) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::PopClip() {
+HRESULT SRenderTarget_GDI::PopClip()
+{
     ForgetClip();
     RestoreDC(m_dc, -1);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::ExcludeClipRect(const RECT* rect) {
+HRESULT SRenderTarget_GDI::ExcludeClipRect(const RECT* rect)
+{
     ForgetClip();
     if (!rect) return E_INVALIDARG;
     ::ExcludeClipRect(m_dc, rect->left, rect->top, rect->right, rect->bottom);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::IntersectClipRect(const RECT* rect) {
+HRESULT SRenderTarget_GDI::IntersectClipRect(const RECT* rect)
+{
     ForgetClip();
     if (!rect) return E_INVALIDARG;
     ::IntersectClipRect(m_dc, rect->left, rect->top, rect->right, rect->bottom);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::SaveClip(int* stateOut) {
+HRESULT SRenderTarget_GDI::SaveClip(int* stateOut)
+{
     int state = SaveDC(m_dc);
     if (stateOut) *stateOut = state;
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::RestoreClip(int state) {
+HRESULT SRenderTarget_GDI::RestoreClip(int state)
+{
     ForgetClip();
     RestoreDC(m_dc, state);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::GetClipRegion(IRegion** out) {
+HRESULT SRenderTarget_GDI::GetClipRegion(IRegion** out)
+{
     if (!out) return E_INVALIDARG;
     SRegion_GDI* region = new (std::nothrow) SRegion_GDI(m_factory);
     if (!region) return E_OUTOFMEMORY;
@@ -354,13 +394,15 @@ HRESULT SRenderTarget_GDI::GetClipRegion(IRegion** out) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::GetClipBox(RECT* rect) {
+HRESULT SRenderTarget_GDI::GetClipBox(RECT* rect)
+{
     if (!rect) return E_INVALIDARG;
     ::GetClipBox(m_dc, rect);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::DrawText(LPCWSTR text, int length, RECT* rect, UINT format) {
+HRESULT SRenderTarget_GDI::DrawText(LPCWSTR text, int length, RECT* rect, UINT format)
+{
     if (!text || !rect) return E_INVALIDARG;
     // The text is the caller's and const: the system must not write the
     // ellipsised form into it (nor past its end).
@@ -375,14 +417,16 @@ HRESULT SRenderTarget_GDI::DrawText(LPCWSTR text, int length, RECT* rect, UINT f
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::MeasureText(LPCWSTR text, int length, SIZE* size) {
+HRESULT SRenderTarget_GDI::MeasureText(LPCWSTR text, int length, SIZE* size)
+{
     if (!text || !size) return E_INVALIDARG;
     if (length < 0) length = int(wcslen(text));
     GetTextExtentPoint32W(m_dc, text, length, size);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::TextOut(int x, int y, LPCWSTR text, int length) {
+HRESULT SRenderTarget_GDI::TextOut(int x, int y, LPCWSTR text, int length)
+{
     SIZE sz{};
     HRESULT hr = MeasureText(text, length, &sz);
     if (FAILED(hr)) return hr;
@@ -390,7 +434,8 @@ HRESULT SRenderTarget_GDI::TextOut(int x, int y, LPCWSTR text, int length) {
     return DrawText(text, length, &rc, DT_SINGLELINE);
 }
 
-HRESULT SRenderTarget_GDI::DrawRectangle(const RECT* rect) {
+HRESULT SRenderTarget_GDI::DrawRectangle(const RECT* rect)
+{
     if (!rect) return E_INVALIDARG;
     DibAlphaKeeper keep(m_dc, *rect);
     SelectedObject brush(m_dc, GetStockObject(NULL_BRUSH));
@@ -398,7 +443,8 @@ HRESULT SRenderTarget_GDI::DrawRectangle(const RECT* rect) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillRectangle(const RECT* rect) {
+HRESULT SRenderTarget_GDI::FillRectangle(const RECT* rect)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, BrushAlpha(), false);
     if (!buf.Ok()) return S_OK;
@@ -408,13 +454,16 @@ HRESULT SRenderTarget_GDI::FillRectangle(const RECT* rect) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillSolidRect(const RECT* rect, COLORREF cr) {
+HRESULT SRenderTarget_GDI::FillSolidRect(const RECT* rect, COLORREF cr)
+{
     if (!rect) return E_INVALIDARG;
     // An opaque colour ends as that colour, opaque, on every covered pixel.
     RECT clip{};
     if ((cr >> 24) == 0xFF && m_useFast && m_identity && SimpleClip(&clip)) {
         const DWORD px = 0xFF000000u | (cr & 0xFF) << 16 | (cr & 0xFF00) | (cr >> 16 & 0xFF);
-        if (FillPixels(*rect, clip, [px](DWORD* row, const DWORD*, int n) { std::fill(row, row + n, px); }, nullptr, 0)) return S_OK;
+        if (FillPixels(
+                *rect, clip, [px](DWORD* row, const DWORD*, int n) { std::fill(row, row + n, px); }, nullptr, 0))
+            return S_OK;
     }
     AlphaBuffer buf(m_scratch, m_dc, *rect, BYTE(cr >> 24), false);
     if (!buf.Ok()) return S_OK;
@@ -423,7 +472,8 @@ HRESULT SRenderTarget_GDI::FillSolidRect(const RECT* rect, COLORREF cr) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::DrawRoundRect(const RECT* rect, POINT corner) {
+HRESULT SRenderTarget_GDI::DrawRoundRect(const RECT* rect, POINT corner)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, PenAlpha(), true);
     if (!buf.Ok()) return S_OK;
@@ -432,7 +482,8 @@ HRESULT SRenderTarget_GDI::DrawRoundRect(const RECT* rect, POINT corner) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillRoundRect(const RECT* rect, POINT ellipse) {
+HRESULT SRenderTarget_GDI::FillRoundRect(const RECT* rect, POINT ellipse)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, BrushAlpha(), true);
     if (!buf.Ok()) return S_OK;
@@ -441,7 +492,8 @@ HRESULT SRenderTarget_GDI::FillRoundRect(const RECT* rect, POINT ellipse) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillSolidRoundRect(const RECT* rect, POINT ellipse, COLORREF cr) {
+HRESULT SRenderTarget_GDI::FillSolidRoundRect(const RECT* rect, POINT ellipse, COLORREF cr)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, BYTE(cr >> 24), false);
     if (!buf.Ok()) return S_OK;
@@ -455,7 +507,8 @@ HRESULT SRenderTarget_GDI::FillSolidRoundRect(const RECT* rect, POINT ellipse, C
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::ClearRect(const RECT* rect, COLORREF cr) {
+HRESULT SRenderTarget_GDI::ClearRect(const RECT* rect, COLORREF cr)
+{
     if (!rect) return E_INVALIDARG;
     // Only the visible part needs pixels: a huge rectangle must not need a huge DIB.
     RECT clip{}, rc{};
@@ -476,13 +529,15 @@ HRESULT SRenderTarget_GDI::ClearRect(const RECT* rect, COLORREF cr) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::InvertRect(const RECT* rect) {
+HRESULT SRenderTarget_GDI::InvertRect(const RECT* rect)
+{
     if (!rect) return E_INVALIDARG;
     DibAlphaKeeper keep(m_dc, *rect);
     return ::InvertRect(m_dc, rect) ? S_OK : E_UNEXPECTED;
 }
 
-HRESULT SRenderTarget_GDI::DrawEllipse(const RECT* rect) {
+HRESULT SRenderTarget_GDI::DrawEllipse(const RECT* rect)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, PenAlpha(), true);
     if (!buf.Ok()) return S_OK;
@@ -491,7 +546,8 @@ HRESULT SRenderTarget_GDI::DrawEllipse(const RECT* rect) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillEllipse(const RECT* rect) {
+HRESULT SRenderTarget_GDI::FillEllipse(const RECT* rect)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, BrushAlpha(), true);
     if (!buf.Ok()) return S_OK;
@@ -501,7 +557,8 @@ HRESULT SRenderTarget_GDI::FillEllipse(const RECT* rect) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillSolidEllipse(const RECT* rect, COLORREF cr) {
+HRESULT SRenderTarget_GDI::FillSolidEllipse(const RECT* rect, COLORREF cr)
+{
     if (!rect) return E_INVALIDARG;
     AlphaBuffer buf(m_scratch, m_dc, *rect, BYTE(cr >> 24), false);
     if (!buf.Ok()) return S_OK;
@@ -514,7 +571,8 @@ HRESULT SRenderTarget_GDI::FillSolidEllipse(const RECT* rect, COLORREF cr) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::DrawArc(const RECT* rect, float startAngle, float sweepAngle, BOOL useCenter) {
+HRESULT SRenderTarget_GDI::DrawArc(const RECT* rect, float startAngle, float sweepAngle, BOOL useCenter)
+{
     if (!rect) return E_INVALIDARG;
     POINT p1, p2;
     ArcPoints(*rect, startAngle, sweepAngle, &p1, &p2);
@@ -527,7 +585,8 @@ HRESULT SRenderTarget_GDI::DrawArc(const RECT* rect, float startAngle, float swe
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::FillArc(const RECT* rect, float startAngle, float sweepAngle) {
+HRESULT SRenderTarget_GDI::FillArc(const RECT* rect, float startAngle, float sweepAngle)
+{
     if (!rect) return E_INVALIDARG;
     POINT p1, p2;
     ArcPoints(*rect, startAngle, sweepAngle, &p1, &p2);
@@ -539,7 +598,8 @@ HRESULT SRenderTarget_GDI::FillArc(const RECT* rect, float startAngle, float swe
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::DrawLines(const POINT* points, size_t count) {
+HRESULT SRenderTarget_GDI::DrawLines(const POINT* points, size_t count)
+{
     if (!points || count == 0) return E_INVALIDARG;
     if (count > size_t(INT_MAX)) return E_INVALIDARG;
     RECT box{100000, 100000, 0, 0};
@@ -556,11 +616,14 @@ HRESULT SRenderTarget_GDI::DrawLines(const POINT* points, size_t count) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::GradientFill(const RECT* rect, BOOL vertical, COLORREF cr1, COLORREF cr2, BYTE alpha) {
+HRESULT SRenderTarget_GDI::GradientFill(const RECT* rect, BOOL vertical, COLORREF cr1, COLORREF cr2, BYTE alpha)
+{
     if (!rect) return E_INVALIDARG;
     TRIVERTEX v[2] = {
-        {rect->left, rect->top, COLOR16((cr1 & 0xFF) << 8), COLOR16(cr1 & 0xFF00), COLOR16((cr1 >> 8) & 0xFF00), 0xFF00},
-        {rect->right, rect->bottom, COLOR16((cr2 & 0xFF) << 8), COLOR16(cr2 & 0xFF00), COLOR16((cr2 >> 8) & 0xFF00), 0xFF00},
+        {rect->left, rect->top, COLOR16((cr1 & 0xFF) << 8), COLOR16(cr1 & 0xFF00), COLOR16((cr1 >> 8) & 0xFF00),
+         0xFF00},
+        {rect->right, rect->bottom, COLOR16((cr2 & 0xFF) << 8), COLOR16(cr2 & 0xFF00), COLOR16((cr2 >> 8) & 0xFF00),
+         0xFF00},
     };
     GRADIENT_RECT gr{0, 1};
     ULONG mode = vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H;
@@ -574,7 +637,8 @@ HRESULT SRenderTarget_GDI::GradientFill(const RECT* rect, BOOL vertical, COLORRE
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::DrawIconEx(int x, int y, HICON icon, int cx, int cy, UINT flags) {
+HRESULT SRenderTarget_GDI::DrawIconEx(int x, int y, HICON icon, int cx, int cy, UINT flags)
+{
     ICONINFO ii{};
     if (!icon || !GetIconInfo(icon, &ii)) return S_FALSE;
     GdiObject<HBITMAP> color(ii.hbmColor), mask(ii.hbmMask);
@@ -591,7 +655,8 @@ HRESULT SRenderTarget_GDI::DrawIconEx(int x, int y, HICON icon, int cx, int cy, 
     return ok ? S_OK : S_FALSE;
 }
 
-HRESULT SRenderTarget_GDI::DrawBitmap(const RECT* dest, IBitmap* bitmap, int xSrc, int ySrc, BYTE alpha) {
+HRESULT SRenderTarget_GDI::DrawBitmap(const RECT* dest, IBitmap* bitmap, int xSrc, int ySrc, BYTE alpha)
+{
     if (!dest || !bitmap) return E_INVALIDARG;
     SBitmap_GDI* bmp = static_cast<SBitmap_GDI*>(bitmap);
     if (!bmp->GetBitmap() || xSrc < 0 || ySrc < 0) return S_OK;
@@ -599,10 +664,13 @@ HRESULT SRenderTarget_GDI::DrawBitmap(const RECT* dest, IBitmap* bitmap, int xSr
     int h = std::min<int>(dest->bottom - dest->top, int(bmp->Height()) - ySrc);
     if (w <= 0 || h <= 0) return S_OK;
     SelectedObject sel(m_srcDC, bmp->GetBitmap());
-    return BlendFrom(m_dc, m_srcDC, RECT{dest->left, dest->top, dest->left + w, dest->top + h}, RECT{xSrc, ySrc, xSrc + w, ySrc + h}, alpha);
+    return BlendFrom(m_dc, m_srcDC, RECT{dest->left, dest->top, dest->left + w, dest->top + h},
+                     RECT{xSrc, ySrc, xSrc + w, ySrc + h}, alpha);
 }
 
-HRESULT SRenderTarget_GDI::DrawBitmapEx(const RECT* dest, IBitmap* bitmap, const RECT* srcRect, UINT expandMode, BYTE alpha) {
+HRESULT SRenderTarget_GDI::DrawBitmapEx(const RECT* dest, IBitmap* bitmap, const RECT* srcRect, UINT expandMode,
+                                        BYTE alpha)
+{
     if (!dest || !bitmap || !srcRect) return E_INVALIDARG;
     SBitmap_GDI* bmp = static_cast<SBitmap_GDI*>(bitmap);
     if (!bmp->GetBitmap()) return S_OK;
@@ -610,8 +678,9 @@ HRESULT SRenderTarget_GDI::DrawBitmapEx(const RECT* dest, IBitmap* bitmap, const
     return DrawCell(m_dc, m_srcDC, bmp, *dest, *srcRect, expandMode, alpha);
 }
 
-HRESULT SRenderTarget_GDI::DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, const RECT* src, const RECT* margins, UINT expandMode,
-                                            BYTE alpha) {
+HRESULT SRenderTarget_GDI::DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, const RECT* src, const RECT* margins,
+                                            UINT expandMode, BYTE alpha)
+{
     if (!dest || !bitmap || !src || !margins) return E_INVALIDARG;
     PatchAxis cols, rows;
     if (!MakeAxis(dest->left, dest->right, src->left, src->right, margins->left, margins->right, &cols) ||
@@ -631,7 +700,8 @@ HRESULT SRenderTarget_GDI::DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, c
     return DrawPatches(m_dc, m_srcDC, bmp, cols, rows, expandMode, alpha);
 }
 
-const ComposedPatch* SRenderTarget_GDI::Compose(SBitmap_GDI* bmp, const PatchKey& key, ComposedPatchCache* cache) {
+const ComposedPatch* SRenderTarget_GDI::Compose(SBitmap_GDI* bmp, const PatchKey& key, ComposedPatchCache* cache)
+{
     PatchAxis cols, rows;
     MakeAxis(0, key.width, key.src.left, key.src.right, key.margins.left, key.margins.right, &cols);
     MakeAxis(0, key.height, key.src.top, key.src.bottom, key.margins.top, key.margins.bottom, &rows);
@@ -651,42 +721,52 @@ const ComposedPatch* SRenderTarget_GDI::Compose(SBitmap_GDI* bmp, const PatchKey
     return cache->Add(key, dib.Release(), bits);
 }
 
-HRESULT SRenderTarget_GDI::BlitComposed(const ComposedPatch& made, const RECT& dest, BYTE alpha) {
+HRESULT SRenderTarget_GDI::BlitComposed(const ComposedPatch& made, const RECT& dest, BYTE alpha)
+{
     RECT clip{};
     if (made.opaque && alpha == 255 && SimpleClip(&clip) &&
-        FillPixels(dest, clip, [](DWORD* row, const DWORD* src, int n) { memcpy(row, src, size_t(n) * 4); }, made.bits, made.key.width))
+        FillPixels(
+            dest, clip, [](DWORD* row, const DWORD* src, int n) { memcpy(row, src, size_t(n) * 4); }, made.bits,
+            made.key.width))
         return S_OK;
     SelectedObject sel(m_srcDC, made.dib.Get());
     const int w = made.key.width, h = made.key.height;
     // Blending an opaque pixel at full alpha is a copy.
-    if (made.opaque && alpha == 255) return ::BitBlt(m_dc, dest.left, dest.top, w, h, m_srcDC, 0, 0, SRCCOPY) ? S_OK : E_FAIL;
+    if (made.opaque && alpha == 255)
+        return ::BitBlt(m_dc, dest.left, dest.top, w, h, m_srcDC, 0, 0, SRCCOPY) ? S_OK : E_FAIL;
     return BlendFrom(m_dc, m_srcDC, dest, RECT{0, 0, w, h}, alpha);
 }
 
-HRESULT SRenderTarget_GDI::BitBlt(const RECT* dest, IRenderTarget* src, int xSrc, int ySrc, DWORD rop) {
+HRESULT SRenderTarget_GDI::BitBlt(const RECT* dest, IRenderTarget* src, int xSrc, int ySrc, DWORD rop)
+{
     if (!dest || !src) return E_INVALIDARG;
     HDC srcDC = src->GetDC(0);
     if (rop == SRCCOPY) {
-        ::BitBlt(m_dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, srcDC, xSrc, ySrc, rop);
+        ::BitBlt(m_dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, srcDC, xSrc, ySrc,
+                 rop);
     } else {
         DibAlphaKeeper keep(m_dc, *dest);
-        ::BitBlt(m_dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, srcDC, xSrc, ySrc, rop);
+        ::BitBlt(m_dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, srcDC, xSrc, ySrc,
+                 rop);
     }
     src->ReleaseDC(srcDC);
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::AlphaBlend(const RECT* dest, IRenderTarget* src, const RECT* srcRect, BYTE alpha) {
+HRESULT SRenderTarget_GDI::AlphaBlend(const RECT* dest, IRenderTarget* src, const RECT* srcRect, BYTE alpha)
+{
     if (!dest || !src || !srcRect) return E_INVALIDARG;
     HDC srcDC = src->GetDC(0);
     BLENDFUNCTION bf{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    BOOL ok = ::GdiAlphaBlend(m_dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, srcDC, srcRect->left,
-                              srcRect->top, srcRect->right - srcRect->left, srcRect->bottom - srcRect->top, bf);
+    BOOL ok = ::GdiAlphaBlend(m_dc, dest->left, dest->top, dest->right - dest->left, dest->bottom - dest->top, srcDC,
+                              srcRect->left, srcRect->top, srcRect->right - srcRect->left,
+                              srcRect->bottom - srcRect->top, bf);
     src->ReleaseDC(srcDC);
     return ok ? S_OK : E_FAIL;
 }
 
-bool SRenderTarget_GDI::SimpleClip(RECT* box) {
+bool SRenderTarget_GDI::SimpleClip(RECT* box)
+{
     if (!m_clipKnown || m_dcLent) {
         // The DC's own origin: restoring a saved DC state brings back its origin too.
         m_clipSimple = ::GetClipBox(m_dc, &m_clipBox) == SIMPLEREGION && GetViewportOrgEx(m_dc, &m_clipOrg);
@@ -697,7 +777,8 @@ bool SRenderTarget_GDI::SimpleClip(RECT* box) {
 }
 
 template <class Row>
-bool SRenderTarget_GDI::FillPixels(const RECT& dest, const RECT& clip, Row row, const DWORD* from, int fromStride) {
+bool SRenderTarget_GDI::FillPixels(const RECT& dest, const RECT& clip, Row row, const DWORD* from, int fromStride)
+{
     SBitmap_GDI* surface = static_cast<SBitmap_GDI*>(m_curBmp.get());
     DWORD* bits = surface ? static_cast<DWORD*>(const_cast<void*>(surface->GetPixelBits())) : nullptr;
     if (!bits) return false;
@@ -713,58 +794,61 @@ bool SRenderTarget_GDI::FillPixels(const RECT& dest, const RECT& clip, Row row, 
     return true;
 }
 
-IRenderObj* SRenderTarget_GDI::GetCurrentObject(int type) {
+IRenderObj* SRenderTarget_GDI::GetCurrentObject(int type)
+{
     switch (type) {
-        case OT_PEN: return m_curPen.get();
-        case OT_BRUSH: return m_curBrush.get();
-        case OT_BITMAP: return m_curBmp.get();
-        case OT_FONT: return m_curFont.get();
-        default: return nullptr;
+    case OT_PEN: return m_curPen.get();
+    case OT_BRUSH: return m_curBrush.get();
+    case OT_BITMAP: return m_curBmp.get();
+    case OT_FONT: return m_curFont.get();
+    default: return nullptr;
     }
 }
 
-HRESULT SRenderTarget_GDI::SelectDefaultObject(int type, IRenderObj** oldOut) {
+HRESULT SRenderTarget_GDI::SelectDefaultObject(int type, IRenderObj** oldOut)
+{
     IRenderObj* def = nullptr;
     switch (type) {
-        case OT_PEN: def = m_defPen.get(); break;
-        case OT_BRUSH: def = m_defBrush.get(); break;
-        case OT_BITMAP: def = m_defBmp.get(); break;
-        case OT_FONT: def = m_defFont.get(); break;
-        default: return E_INVALIDARG;
+    case OT_PEN: def = m_defPen.get(); break;
+    case OT_BRUSH: def = m_defBrush.get(); break;
+    case OT_BITMAP: def = m_defBmp.get(); break;
+    case OT_FONT: def = m_defFont.get(); break;
+    default: return E_INVALIDARG;
     }
     if (GetCurrentObject(type) == def) return S_FALSE;
     return SelectObject(def, oldOut);
 }
 
-HRESULT SRenderTarget_GDI::SelectObject(IRenderObj* obj, IRenderObj** oldOut) {
+HRESULT SRenderTarget_GDI::SelectObject(IRenderObj* obj, IRenderObj** oldOut)
+{
     if (!obj) return E_INVALIDARG;
     IRenderObj* old = nullptr;
     switch (obj->ObjectType()) {
-        case OT_PEN:
-            old = m_curPen.Detach();
-            m_curPen = static_cast<IPen*>(obj);
-            ::SelectObject(m_dc, static_cast<SPen_GDI*>(obj)->GetPen());
-            break;
-        case OT_BRUSH:
-            old = m_curBrush.Detach();
-            m_curBrush = static_cast<IBrush*>(obj);
-            ::SelectObject(m_dc, static_cast<SBrush_GDI*>(obj)->GetBrush());
-            break;
-        case OT_BITMAP: {
-            old = m_curBmp.Detach();
-            m_curBmp = static_cast<IBitmap*>(obj);
-            SBitmap_GDI* bmp = static_cast<SBitmap_GDI*>(obj);
-            bmp->MarkSurface();
-            ForgetClip();
-            SelectSurface();  // before the old bitmap may go with its last reference
-            break;
-        }
-        case OT_FONT:
-            old = m_curFont.Detach();
-            m_curFont = static_cast<IFont*>(obj);
-            ::SelectObject(m_dc, static_cast<SFont_GDI*>(obj)->GetFont());
-            break;
-        default: return S_OK;
+    case OT_PEN:
+        old = m_curPen.Detach();
+        m_curPen = static_cast<IPen*>(obj);
+        ::SelectObject(m_dc, static_cast<SPen_GDI*>(obj)->GetPen());
+        break;
+    case OT_BRUSH:
+        old = m_curBrush.Detach();
+        m_curBrush = static_cast<IBrush*>(obj);
+        ::SelectObject(m_dc, static_cast<SBrush_GDI*>(obj)->GetBrush());
+        break;
+    case OT_BITMAP: {
+        old = m_curBmp.Detach();
+        m_curBmp = static_cast<IBitmap*>(obj);
+        SBitmap_GDI* bmp = static_cast<SBitmap_GDI*>(obj);
+        bmp->MarkSurface();
+        ForgetClip();
+        SelectSurface();  // before the old bitmap may go with its last reference
+        break;
+    }
+    case OT_FONT:
+        old = m_curFont.Detach();
+        m_curFont = static_cast<IFont*>(obj);
+        ::SelectObject(m_dc, static_cast<SFont_GDI*>(obj)->GetFont());
+        break;
+    default: return S_OK;
     }
     // old carries the reference the target held; hand it on or drop it.
     if (oldOut) *oldOut = old;
@@ -772,21 +856,24 @@ HRESULT SRenderTarget_GDI::SelectObject(IRenderObj* obj, IRenderObj** oldOut) {
     return S_OK;
 }
 
-COLORREF SRenderTarget_GDI::SetTextColor(COLORREF cr) {
+COLORREF SRenderTarget_GDI::SetTextColor(COLORREF cr)
+{
     COLORREF old = m_textColor;
     m_textColor = cr;
     ::SetTextColor(m_dc, cr & 0xFFFFFF);
     return old;
 }
 
-HDC SRenderTarget_GDI::GetDC(UINT flags) {
+HDC SRenderTarget_GDI::GetDC(UINT flags)
+{
     m_dcFlags = flags;
     m_dcLent = true;  // its clip may change behind our back until it comes back
     ForgetClip();
     return m_dc;
 }
 
-void SRenderTarget_GDI::ReleaseDC(HDC dc) {
+void SRenderTarget_GDI::ReleaseDC(HDC dc)
+{
     if (dc != m_dc) return;
     m_dcFlags = 0;
     m_dcLent = false;
@@ -796,7 +883,8 @@ void SRenderTarget_GDI::ReleaseDC(HDC dc) {
     m_identity = GetWorldTransform(m_dc, &xf) && IsIdentity(xf);
 }
 
-HRESULT SRenderTarget_GDI::SetTransform(const XFORM* xform, XFORM* oldOut) {
+HRESULT SRenderTarget_GDI::SetTransform(const XFORM* xform, XFORM* oldOut)
+{
     ForgetClip();
     if (!xform) return E_INVALIDARG;
     if (oldOut && !GetWorldTransform(m_dc, oldOut)) return E_FAIL;
@@ -805,12 +893,14 @@ HRESULT SRenderTarget_GDI::SetTransform(const XFORM* xform, XFORM* oldOut) {
     return S_OK;
 }
 
-HRESULT SRenderTarget_GDI::GetTransform(XFORM* out) const {
+HRESULT SRenderTarget_GDI::GetTransform(XFORM* out) const
+{
     if (!out) return E_INVALIDARG;
     return GetWorldTransform(m_dc, out) ? S_OK : E_FAIL;
 }
 
-DWORD* SRenderTarget_GDI::PixelAt(int x, int y) {
+DWORD* SRenderTarget_GDI::PixelAt(int x, int y)
+{
     if (!m_curBmp) return nullptr;
     DWORD* bits = static_cast<DWORD*>(m_curBmp->LockPixelBits());
     long long px = (long long)x + m_org.x, py = (long long)y + m_org.y;
@@ -819,12 +909,14 @@ DWORD* SRenderTarget_GDI::PixelAt(int x, int y) {
     return bits + size_t(py) * m_curBmp->Width() + size_t(px);
 }
 
-COLORREF SRenderTarget_GDI::GetPixel(int x, int y) {
+COLORREF SRenderTarget_GDI::GetPixel(int x, int y)
+{
     DWORD* p = PixelAt(x, y);
     return p ? *p : 0xFFFFFF;
 }
 
-COLORREF SRenderTarget_GDI::SetPixel(int x, int y, COLORREF cr) {
+COLORREF SRenderTarget_GDI::SetPixel(int x, int y, COLORREF cr)
+{
     DWORD* p = PixelAt(x, y);
     if (!p) return 0xFFFFFF;
     COLORREF old = *p;

@@ -65,7 +65,8 @@ public:
 
     HRESULT DrawBitmap(const RECT* dest, IBitmap* bitmap, int xSrc, int ySrc, BYTE alpha) override;
     HRESULT DrawBitmapEx(const RECT* dest, IBitmap* bitmap, const RECT* src, UINT expandMode, BYTE alpha) override;
-    HRESULT DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, const RECT* src, const RECT* margins, UINT expandMode, BYTE alpha) override;
+    HRESULT DrawBitmap9Patch(const RECT* dest, IBitmap* bitmap, const RECT* src, const RECT* margins, UINT expandMode,
+                             BYTE alpha) override;
     HRESULT BitBlt(const RECT* dest, IRenderTarget* src, int xSrc, int ySrc, DWORD rop) override;
     HRESULT AlphaBlend(const RECT* dest, IRenderTarget* src, const RECT* srcRect, BYTE alpha) override;
 
@@ -117,7 +118,7 @@ private:
 
     HDC m_dc = nullptr;
     HGDIOBJ m_dcBitmap = nullptr;  // the DC's own: selected whenever no DIB is
-    HDC m_srcDC = nullptr;  // source bitmaps are selected here for one draw each
+    HDC m_srcDC = nullptr;         // source bitmaps are selected here for one draw each
     COLORREF m_textColor = 0xFF000000;
     SAutoRefPtr<IBitmap> m_curBmp, m_defBmp;
     SAutoRefPtr<IPen> m_curPen, m_defPen;

@@ -42,15 +42,20 @@ protected:
 private:
     HRESULT OnAttrBorder(const SStringW& value, BOOL) { return SetColor(m_colors.border, value); }
     template <int I>
-    HRESULT OnAttrUp(const SStringW& value, BOOL) { return SetColor(m_colors.up[I], value); }
+    HRESULT OnAttrUp(const SStringW& value, BOOL)
+    {
+        return SetColor(m_colors.up[I], value);
+    }
     template <int I>
-    HRESULT OnAttrDown(const SStringW& value, BOOL) { return SetColor(m_colors.down[I], value); }
+    HRESULT OnAttrDown(const SStringW& value, BOOL)
+    {
+        return SetColor(m_colors.down[I], value);
+    }
     static HRESULT SetColor(COLORREF& slot, const SStringW& value);
 
     // Unset colours are opaque, so a bare "button" still shows a face.
-    Colors m_colors{0xFF707070,
-                    {0xFFEEEEEE, 0xFFEEEEEE, 0xFFCECECE, 0xFF8E8E8E},
-                    {0xFFD6D6D6, 0xFFE0E0E0, 0xFFC0C0C0, 0xFF808080}};
+    Colors m_colors{
+        0xFF707070, {0xFFEEEEEE, 0xFFEEEEEE, 0xFFCECECE, 0xFF8E8E8E}, {0xFFD6D6D6, 0xFFE0E0E0, 0xFFC0C0C0, 0xFF808080}};
     Colors m_backup{};
     int m_cornerRadius = 2;
 };

@@ -25,7 +25,10 @@ protected:
 
 private:
     template <int I>
-    HRESULT OnAttrColor(const SStringW& value, BOOL) { return SUCCEEDED(ParseColor(value, m_colors[I])) ? kAttrNoRedraw : kAttrRefused; }
+    HRESULT OnAttrColor(const SStringW& value, BOOL)
+    {
+        return SUCCEEDED(ParseColor(value, m_colors[I])) ? kAttrNoRedraw : kAttrRefused;
+    }
 
     COLORREF m_colors[4] = {0xFFFFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF};
     int m_cornerRadius = 0;

@@ -8,7 +8,10 @@
 
 namespace WUI {
 
-SSkinFactoryMgr::SSkinFactoryMgr() { RegisterStandardSkins(); }
+SSkinFactoryMgr::SSkinFactoryMgr()
+{
+    RegisterStandardSkins();
+}
 
 SSkinFactoryMgr::~SSkinFactoryMgr()
 {

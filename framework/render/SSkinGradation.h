@@ -21,8 +21,14 @@ protected:
     void OnDraw(IRenderTarget* rt, const RECT& rect, DWORD state, BYTE alpha) override;
 
 private:
-    HRESULT OnAttrFrom(const SStringW& value, BOOL) { return SUCCEEDED(ParseColor(value, m_from)) ? kAttrRedraw : kAttrRefused; }
-    HRESULT OnAttrTo(const SStringW& value, BOOL) { return SUCCEEDED(ParseColor(value, m_to)) ? kAttrRedraw : kAttrRefused; }
+    HRESULT OnAttrFrom(const SStringW& value, BOOL)
+    {
+        return SUCCEEDED(ParseColor(value, m_from)) ? kAttrRedraw : kAttrRefused;
+    }
+    HRESULT OnAttrTo(const SStringW& value, BOOL)
+    {
+        return SUCCEEDED(ParseColor(value, m_to)) ? kAttrRedraw : kAttrRefused;
+    }
 
     COLORREF m_from = 0x00FFFFFF;
     COLORREF m_to = 0x00FFFFFF;

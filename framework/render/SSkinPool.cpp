@@ -10,17 +10,20 @@ namespace WUI {
 namespace {
 
 const wchar_t* const kBuiltinNames[kBuiltinSkinCount] = {
-    L"_skin.sys.checkbox",      L"_skin.sys.radio",         L"_skin.sys.focuscheckbox", L"_skin.sys.focusradio",
-    L"_skin.sys.btn.normal",    L"_skin.sys.scrollbar",     L"_skin.sys.border",        L"_skin.sys.dropbtn",
-    L"_skin.sys.tree.toggle",   L"_skin.sys.tree.checkbox", L"_skin.sys.tab.page",      L"_skin.sys.header",
-    L"_skin.sys.split.vert",    L"_skin.sys.split.horz",    L"_skin.sys.prog.bkgnd",    L"_skin.sys.prog.bar",
-    L"_skin.sys.vert.prog.bkgnd", L"_skin.sys.vert.prog.bar", L"_skin.sys.slider.thumb", L"_skin.sys.btn.close",
-    L"_skin.sys.btn.minimize",  L"_skin.sys.btn.maximize",  L"_skin.sys.btn.restore",   L"_skin.sys.menu.check",
-    L"_skin.sys.menu.sep",      L"_skin.sys.menu.arrow",    L"_skin.sys.menu.border",   L"_skin.sys.menu.skin",
-    L"_skin.sys.icons",         L"_skin.sys.wnd.bkgnd",
+    L"_skin.sys.checkbox",        L"_skin.sys.radio",         L"_skin.sys.focuscheckbox", L"_skin.sys.focusradio",
+    L"_skin.sys.btn.normal",      L"_skin.sys.scrollbar",     L"_skin.sys.border",        L"_skin.sys.dropbtn",
+    L"_skin.sys.tree.toggle",     L"_skin.sys.tree.checkbox", L"_skin.sys.tab.page",      L"_skin.sys.header",
+    L"_skin.sys.split.vert",      L"_skin.sys.split.horz",    L"_skin.sys.prog.bkgnd",    L"_skin.sys.prog.bar",
+    L"_skin.sys.vert.prog.bkgnd", L"_skin.sys.vert.prog.bar", L"_skin.sys.slider.thumb",  L"_skin.sys.btn.close",
+    L"_skin.sys.btn.minimize",    L"_skin.sys.btn.maximize",  L"_skin.sys.btn.restore",   L"_skin.sys.menu.check",
+    L"_skin.sys.menu.sep",        L"_skin.sys.menu.arrow",    L"_skin.sys.menu.border",   L"_skin.sys.menu.skin",
+    L"_skin.sys.icons",           L"_skin.sys.wnd.bkgnd",
 };
 
-void ReleaseSkin(ISkinObj** skin) { (*skin)->Release(); }
+void ReleaseSkin(ISkinObj** skin)
+{
+    (*skin)->Release();
+}
 
 }  // namespace
 
@@ -29,7 +32,10 @@ LPCWSTR BuiltinSkinName(int index)
     return index >= 0 && index < kBuiltinSkinCount ? kBuiltinNames[index] : nullptr;
 }
 
-LPCWSTR DefaultFontFace() { return L"\u5B8B\u4F53"; }
+LPCWSTR DefaultFontFace()
+{
+    return L"\u5B8B\u4F53";
+}
 
 SSkinPool::SSkinPool() : SCmnMap<ISkinObj*, SStringW>(ReleaseSkin) {}
 

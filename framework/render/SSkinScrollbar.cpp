@@ -18,12 +18,12 @@ RECT SSkinScrollbar::GetPartRect(int part, int state, bool vertical)
     } else {
         int base;
         switch (part) {
-            case SB_LINEUP: base = 0; break;
-            case SB_LINEDOWN: base = 1; break;
-            case SB_PAGEUP:
-            case SB_PAGEDOWN: base = 3; break;
-            case SB_THUMBTRACK: base = 2; break;
-            default: return RECT{0, 0, 0, 0};
+        case SB_LINEUP: base = 0; break;
+        case SB_LINEDOWN: base = 1; break;
+        case SB_PAGEUP:
+        case SB_PAGEDOWN: base = 3; break;
+        case SB_THUMBTRACK: base = 2; break;
+        default: return RECT{0, 0, 0, 0};
         }
         column = vertical ? base : base + 4;
         row = RowOf(state);

@@ -2,7 +2,10 @@
 
 CDecodedEntries::CDecodedEntries() : changed_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
-void CDecodedEntries::Changed() { SetEvent(changed_.Get()); }
+void CDecodedEntries::Changed()
+{
+    SetEvent(changed_.Get());
+}
 
 bool CDecodedEntries::OnHeader(size_t files, const std::vector<std::wstring>& folders)
 {

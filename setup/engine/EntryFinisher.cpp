@@ -47,9 +47,8 @@ bool CEntryFinisher::Hand(CPendingEntry entry, size_t index)
     }
     {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] {
-            return toFlush_.size() + toName_.size() + busy_ < kMaxWaiting || failure_ != kExtractOk;
-        });
+        changed_.wait(
+            hold, [this] { return toFlush_.size() + toName_.size() + busy_ < kMaxWaiting || failure_ != kExtractOk; });
         if (failure_ != kExtractOk) return false;
         toFlush_.push_back(Item{std::move(entry), index, kExtractOk});
     }

@@ -50,7 +50,7 @@ private:
     std::condition_variable changed_;
     std::deque<Item> toFlush_;
     std::deque<Item> toName_;
-    int busy_ = 0;         // entries a thread holds
+    int busy_ = 0;  // entries a thread holds
     bool closing_ = false;
     bool flusherDone_ = false;
     ExtractResult failure_ = kExtractOk;

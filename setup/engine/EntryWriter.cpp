@@ -68,9 +68,7 @@ bool IsEntryWriterTempName(const std::wstring& name)
 {
     if (name.size() < 8 || name.size() > 11) return false;
     const size_t digits = name.size() - 7;
-    if (_wcsnicmp(name.c_str(), kTempPrefix, 3) != 0 ||
-        _wcsicmp(name.c_str() + 3 + digits, L".tmp") != 0)
-        return false;
+    if (_wcsnicmp(name.c_str(), kTempPrefix, 3) != 0 || _wcsicmp(name.c_str() + 3 + digits, L".tmp") != 0) return false;
     for (size_t i = 3; i < 3 + digits; ++i)
         if (!iswxdigit(name[i])) return false;
     return true;
@@ -94,8 +92,7 @@ bool IsSafeEntryName(const std::wstring& name)
 
 CPendingEntry::CPendingEntry(CPendingEntry&& o) noexcept
     : file_(std::move(o.file_)), temp_(std::exchange(o.temp_, std::wstring())), path_(std::move(o.path_))
-{
-}
+{}
 
 CPendingEntry& CPendingEntry::operator=(CPendingEntry&& o) noexcept
 {

@@ -10,11 +10,11 @@
 
 enum ExtractResult {
     kExtractOk = 0,
-    kEntryMissing = 1,   // no archive resource, or it is damaged
-    kFolderFailed = 2,   // a folder could not be made
-    kCreateFailed = 3,   // a file could not be created, or its name is unsafe or too long
+    kEntryMissing = 1,  // no archive resource, or it is damaged
+    kFolderFailed = 2,  // a folder could not be made
+    kCreateFailed = 3,  // a file could not be created, or its name is unsafe or too long
     kWriteFailed = 4,
-    kExtractStopped = 5, // a stop was asked; never posted
+    kExtractStopped = 5,  // a stop was asked; never posted
 };
 
 // True for an entry name that stays under the install folder and is written

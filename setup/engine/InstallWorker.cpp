@@ -13,17 +13,22 @@ const int kAttempts = 3;
 
 CInstallWorker::CInstallWorker(HMODULE archiveModule, std::wstring folder, HWND notify, DWORD pauseMs)
     : module_(archiveModule), folder_(std::move(folder)), notify_(notify), pauseMs_(pauseMs), writer_(folder_)
-{
-}
+{}
 
-CInstallWorker::~CInstallWorker() { thread_.Stop(); }
+CInstallWorker::~CInstallWorker()
+{
+    thread_.Stop();
+}
 
 bool CInstallWorker::Start()
 {
     return thread_.Start([this] { Run(); });
 }
 
-void CInstallWorker::Stop() { thread_.Stop(); }
+void CInstallWorker::Stop()
+{
+    thread_.Stop();
+}
 
 void CInstallWorker::RemoveAdded()
 {

@@ -47,9 +47,15 @@ MemBuffer& BufferOf(ISeekInStreamPtr p)
     return const_cast<MemInStream*>(reinterpret_cast<const MemInStream*>(p))->buffer;
 }
 
-SRes ReadCallback(ISeekInStreamPtr p, void* buf, size_t* size) { return BufferOf(p).Read(buf, size); }
+SRes ReadCallback(ISeekInStreamPtr p, void* buf, size_t* size)
+{
+    return BufferOf(p).Read(buf, size);
+}
 
-SRes SeekCallback(ISeekInStreamPtr p, Int64* pos, ESzSeek origin) { return BufferOf(p).Seek(pos, origin); }
+SRes SeekCallback(ISeekInStreamPtr p, Int64* pos, ESzSeek origin)
+{
+    return BufferOf(p).Seek(pos, origin);
+}
 
 }  // namespace
 

@@ -38,8 +38,7 @@ public:
     EntryWalk(const CSzArEx& db, std::vector<std::wstring>& names, std::vector<SzArchiveEntry>& entries,
               SzArchiveSink* sink)
         : db_(db), names_(names), entries_(entries), sink_(sink)
-    {
-    }
+    {}
 
     // The block of the next entry to hand out; kNoBlock when none is left.
     UInt32 NextBlock() const { return next_ < db_.NumFiles ? db_.FileToFolder[next_] : kNoBlock; }

@@ -8,8 +8,8 @@
 
 // One decoded file of the archive.
 struct SzArchiveEntry {
-    std::wstring name;                // as stored, "/" between folders
-    uint32_t archiveIndex = 0;        // index in the archive's file table, folders included
+    std::wstring name;                    // as stored, "/" between folders
+    uint32_t archiveIndex = 0;            // index in the archive's file table, folders included
     const unsigned char* data = nullptr;  // inside the archive's decoded block; null for an empty file
     uint64_t size = 0;
 };

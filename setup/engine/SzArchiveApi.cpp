@@ -12,7 +12,10 @@ struct SzArchiveHandle {
 
 namespace {
 
-uint32_t Result(bool ok) { return ok ? kSzOk : kSzFail; }
+uint32_t Result(bool ok)
+{
+    return ok ? kSzOk : kSzFail;
+}
 
 // Opens into the given handle, or a new one when it is null; frees the
 // handle, a given one too, when the open fails.
@@ -77,8 +80,8 @@ uint32_t SzArchiveGetData(uint32_t archiveIndex, const SzArchiveHandle* handle, 
     return Result(handle && handle->archive.CopyEntryData(archiveIndex, buffer, bufferSize));
 }
 
-uint32_t SzArchiveGetDataAndName(uint32_t archiveIndex, const SzArchiveHandle* handle, void* buffer,
-                                 size_t bufferSize, wchar_t* name, size_t nameChars)
+uint32_t SzArchiveGetDataAndName(uint32_t archiveIndex, const SzArchiveHandle* handle, void* buffer, size_t bufferSize,
+                                 wchar_t* name, size_t nameChars)
 {
     return Result(handle && handle->archive.CopyEntryDataAndName(archiveIndex, buffer, bufferSize, name, nameChars));
 }

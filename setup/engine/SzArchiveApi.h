@@ -34,8 +34,8 @@ uint32_t SzArchiveFindA(const char* name, const SzArchiveHandle* handle, uint32_
 uint32_t SzArchiveGetData(uint32_t archiveIndex, const SzArchiveHandle* handle, void* buffer, size_t bufferSize);
 // Data and the whole NUL-terminated name; kSzFail, with nothing copied, when
 // either buffer is too small (a name is never cut).
-uint32_t SzArchiveGetDataAndName(uint32_t archiveIndex, const SzArchiveHandle* handle, void* buffer,
-                                 size_t bufferSize, wchar_t* name, size_t nameChars);
+uint32_t SzArchiveGetDataAndName(uint32_t archiveIndex, const SzArchiveHandle* handle, void* buffer, size_t bufferSize,
+                                 wchar_t* name, size_t nameChars);
 // Name length in characters, the terminating NUL included.
 uint32_t SzArchiveGetNameLength(uint32_t archiveIndex, const SzArchiveHandle* handle, uint32_t* length);
 

@@ -62,10 +62,9 @@ SRes DecodeInSteps(const CSzFolder& f, const Byte* props, UInt64 inSize, ILookIn
     const CSzCoderInfo& coder = f.Coders[0];
     const bool lzma2 = coder.MethodID == kLzma2;
     CLzma2Dec state;
-    Lzma2Dec_CONSTRUCT(&state)
-    SRes res = lzma2 ? (coder.PropsSize == 1 ? Lzma2Dec_AllocateProbs(&state, props[coder.PropsOffset], alloc)
-                                             : SZ_ERROR_DATA)
-                     : LzmaDec_AllocateProbs(&state.decoder, props + coder.PropsOffset, coder.PropsSize, alloc);
+    Lzma2Dec_CONSTRUCT(&state) SRes res =
+        lzma2 ? (coder.PropsSize == 1 ? Lzma2Dec_AllocateProbs(&state, props[coder.PropsOffset], alloc) : SZ_ERROR_DATA)
+              : LzmaDec_AllocateProbs(&state.decoder, props + coder.PropsOffset, coder.PropsSize, alloc);
     if (res != SZ_OK) return res;
     state.decoder.dic = out;
     state.decoder.dicBufSize = outSize;

@@ -34,7 +34,10 @@ size_t SzCappedAlloc::CapFor(uint64_t archiveSize, uint64_t maxUnpacked)
     return cap < SIZE_MAX ? static_cast<size_t>(cap) : SIZE_MAX;
 }
 
-long SzCappedAlloc::BlocksInProcess() { return g_blocks; }
+long SzCappedAlloc::BlocksInProcess()
+{
+    return g_blocks;
+}
 
 void* SzCappedAlloc::AllocCallback(ISzAllocPtr p, size_t size)
 {

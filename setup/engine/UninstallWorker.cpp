@@ -10,9 +10,15 @@
 
 namespace {
 
-bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+bool IsLink(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 
-bool IsRealFolder(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes); }
+bool IsRealFolder(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes);
+}
 
 // Calls visit(child path, attributes) for each entry the removal handles,
 // listed before the first visit: deleting while a search is open can make
@@ -78,17 +84,22 @@ size_t CountFilesRecursive(const std::wstring& folder)
 
 CUninstallWorker::CUninstallWorker(std::wstring folder, HWND notify, DWORD pauseMs)
     : folder_(std::move(folder)), notify_(notify), pauseMs_(pauseMs), self_(OwnExecutable())
-{
-}
+{}
 
-CUninstallWorker::~CUninstallWorker() { thread_.Stop(); }
+CUninstallWorker::~CUninstallWorker()
+{
+    thread_.Stop();
+}
 
 bool CUninstallWorker::Start()
 {
     return thread_.Start([this] { Run(); });
 }
 
-void CUninstallWorker::Stop() { thread_.Stop(); }
+void CUninstallWorker::Stop()
+{
+    thread_.Stop();
+}
 
 void CUninstallWorker::Run()
 {

@@ -10,8 +10,8 @@
 
 enum UninstallResult {
     kUninstallOk = 0,
-    kUninstallRefused = 1,    // an empty path, a drive root or a special folder
-    kUninstallIncomplete = 2, // files that could not be removed stay (lParam: how many)
+    kUninstallRefused = 1,     // an empty path, a drive root or a special folder
+    kUninstallIncomplete = 2,  // files that could not be removed stay (lParam: how many)
 };
 
 // Files under folder that the removal will handle: names starting with "."

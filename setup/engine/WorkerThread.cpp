@@ -2,7 +2,10 @@
 
 CWorkerThread::CWorkerThread() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-CWorkerThread::~CWorkerThread() { Stop(); }
+CWorkerThread::~CWorkerThread()
+{
+    Stop();
+}
 
 bool CWorkerThread::Start(std::function<void()> body)
 {
@@ -31,7 +34,10 @@ bool CWorkerThread::Wait(DWORD ms) const
     return !thread_.Valid() || WaitForSingleObject(thread_.Get(), ms) == WAIT_OBJECT_0;
 }
 
-bool CWorkerThread::Pause(DWORD ms) const { return WaitForSingleObject(stop_.Get(), ms) == WAIT_TIMEOUT; }
+bool CWorkerThread::Pause(DWORD ms) const
+{
+    return WaitForSingleObject(stop_.Get(), ms) == WAIT_TIMEOUT;
+}
 
 DWORD WINAPI CWorkerThread::ThreadProc(void* self)
 {

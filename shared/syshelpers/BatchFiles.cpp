@@ -71,7 +71,10 @@ std::string DeleteSelfLine(const std::wstring& batPath)
 // The batch's first lines. Delayed expansion, which the registry can turn
 // on for every command interpreter, would take "!" and "^" out of quoted
 // paths and aim a command at another folder.
-std::string BatchHead() { return "@echo off\r\nsetlocal DisableDelayedExpansion\r\n"; }
+std::string BatchHead()
+{
+    return "@echo off\r\nsetlocal DisableDelayedExpansion\r\n";
+}
 
 std::string PingLine()
 {
@@ -83,7 +86,8 @@ std::string PingLine()
 
 bool WriteWholeFile(const std::wstring& path, const std::string& text, DWORD disposition = CREATE_ALWAYS)
 {
-    WUI::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WUI::UniqueHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
     DWORD written = 0;
     return WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
@@ -171,9 +175,14 @@ bool WriteCleanBat(const std::wstring& folder, std::wstring* batPath)
                              ":retry\r\n" +
                              PingLine() + "rd /s /q " + quoted + "\r\n" +
                              "set /a n+=1\r\n"
-                             "if exist " + quoted + " if %n% lss 10 goto retry\r\n"
-                             "cd /d " + tempQuoted + "\r\n"
-                             "rd /s /q " + ownQuoted;
+                             "if exist " +
+                             quoted +
+                             " if %n% lss 10 goto retry\r\n"
+                             "cd /d " +
+                             tempQuoted +
+                             "\r\n"
+                             "rd /s /q " +
+                             ownQuoted;
     const std::wstring path = own + L"\\clean.bat";
     if (!WriteWholeFile(path, text, CREATE_NEW)) {
         RemoveDirectoryW(own.c_str());
@@ -195,8 +204,8 @@ bool WriteDelBat(const std::wstring& folder, std::wstring* batPath)
     // A folder the console code page cannot spell is named by the batch's
     // own place: it lies in that folder.
     const std::string target = PathForBatch(full);
-    const std::string pattern = target.empty() ? std::string("\"%~dp0*.orvobak\"")
-                                               : BatchQuoted(target + "\\*.orvobak");
+    const std::string pattern =
+        target.empty() ? std::string("\"%~dp0*.orvobak\"") : BatchQuoted(target + "\\*.orvobak");
     const std::string text = BatchHead() + PingLine() + "del /q " + pattern + "\r\n";
     const std::wstring path = full + L"\\del.bat";
     if (!WriteWholeFile(path, text) || !WriteWholeFile(path, text + DeleteSelfLine(path))) return false;

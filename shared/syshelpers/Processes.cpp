@@ -55,8 +55,8 @@ size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
         if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
-        WUI::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                                         entry.th32ProcessID));
+        WUI::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
+                                              FALSE, entry.th32ProcessID));
         if (!process.Valid()) continue;
         const std::wstring image = ImagePath(process.Get());
         const size_t slash = image.find_last_of(L"\\/");

@@ -25,7 +25,10 @@ LSTATUS SetDword(HKEY key, const wchar_t* name, DWORD value)
     return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
-std::wstring UninstallKeyFullPath() { return std::wstring(kUninstallKeyPath) + L"\\" + kUninstallSubkey; }
+std::wstring UninstallKeyFullPath()
+{
+    return std::wstring(kUninstallKeyPath) + L"\\" + kUninstallSubkey;
+}
 
 // Reads a REG_SZ value whether or not it was stored with its NUL.
 bool ReadText(HKEY key, const wchar_t* name, std::wstring& text)
@@ -48,8 +51,8 @@ bool ReadText(HKEY key, const wchar_t* name, std::wstring& text)
 bool SetAutoRun(const std::wstring& launcherPath)
 {
     WUI::RegKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKeyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(), nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKeyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(),
+                        nullptr) != ERROR_SUCCESS)
         return false;
     return SetText(key.Get(), kAutoRunValue, L"\"" + launcherPath + L"\"") == ERROR_SUCCESS;
 }
@@ -98,7 +101,8 @@ DWORD ReadInstalledLanguage()
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyFullPath().c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
         return 0;
     DWORD value = 0, type = 0, size = sizeof value;
-    if (RegQueryValueExW(key.Get(), L"ILang", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(key.Get(), L"ILang", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return 0;
     return value;

@@ -11,9 +11,15 @@
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
 
-bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+bool IsDriveLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 
 // Calls fn(buffer, capacity) with a growing buffer until the text fits.
 template <class Fn>
@@ -52,26 +58,75 @@ bool EqualNoCase(const wchar_t* a, int na, const wchar_t* b, int nb)
 }
 
 const int kSpecialFolders[] = {
-    CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILES_COMMON,
-    CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_PROFILE, CSIDL_DESKTOPDIRECTORY,
-    CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS, CSIDL_MYMUSIC, CSIDL_MYPICTURES,
-    CSIDL_MYVIDEO, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_COMMON_APPDATA, CSIDL_STARTMENU,
-    CSIDL_COMMON_STARTMENU, CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_STARTUP, CSIDL_COMMON_STARTUP,
-    CSIDL_FONTS, CSIDL_TEMPLATES,
+    CSIDL_WINDOWS,
+    CSIDL_SYSTEM,
+    CSIDL_SYSTEMX86,
+    CSIDL_PROGRAM_FILES,
+    CSIDL_PROGRAM_FILES_COMMON,
+    CSIDL_PROGRAM_FILESX86,
+    CSIDL_PROGRAM_FILES_COMMONX86,
+    CSIDL_PROFILE,
+    CSIDL_DESKTOPDIRECTORY,
+    CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_PERSONAL,
+    CSIDL_COMMON_DOCUMENTS,
+    CSIDL_MYMUSIC,
+    CSIDL_MYPICTURES,
+    CSIDL_MYVIDEO,
+    CSIDL_APPDATA,
+    CSIDL_LOCAL_APPDATA,
+    CSIDL_COMMON_APPDATA,
+    CSIDL_STARTMENU,
+    CSIDL_COMMON_STARTMENU,
+    CSIDL_PROGRAMS,
+    CSIDL_COMMON_PROGRAMS,
+    CSIDL_STARTUP,
+    CSIDL_COMMON_STARTUP,
+    CSIDL_FONTS,
+    CSIDL_TEMPLATES,
 };
 
 // The shell's known folders of the user's and the public files, which the
 // ids above do not name (Downloads, Saved Games, OneDrive...).
 const KNOWNFOLDERID* const kKnownFolders[] = {
-    &FOLDERID_Downloads, &FOLDERID_SavedGames, &FOLDERID_Music, &FOLDERID_Pictures, &FOLDERID_Videos,
-    &FOLDERID_Favorites, &FOLDERID_Links, &FOLDERID_Contacts, &FOLDERID_SavedSearches, &FOLDERID_Profile,
-    &FOLDERID_Documents, &FOLDERID_Desktop, &FOLDERID_Public, &FOLDERID_PublicDesktop, &FOLDERID_PublicDocuments,
-    &FOLDERID_PublicDownloads, &FOLDERID_PublicMusic, &FOLDERID_PublicPictures, &FOLDERID_PublicVideos,
-    &FOLDERID_PublicLibraries, &FOLDERID_UserProfiles, &FOLDERID_ProgramData, &FOLDERID_RoamingAppData,
-    &FOLDERID_LocalAppData, &FOLDERID_LocalAppDataLow, &FOLDERID_UserProgramFiles, &FOLDERID_Recent,
-    &FOLDERID_SendTo, &FOLDERID_SkyDrive, &FOLDERID_SkyDriveDocuments, &FOLDERID_SkyDrivePictures,
-    &FOLDERID_SkyDriveMusic, &FOLDERID_SkyDriveCameraRoll, &FOLDERID_CameraRoll, &FOLDERID_SavedPictures,
-    &FOLDERID_Screenshots, &FOLDERID_Objects3D, &FOLDERID_Playlists,
+    &FOLDERID_Downloads,
+    &FOLDERID_SavedGames,
+    &FOLDERID_Music,
+    &FOLDERID_Pictures,
+    &FOLDERID_Videos,
+    &FOLDERID_Favorites,
+    &FOLDERID_Links,
+    &FOLDERID_Contacts,
+    &FOLDERID_SavedSearches,
+    &FOLDERID_Profile,
+    &FOLDERID_Documents,
+    &FOLDERID_Desktop,
+    &FOLDERID_Public,
+    &FOLDERID_PublicDesktop,
+    &FOLDERID_PublicDocuments,
+    &FOLDERID_PublicDownloads,
+    &FOLDERID_PublicMusic,
+    &FOLDERID_PublicPictures,
+    &FOLDERID_PublicVideos,
+    &FOLDERID_PublicLibraries,
+    &FOLDERID_UserProfiles,
+    &FOLDERID_ProgramData,
+    &FOLDERID_RoamingAppData,
+    &FOLDERID_LocalAppData,
+    &FOLDERID_LocalAppDataLow,
+    &FOLDERID_UserProgramFiles,
+    &FOLDERID_Recent,
+    &FOLDERID_SendTo,
+    &FOLDERID_SkyDrive,
+    &FOLDERID_SkyDriveDocuments,
+    &FOLDERID_SkyDrivePictures,
+    &FOLDERID_SkyDriveMusic,
+    &FOLDERID_SkyDriveCameraRoll,
+    &FOLDERID_CameraRoll,
+    &FOLDERID_SavedPictures,
+    &FOLDERID_Screenshots,
+    &FOLDERID_Objects3D,
+    &FOLDERID_Playlists,
 };
 
 // OneDrive's folders, which the system may name in the environment alone.
@@ -137,8 +192,8 @@ std::wstring ResolveLinks(const std::wstring& folder)
 {
     std::wstring head = folder, tail;
     for (;;) {
-        WUI::UniqueHandle file(CreateFileW(head.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        WUI::UniqueHandle file(CreateFileW(head.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (file.Valid()) {
             const std::wstring real = WithoutDevicePrefix(GrowingCall([&](wchar_t* buf, DWORD cap) {
                 return GetFinalPathNameByHandleW(file.Get(), buf, cap, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -170,9 +225,11 @@ std::wstring NormalizeFolder(const std::wstring& path)
     for (wchar_t& c : p)
         if (c == L'/') c = L'\\';
     if (RootLength(p) == 0) return std::wstring();
-    std::wstring full = GrowingCall([&](wchar_t* buf, DWORD cap) { return GetFullPathNameW(p.c_str(), cap, buf, nullptr); });
+    std::wstring full =
+        GrowingCall([&](wchar_t* buf, DWORD cap) { return GetFullPathNameW(p.c_str(), cap, buf, nullptr); });
     if (RootLength(full) == 0) return std::wstring();
-    std::wstring longer = GrowingCall([&](wchar_t* buf, DWORD cap) { return GetLongPathNameW(full.c_str(), buf, cap); });
+    std::wstring longer =
+        GrowingCall([&](wchar_t* buf, DWORD cap) { return GetLongPathNameW(full.c_str(), buf, cap); });
     if (RootLength(longer) != 0) full = longer;
     size_t root = RootLength(full);
     while (full.size() > root && full.back() == L'\\') full.pop_back();

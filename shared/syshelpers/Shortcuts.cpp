@@ -15,7 +15,10 @@ std::wstring SpecialFolder(int csidl)
     return buf;
 }
 
-std::wstring LinkPath(const std::wstring& folder, const std::wstring& name) { return folder + L"\\" + name + L".lnk"; }
+std::wstring LinkPath(const std::wstring& folder, const std::wstring& name)
+{
+    return folder + L"\\" + name + L".lnk";
+}
 
 // Silent, permanent deletion of a file or a folder tree.
 bool ShellDeletePath(const std::wstring& path)

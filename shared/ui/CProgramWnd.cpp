@@ -18,8 +18,7 @@ BOOL CProgramWnd::OnFireEvent(WUI::EventArgs& args)
     return FALSE;
 }
 
-BOOL CProgramWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                       DWORD mapId)
+BOOL CProgramWnd::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId == 0 && (msg == WM_INITDIALOG || msg == WM_CLOSE)) {
         result = 0;

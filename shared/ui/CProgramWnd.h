@@ -14,8 +14,7 @@ public:
     // subscribers (FALSE).
     BOOL OnFireEvent(WUI::EventArgs& args) override;
     // WM_INITDIALOG and WM_CLOSE (both 0); the rest goes to the host.
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
 protected:
     // What the window does at WM_INITDIALOG, with its lParam.

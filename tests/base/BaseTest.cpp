@@ -14,25 +14,25 @@ TEST_F(BaseTest, WrappersCountLiveBlocks)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(static_cast<unsigned char*>(b)[15], 0);
     EXPECT_EQ(MemLiveBlocks(), start + 2);
-    a = MemRealloc(a, 4096); // same block count
+    a = MemRealloc(a, 4096);  // same block count
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(MemLiveBlocks(), start + 2);
-    EXPECT_EQ(MemRealloc(b, 0), nullptr); // frees
+    EXPECT_EQ(MemRealloc(b, 0), nullptr);  // frees
     EXPECT_EQ(MemLiveBlocks(), start + 1);
-    void* c = MemRealloc(nullptr, 8); // allocates
+    void* c = MemRealloc(nullptr, 8);  // allocates
     EXPECT_EQ(MemLiveBlocks(), start + 2);
     MemFailAfter(1);
     void* d = MemAlloc(8);
     EXPECT_NE(d, nullptr);
     EXPECT_EQ(MemAlloc(8), nullptr);
-    EXPECT_EQ(MemRealloc(a, 1 << 20), nullptr); // failed: the old block stays ours
+    EXPECT_EQ(MemRealloc(a, 1 << 20), nullptr);  // failed: the old block stays ours
     MemFailAfter(-1);
     MemFree(a);
     MemFree(c);
     MemFree(d);
     MemFree(nullptr);
     EXPECT_EQ(MemLiveBlocks(), start);
-    EXPECT_EQ(MemCalloc(0x10000, 0x10000), nullptr); // size overflows
+    EXPECT_EQ(MemCalloc(0x10000, 0x10000), nullptr);  // size overflows
     EXPECT_EQ(MemLiveBlocks(), start);
 }
 

@@ -36,7 +36,7 @@ SStringW Key(int i)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ContainerTest, ArrayCapacities)
 {
@@ -73,7 +73,7 @@ TEST_F(ContainerTest, ArrayGrowthMovesElementsProperly)
     }
     SArray<SStringW> s;
     s.Add(L"first");
-    for (int i = 0; i < 20; ++i) s.Add(s[0]); // element of the array itself, across growth
+    for (int i = 0; i < 20; ++i) s.Add(s[0]);  // element of the array itself, across growth
     EXPECT_EQ(s.GetCount(), 21);
     for (int i = 0; i < 21; ++i) EXPECT_STREQ(s[i], L"first");
 }
@@ -178,7 +178,7 @@ TEST_F(ContainerTest, MapLockCountDefersRehash)
     EXPECT_EQ(map.GetBinCount(), 17u);
     map.EnableAutoRehash();
     map.SetValue(1000, 1);
-    EXPECT_EQ(map.GetBinCount(), 331u); // 201 / 0.75 = 268
+    EXPECT_EQ(map.GetBinCount(), 331u);  // 201 / 0.75 = 268
     map.DisableAutoRehash();
     for (UINT i = 0; i < 190; ++i) map.RemoveKey(i);
     EXPECT_EQ(map.GetBinCount(), 331u);
@@ -212,7 +212,7 @@ TEST_F(ContainerTest, MapStringHashAndRemoveAll)
     EXPECT_EQ(map.GetBinCount(), 17u);
     map.SetValue(L"k2", L"v2");
     EXPECT_TRUE(map.HasBinArray());
-    EXPECT_TRUE(map.InitHashTable(101, true)); // a filled map is rehashed, not dropped
+    EXPECT_TRUE(map.InitHashTable(101, true));  // a filled map is rehashed, not dropped
     EXPECT_STREQ(map.Lookup(L"k2")->value, L"v2");
 }
 
@@ -234,7 +234,7 @@ void ReleaseInt(int* v)
 {
     g_released.push_back(*v);
 }
-} // namespace
+}  // namespace
 
 TEST_F(ContainerTest, CmnMapReleasesEachValueOnce)
 {
@@ -262,7 +262,7 @@ struct Registry : SSingleton<Registry> {
     int id = 0;
 };
 struct Fonts : SSingletonMap<Fonts, int, UINT> {};
-} // namespace
+}  // namespace
 
 TEST_F(ContainerTest, SingletonPointerFollowsTheLiveInstance)
 {
@@ -278,7 +278,7 @@ TEST_F(ContainerTest, SingletonPointerFollowsTheLiveInstance)
     {
         auto* older = new Registry;
         Registry newer;
-        delete older; // must not clear the newer registration
+        delete older;  // must not clear the newer registration
         EXPECT_EQ(Registry::GetSingletonPtr(), &newer);
     }
     EXPECT_EQ(Registry::GetSingletonPtr(), nullptr);

@@ -75,7 +75,7 @@ SStringW Upper(const SStringW& text, const SStringW&)
     return SStringW(L"T:") + text;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ObjectTest, ReferenceCounts)
 {
@@ -98,11 +98,11 @@ TEST_F(ObjectTest, AutoRefPtrHoldsOneReference)
     Counted* c = new Counted;
     {
         SAutoRefPtr<Counted> a;
-        a.Attach(c); // takes the creator's reference
+        a.Attach(c);  // takes the creator's reference
         SAutoRefPtr<Counted> b(a);
         EXPECT_EQ(c->AddRef(), 3);
         c->Release();
-        b = c; // the held pointer: nothing changes
+        b = c;  // the held pointer: nothing changes
         EXPECT_EQ(c->AddRef(), 3);
         c->Release();
         b = nullptr;
@@ -139,10 +139,9 @@ TEST_F(ObjectTest, FlagAttributeReadsAsTheIntegerFormReads)
         HRESULT result;
         bool lit;
     } cases[] = {
-        {L"1", S_FALSE, true},    {L"0", S_FALSE, false},   {L"2", S_FALSE, true},
-        {L"0", S_FALSE, false},   {L"-1", S_FALSE, true},   {L"0x0", S_FALSE, false},
-        {L"0x10", S_FALSE, true}, {L"abc", E_FAIL, true},   {L"0", S_FALSE, false},
-        {L"", E_FAIL, false},     {L"on", E_FAIL, false},
+        {L"1", S_FALSE, true},  {L"0", S_FALSE, false},   {L"2", S_FALSE, true},    {L"0", S_FALSE, false},
+        {L"-1", S_FALSE, true}, {L"0x0", S_FALSE, false}, {L"0x10", S_FALSE, true}, {L"abc", E_FAIL, true},
+        {L"0", S_FALSE, false}, {L"", E_FAIL, false},     {L"on", E_FAIL, false},
     };
     Skin s;
     for (const Case& c : cases) {

@@ -99,7 +99,7 @@ TEST_F(StringTest, LockedBuffersAreCopiedNotShared)
     EXPECT_NE(b.c_str(), a.c_str());
     EXPECT_STREQ(b, L"locked");
     SStringW c(L"other");
-    a = c; // copied into the locked block
+    a = c;  // copied into the locked block
     EXPECT_EQ(a.c_str(), p);
     EXPECT_STREQ(a, L"other");
     a.Empty();
@@ -114,7 +114,7 @@ TEST_F(StringTest, DirectWritingThroughGetBuffer)
     SStringW b(a);
     wchar_t* p = b.GetBuffer(10);
     ASSERT_NE(p, nullptr);
-    EXPECT_NE(p, a.c_str()); // separated from the shared buffer, text kept
+    EXPECT_NE(p, a.c_str());  // separated from the shared buffer, text kept
     EXPECT_STREQ(p, L"abc");
     wcscpy(p + 3, L"defghij");
     b.ReleaseBuffer();
@@ -122,7 +122,7 @@ TEST_F(StringTest, DirectWritingThroughGetBuffer)
     EXPECT_EQ(b.GetLength(), 10);
     b.ReleaseBuffer(2);
     EXPECT_STREQ(b, L"ab");
-    b.ReleaseBuffer(99); // clipped to the capacity
+    b.ReleaseBuffer(99);  // clipped to the capacity
     EXPECT_EQ(b.GetLength(), 10);
     EXPECT_STREQ(a, L"abc");
     EXPECT_EQ(SStringW().GetBuffer(-1), nullptr);
@@ -156,9 +156,9 @@ TEST_F(StringTest, SubstringTable)
         SStringW got;
         const wchar_t* want;
     } cases[] = {
-        {s.Mid(-3, 2), L"ab"},   {s.Mid(10, 2), L""},     {s.Mid(2, 100), L"cdef"}, {s.Mid(1, -1), L""},
-        {s.Mid(3), L"def"},      {s.Mid(6, 1), L""},      {s.Right(10), L"abcdef"}, {s.Right(2), L"ef"},
-        {s.Right(-1), L""},      {s.Left(-1), L""},       {s.Left(3), L"abc"},      {s.Left(99), L"abcdef"},
+        {s.Mid(-3, 2), L"ab"}, {s.Mid(10, 2), L""}, {s.Mid(2, 100), L"cdef"}, {s.Mid(1, -1), L""},
+        {s.Mid(3), L"def"},    {s.Mid(6, 1), L""},  {s.Right(10), L"abcdef"}, {s.Right(2), L"ef"},
+        {s.Right(-1), L""},    {s.Left(-1), L""},   {s.Left(3), L"abc"},      {s.Left(99), L"abcdef"},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.got, c.want);
 }
@@ -169,10 +169,12 @@ TEST_F(StringTest, FindTable)
     struct Case {
         int got, want;
     } cases[] = {
-        {s.Find(L'b'), 1},       {s.Find(L'b', 2), 4}, {s.Find(L'z'), -1},    {s.Find(L'a', -5), 0},
-        {s.Find(L'a', 6), -1},   {s.Find(L'a', 99), -1}, {s.Find(L"ca"), 2},  {s.Find(L"bc", 3), 4},
-        {s.Find(L"", 0), -1},    {s.Find((const wchar_t*)nullptr), -1},      {s.Find(L"abc", -2), 0},
-        {SStringW().Find(L'a'), -1},
+        {s.Find(L'b'), 1},       {s.Find(L'b', 2), 4},
+        {s.Find(L'z'), -1},      {s.Find(L'a', -5), 0},
+        {s.Find(L'a', 6), -1},   {s.Find(L'a', 99), -1},
+        {s.Find(L"ca"), 2},      {s.Find(L"bc", 3), 4},
+        {s.Find(L"", 0), -1},    {s.Find((const wchar_t*)nullptr), -1},
+        {s.Find(L"abc", -2), 0}, {SStringW().Find(L'a'), -1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -213,15 +215,9 @@ TEST_F(StringTest, ReplaceTable)
         int count;
         const wchar_t* want;
     } cases[] = {
-        {L"aXa", L"a", L"bb", 2, L"bbXbb"},
-        {L"aaaa", L"aa", L"a", 2, L"aa"},
-        {L"abc", L"b", nullptr, 1, L"ac"},
-        {L"abc", L"b", L"", 1, L"ac"},
-        {L"abc", L"z", L"y", 0, L"abc"},
-        {L"abc", L"", L"y", 0, L"abc"},
-        {L"abc", nullptr, L"y", 0, L"abc"},
-        {L"aaa", L"a", L"aa", 3, L"aaaaaa"},
-        {L"xx", L"xx", L"", 1, L""},
+        {L"aXa", L"a", L"bb", 2, L"bbXbb"}, {L"aaaa", L"aa", L"a", 2, L"aa"},    {L"abc", L"b", nullptr, 1, L"ac"},
+        {L"abc", L"b", L"", 1, L"ac"},      {L"abc", L"z", L"y", 0, L"abc"},     {L"abc", L"", L"y", 0, L"abc"},
+        {L"abc", nullptr, L"y", 0, L"abc"}, {L"aaa", L"a", L"aa", 3, L"aaaaaa"}, {L"xx", L"xx", L"", 1, L""},
         {L"", L"a", L"b", 0, L""},
     };
     for (const Case& c : cases) {
@@ -242,10 +238,10 @@ TEST_F(StringTest, ReplaceWalksEveryNulSeparatedSegment)
 TEST_F(StringTest, ReplaceWithArgumentsInsideTheString)
 {
     SStringW s(L"abcabc");
-    EXPECT_EQ(s.Replace(s.c_str() + 3, s.c_str()), 2); // "abc" by "abcabc"
+    EXPECT_EQ(s.Replace(s.c_str() + 3, s.c_str()), 2);  // "abc" by "abcabc"
     EXPECT_STREQ(s, L"abcabcabcabc");
     SStringW t(L"a-b-c");
-    EXPECT_EQ(t.Replace(t.c_str() + 1, L"+++"), 1); // "-b-c"
+    EXPECT_EQ(t.Replace(t.c_str() + 1, L"+++"), 1);  // "-b-c"
     EXPECT_STREQ(t, L"a+++");
 }
 
@@ -278,9 +274,12 @@ TEST_F(StringTest, TrimTable)
         bool blank;
         const wchar_t* want;
     } cases[] = {
-        {L"C:\\dir\\\\", false, L"C:\\dir"}, {L"C:\\dir\\file", false, L"C:\\dir\\file"},
-        {L"\\\\", false, L""},               {L" \t a b \r\n", true, L"a b"},
-        {L" \r\n\t", true, L""},             {L"ab", true, L"ab"},
+        {L"C:\\dir\\\\", false, L"C:\\dir"},
+        {L"C:\\dir\\file", false, L"C:\\dir\\file"},
+        {L"\\\\", false, L""},
+        {L" \t a b \r\n", true, L"a b"},
+        {L" \r\n\t", true, L""},
+        {L"ab", true, L"ab"},
         {L"", true, L""},
     };
     for (const Case& c : cases) {
@@ -333,10 +332,7 @@ TEST_F(StringTest, SplitTable)
         int count;
         const wchar_t* pieces[3];
     } cases[] = {
-        {L",a,,b,", 2, {L"a", L"b"}},
-        {L"a", 1, {L"a"}},
-        {L",,,", 0, {}},
-        {L"", 0, {}},
+        {L",a,,b,", 2, {L"a", L"b"}},      {L"a", 1, {L"a"}}, {L",,,", 0, {}}, {L"", 0, {}},
         {L"x,y,z", 3, {L"x", L"y", L"z"}},
     };
     for (const Case& c : cases) {
@@ -351,7 +347,7 @@ TEST_F(StringTest, SplitTable)
 
 TEST_F(StringTest, CodePageConversions)
 {
-    const wchar_t chinese[] = L"\x4E2D\x6587"; // two characters, GBK D6D0 CEC4
+    const wchar_t chinese[] = L"\x4E2D\x6587";  // two characters, GBK D6D0 CEC4
     SStringA gbk = StrW2A(chinese, 936);
     EXPECT_EQ(gbk, SStringA("\xD6\xD0\xCE\xC4"));
     EXPECT_STREQ(StrA2W(gbk, 936), chinese);
@@ -360,7 +356,7 @@ TEST_F(StringTest, CodePageConversions)
     EXPECT_STREQ(StrA2A(utf8, CP_UTF8, CP_UTF8), utf8);
     EXPECT_STREQ(StrW2W(L"same"), L"same");
     EXPECT_TRUE(StrA2W(SStringA(), CP_UTF8).IsEmpty());
-    EXPECT_TRUE(StrA2W("abc", 12345).IsEmpty()); // no such code page
+    EXPECT_TRUE(StrA2W("abc", 12345).IsEmpty());  // no such code page
 }
 
 TEST_F(StringTest, LongConversionsTakeTheHeapPath)

@@ -27,7 +27,9 @@ TEST(UniqueHandleTest, ClosesWhatItHoldsOnce)
 {
     HANDLE event = NewEvent();
     ASSERT_TRUE(IsOpen(event));
-    { UniqueHandle owner(event); }
+    {
+        UniqueHandle owner(event);
+    }
     EXPECT_FALSE(IsOpen(event)) << "closed by the destructor";
 
     HANDLE first = NewEvent(), second = NewEvent();

@@ -35,7 +35,7 @@ UINT Read32(const std::vector<unsigned char>& b, size_t at)
 const wchar_t kSample[] =
     L"<root a='1' b='x'><item a='1'>text</item><![CDATA[raw <data>]]><!--note--><item/><?pi skip?></root>";
 
-} // namespace
+}  // namespace
 
 TEST_F(XmlBinaryTest, RoundTripKeepsTheTree)
 {
@@ -50,7 +50,8 @@ TEST_F(XmlBinaryTest, RoundTripKeepsTheTree)
 
     pugi::xml_document back;
     ASSERT_EQ(XmlLoadBinaryBuffer(back, bin.data(), bin.size()), pugi::status_ok);
-    EXPECT_EQ(Print(back), L"<root a=\"1\" b=\"x\"><item a=\"1\">text</item><![CDATA[raw <data>]]><!--note--><item/></root>");
+    EXPECT_EQ(Print(back),
+              L"<root a=\"1\" b=\"x\"><item a=\"1\">text</item><![CDATA[raw <data>]]><!--note--><item/></root>");
 }
 
 TEST_F(XmlBinaryTest, EmptyDocumentAndNamelessAttributes)
@@ -80,7 +81,7 @@ TEST_F(XmlBinaryTest, IndexWidthFollowsTheStringCount)
     } cases[] = {{254, 1}, {255, 2}, {65534, 2}, {65535, 4}};
     for (const Case& c : cases) {
         pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child(L"r"); // string 1
+        pugi::xml_node root = doc.append_child(L"r");  // string 1
         for (int i = 1; i < c.strings; ++i) root.append_child(std::to_wstring(i).c_str());
         std::vector<unsigned char> bin = Save(doc);
         ASSERT_EQ(Read32(bin, 8), static_cast<UINT>(c.strings));

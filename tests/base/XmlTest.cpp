@@ -75,14 +75,14 @@ TEST_F(XmlTest, PrintBufferIsAllOrNothing)
     EXPECT_EQ(w.size(), 100);
     EXPECT_TRUE(w.ok());
     std::wstring big(xml_writer_buff::kMaxChars - 100, L'y');
-    w.write(big.data(), big.size() * 2); // exactly fills
+    w.write(big.data(), big.size() * 2);  // exactly fills
     EXPECT_EQ(w.size(), xml_writer_buff::kMaxChars);
     EXPECT_TRUE(w.ok());
     w.write(L"z", 2);
     EXPECT_FALSE(w.ok());
     EXPECT_EQ(w.size(), 0);
     EXPECT_STREQ(w.buffer(), L"");
-    w.write(L"z", 2); // nothing after the first overflow
+    w.write(L"z", 2);  // nothing after the first overflow
     EXPECT_EQ(w.size(), 0);
 }
 

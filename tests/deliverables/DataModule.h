@@ -6,8 +6,12 @@
 class DataModule {
 public:
     explicit DataModule(const wchar_t* path)
-        : module_(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
-    ~DataModule() { if (module_) FreeLibrary(module_); }
+        : module_(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+    {}
+    ~DataModule()
+    {
+        if (module_) FreeLibrary(module_);
+    }
     DataModule(const DataModule&) = delete;
     DataModule& operator=(const DataModule&) = delete;
     HMODULE get() const { return module_; }

@@ -31,7 +31,8 @@ bool ReadHeaders(const wchar_t* path, IMAGE_NT_HEADERS32* nt)
     if (file == INVALID_HANDLE_VALUE) return false;
     IMAGE_DOS_HEADER dos{};
     DWORD got = 0;
-    bool ok = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos && dos.e_magic == IMAGE_DOS_SIGNATURE &&
+    bool ok = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
+              dos.e_magic == IMAGE_DOS_SIGNATURE &&
               SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
               ReadFile(file, nt, sizeof *nt, &got, nullptr) && got == sizeof *nt && nt->Signature == IMAGE_NT_SIGNATURE;
     CloseHandle(file);
@@ -65,7 +66,8 @@ std::vector<std::string> ImportedLibraries(const wchar_t* path)
     auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (dir.VirtualAddress) {
-        for (auto* imp = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; imp++) {
+        for (auto* imp = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name;
+             imp++) {
             std::string dll = reinterpret_cast<const char*>(base + imp->Name);
             for (char& c : dll) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
             names.push_back(dll);
@@ -97,9 +99,9 @@ TEST(Deliverables, ImportNoMinGwRuntimeDll)
 TEST(Deliverables, ImportOnlyLibrariesTheSystemAlwaysKnows)
 {
     const std::set<std::string> known = {
-        "advapi32.dll", "clbcatq.dll",  "comdlg32.dll", "difxapi.dll", "gdi32.dll",   "imagehlp.dll",
+        "advapi32.dll", "clbcatq.dll",  "comdlg32.dll", "difxapi.dll", "gdi32.dll",    "imagehlp.dll",
         "imm32.dll",    "kernel32.dll", "msctf.dll",    "msvcrt.dll",  "normaliz.dll", "nsi.dll",
-        "ole32.dll",    "oleaut32.dll", "psapi.dll",    "rpcrt4.dll",  "sechost.dll", "setupapi.dll",
+        "ole32.dll",    "oleaut32.dll", "psapi.dll",    "rpcrt4.dll",  "sechost.dll",  "setupapi.dll",
         "shell32.dll",  "shlwapi.dll",  "user32.dll",   "wldap32.dll", "ws2_32.dll",
     };
     for (const Program& p : kPrograms) {

@@ -96,7 +96,7 @@ std::wstring PathOf(pugi::xml_node node)
 BOOL CALLBACK CollectManifestId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR ids)
 {
     reinterpret_cast<std::vector<ULONG_PTR>*>(ids)->push_back(IS_INTRESOURCE(name) ? reinterpret_cast<ULONG_PTR>(name)
-                                                                                     : ~ULONG_PTR(0));
+                                                                                   : ~ULONG_PTR(0));
     return TRUE;
 }
 
@@ -115,8 +115,8 @@ TEST(Deliverables, ManifestsDeclareRightsSystemsAndControls)
         const void* bytes = LockResource(LoadResource(module.get(), info));
         ASSERT_NE(nullptr, bytes);
         pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_buffer(bytes, SizeofResource(module.get(), info), pugi::parse_default,
-                                    pugi::encoding_utf8));
+        ASSERT_TRUE(
+            doc.load_buffer(bytes, SizeofResource(module.get(), info), pugi::parse_default, pugi::encoding_utf8));
         pugi::xml_node assembly = doc.document_element();
         EXPECT_EQ(L"assembly", LocalName(assembly));
         EXPECT_EQ(kAsmV1, NamespaceOf(assembly));

@@ -75,8 +75,7 @@ public:
     bool Xml(pugi::xml_document& doc, const std::wstring& type, const std::wstring& name) const
     {
         std::string bytes = Bytes(type, name);
-        return !bytes.empty() &&
-               doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+        return !bytes.empty() && doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     }
 
     bool XmlById(pugi::xml_document& doc, const std::wstring& id) const
@@ -111,49 +110,118 @@ struct Expectation {
     // Layout name and the elements the program finds in that window ("name"
     // or "name=tag"); "#1" names the element with id 1.
     std::vector<std::pair<std::wstring, std::vector<std::wstring>>> windows;
-    std::vector<std::wstring> languageImages;  // images whose state the language index picks
+    std::vector<std::wstring> languageImages;                      // images whose state the language index picks
     std::vector<std::pair<std::wstring, std::wstring>> codeTexts;  // (context, text) the code translates
 };
 
-void PrintTo(const Expectation& e, std::ostream* os) { *os << Narrow(e.path); }
+void PrintTo(const Expectation& e, std::ostream* os)
+{
+    *os << Narrow(e.path);
+}
 
-const std::vector<std::wstring> kSetupResources = {
-    L"UIDEF:XML_INIT", L"VALUES:string", L"VALUES:color", L"VALUES:skin",
-    L"LAYOUT:XML_MAINWND", L"LAYOUT:XML_SELLANG", L"LAYOUT:page_begin", L"LAYOUT:page_license",
-    L"LAYOUT:page_config", L"LAYOUT:page_installing", L"LAYOUT:page_end", L"LAYOUT:XML_QUERYWND",
-    L"LAYOUT:XML_UNMAINWND", L"LAYOUT:page_unconfig", L"LAYOUT:page_uninstalling", L"LAYOUT:page_unend",
-    L"TRANSLATOR:lang_cn", L"TRANSLATOR:lang_en", L"ICON:ICON_LOGO"};
+const std::vector<std::wstring> kSetupResources = {L"UIDEF:XML_INIT",
+                                                   L"VALUES:string",
+                                                   L"VALUES:color",
+                                                   L"VALUES:skin",
+                                                   L"LAYOUT:XML_MAINWND",
+                                                   L"LAYOUT:XML_SELLANG",
+                                                   L"LAYOUT:page_begin",
+                                                   L"LAYOUT:page_license",
+                                                   L"LAYOUT:page_config",
+                                                   L"LAYOUT:page_installing",
+                                                   L"LAYOUT:page_end",
+                                                   L"LAYOUT:XML_QUERYWND",
+                                                   L"LAYOUT:XML_UNMAINWND",
+                                                   L"LAYOUT:page_unconfig",
+                                                   L"LAYOUT:page_uninstalling",
+                                                   L"LAYOUT:page_unend",
+                                                   L"TRANSLATOR:lang_cn",
+                                                   L"TRANSLATOR:lang_en",
+                                                   L"ICON:ICON_LOGO"};
 
-const std::vector<std::wstring> kSetupPngs = {
-    L"ID_BTN_CLOSE_SMALL", L"ID_BTN_MIN_SMALL", L"ID_VSCROLLBAR", L"Orvo_logo", L"bkgnd", L"begin_note",
-    L"change_dir", L"check", L"check_focus", L"dlg_shadow", L"finish_note", L"focus", L"fs_01", L"fs_02",
-    L"fs_03", L"fs_04", L"lang_bkgnd", L"next", L"progressbar", L"progressbar_bkgnd", L"select_lang_bkgnd",
-    L"select_lang_next", L"select_lang_sep", L"step", L"step_uninstall", L"user_permit_bkgnd", L"hint",
-    L"button"};
+const std::vector<std::wstring> kSetupPngs = {L"ID_BTN_CLOSE_SMALL",
+                                              L"ID_BTN_MIN_SMALL",
+                                              L"ID_VSCROLLBAR",
+                                              L"Orvo_logo",
+                                              L"bkgnd",
+                                              L"begin_note",
+                                              L"change_dir",
+                                              L"check",
+                                              L"check_focus",
+                                              L"dlg_shadow",
+                                              L"finish_note",
+                                              L"focus",
+                                              L"fs_01",
+                                              L"fs_02",
+                                              L"fs_03",
+                                              L"fs_04",
+                                              L"lang_bkgnd",
+                                              L"next",
+                                              L"progressbar",
+                                              L"progressbar_bkgnd",
+                                              L"select_lang_bkgnd",
+                                              L"select_lang_next",
+                                              L"select_lang_sep",
+                                              L"step",
+                                              L"step_uninstall",
+                                              L"user_permit_bkgnd",
+                                              L"hint",
+                                              L"button"};
 
 const std::vector<std::pair<std::wstring, std::vector<std::wstring>>> kSetupWindows = {
     {L"XML_SELLANG", {L"img_logo=img", L"btn_close", L"item_chinese_simplified", L"item_english", L"btn_goon"}},
     {L"XML_MAINWND",
-     {L"img_logo=img", L"btn_close", L"btn_min", L"page_begin", L"page_license", L"page_config",
-      L"page_installing", L"page_end", L"img_begin_note=img", L"link_to_license=link", L"btn_to_config",
-      L"re_license=richedit", L"btn_from_license_to_config", L"edit_location=edit", L"btn_change_dir",
-      L"txt_required_space=text", L"txt_available_space=text", L"check_create_desktop_shortcut=check",
-      L"check_create_start_menu_shortcut=check", L"check_auto_run=check", L"btn_to_install",
-      L"img_feather_show_01=img", L"img_feather_show_02=img", L"img_feather_show_03=img",
-      L"img_feather_show_04=img", L"prg_installing=progress", L"img_finish_note=img",
-      L"check_run_right_now=check", L"btn_finish"}},
+     {L"img_logo=img",
+      L"btn_close",
+      L"btn_min",
+      L"page_begin",
+      L"page_license",
+      L"page_config",
+      L"page_installing",
+      L"page_end",
+      L"img_begin_note=img",
+      L"link_to_license=link",
+      L"btn_to_config",
+      L"re_license=richedit",
+      L"btn_from_license_to_config",
+      L"edit_location=edit",
+      L"btn_change_dir",
+      L"txt_required_space=text",
+      L"txt_available_space=text",
+      L"check_create_desktop_shortcut=check",
+      L"check_create_start_menu_shortcut=check",
+      L"check_auto_run=check",
+      L"btn_to_install",
+      L"img_feather_show_01=img",
+      L"img_feather_show_02=img",
+      L"img_feather_show_03=img",
+      L"img_feather_show_04=img",
+      L"prg_installing=progress",
+      L"img_finish_note=img",
+      L"check_run_right_now=check",
+      L"btn_finish"}},
     {L"XML_QUERYWND", {L"btn_close", L"txt_promption=text", L"#1", L"#2"}},
     {L"XML_UNMAINWND",
      {L"img_logo=img", L"btn_close", L"btn_min", L"page_unconfig", L"page_uninstalling", L"page_unend",
       L"btn_to_uninstall", L"btn_to_cancel", L"prg_installing=progress", L"btn_finish"}}};
 
-const std::vector<std::pair<std::wstring, std::wstring>> kSetupCodeTexts = {
-    {L"", L"SureToExit"}, {L"", L"SureToExitUn"}, {L"", L"FailedToInstall"}, {L"", L"FailedToUninstall"},
-    {L"", L"DestinationFolderDoesNotExist"}, {L"", L"SpaceAvailableIsNotEnough"}, {L"", L"FolderHoldsOtherFiles"}, {L"", L"Orvoesports"},
-    {L"", L"UninstallOrvoesports"}, {L"", L"Publisher"}, {L"", L"Location"}};
+const std::vector<std::pair<std::wstring, std::wstring>> kSetupCodeTexts = {{L"", L"SureToExit"},
+                                                                            {L"", L"SureToExitUn"},
+                                                                            {L"", L"FailedToInstall"},
+                                                                            {L"", L"FailedToUninstall"},
+                                                                            {L"", L"DestinationFolderDoesNotExist"},
+                                                                            {L"", L"SpaceAvailableIsNotEnough"},
+                                                                            {L"", L"FolderHoldsOtherFiles"},
+                                                                            {L"", L"Orvoesports"},
+                                                                            {L"", L"UninstallOrvoesports"},
+                                                                            {L"", L"Publisher"},
+                                                                            {L"", L"Location"}};
 
 const Expectation kExpectations[] = {
-    {ORVOSETUP_EXE, kSetupResources, kSetupPngs, kSetupWindows,
+    {ORVOSETUP_EXE,
+     kSetupResources,
+     kSetupPngs,
+     kSetupWindows,
      {L"img_logo", L"img_begin_note", L"img_finish_note", L"img_feather_show_01", L"img_feather_show_02",
       L"img_feather_show_03", L"img_feather_show_04"},
      kSetupCodeTexts},
@@ -161,12 +229,11 @@ const Expectation kExpectations[] = {
     {ORVOMAIN_EXE,
      {L"UIDEF:XML_INIT", L"VALUES:string", L"VALUES:color", L"VALUES:skin", L"LAYOUT:XML_MAINWND",
       L"TRANSLATOR:lang_cn", L"TRANSLATOR:lang_en", L"ICON:ICON_LOGO"},
-     {L"ID_BTN_CLOSE_SMALL", L"ID_BTN_MIN_SMALL", L"ID_ORVOLOGO", L"ID_VSCROLLBAR", L"bg", L"bg_head",
-      L"bg_bottom", L"bg_main", L"bg_shadow", L"prog_fg", L"prog_bg"},
+     {L"ID_BTN_CLOSE_SMALL", L"ID_BTN_MIN_SMALL", L"ID_ORVOLOGO", L"ID_VSCROLLBAR", L"bg", L"bg_head", L"bg_bottom",
+      L"bg_main", L"bg_shadow", L"prog_fg", L"prog_bg"},
      {{L"XML_MAINWND",
-       {L"btn_close", L"btn_min", L"btn_restore", L"current_version=text", L"progress=progress",
-        L"server_status=text", L"txt_notice=richedit", L"txt_number=text", L"txt_progress=text",
-        L"txt_speed=text"}}},
+       {L"btn_close", L"btn_min", L"btn_restore", L"current_version=text", L"progress=progress", L"server_status=text",
+        L"txt_notice=richedit", L"txt_number=text", L"txt_progress=text", L"txt_speed=text"}}},
      {},
      {{L"dlg_main", L"updateError"}, {L"dlg_main", L"UpdateComplete"}}},
 };
@@ -283,10 +350,12 @@ TEST_P(ProgramUi, CarriesEveryResourceByTypeAndName)
     // Every XML resource of the program parses, under the root its reader expects.
     const std::pair<const wchar_t*, std::function<bool(const pugi::xml_document&, const std::wstring&)>> roots[] = {
         {L"UIDEF", [](const pugi::xml_document& d, const std::wstring&) { return !!d.child(L"UIDEF"); }},
-        {L"VALUES", [](const pugi::xml_document& d, const std::wstring& n) {
-             return !!d.first_child() && _wcsicmp(d.first_child().name(), n.c_str()) == 0; }},
-        {L"LAYOUT", [](const pugi::xml_document& d, const std::wstring&) {
-             return d.child(L"WUI").child(L"root") || d.child(L"include"); }},
+        {L"VALUES",
+         [](const pugi::xml_document& d, const std::wstring& n) {
+             return !!d.first_child() && _wcsicmp(d.first_child().name(), n.c_str()) == 0;
+         }},
+        {L"LAYOUT", [](const pugi::xml_document& d,
+                       const std::wstring&) { return d.child(L"WUI").child(L"root") || d.child(L"include"); }},
         {L"TRANSLATOR", [](const pugi::xml_document& d, const std::wstring&) { return !!d.child(L"language"); }},
     };
     for (const auto& root : roots) {
@@ -455,8 +524,8 @@ TEST(SetupUi, EachPageShowsTheStepsOfItsOwnRoad)
         const std::vector<std::wstring>& steps;
         int current;
     } cases[] = {
-        {L"page_begin", install, 0},      {L"page_license", install, 0}, {L"page_config", install, 1},
-        {L"page_installing", install, 2}, {L"page_end", install, 3},     {L"page_unconfig", uninstall, 0},
+        {L"page_begin", install, 0},          {L"page_license", install, 0}, {L"page_config", install, 1},
+        {L"page_installing", install, 2},     {L"page_end", install, 3},     {L"page_unconfig", uninstall, 0},
         {L"page_uninstalling", uninstall, 1}, {L"page_unend", uninstall, 2},
     };
     Program program(ORVOUNINSTALL_EXE);

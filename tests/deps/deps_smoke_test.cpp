@@ -36,8 +36,8 @@ std::vector<unsigned char> ReadFile(const std::string& path)
 const std::string kFixtures = "fixtures/";
 
 // The straight RGBA pixels that make_fixtures.py writes into rgba.png.
-const unsigned char kPixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                                 255, 255, 255, 255, 0, 0, 0, 255, 10, 20, 30, 40};
+const unsigned char kPixels[] = {255, 0,   0,   255, 0, 255, 0, 128, 0,  0,  255, 0,
+                                 255, 255, 255, 255, 0, 0,   0, 255, 10, 20, 30,  40};
 
 TEST(Pugixml, ParsesWideDocumentWithChineseText)
 {
@@ -72,7 +72,8 @@ TEST(StbImage, DecodesSamePngFromMemory)
     ASSERT_NE(nullptr, data) << stbi_failure_reason();
     EXPECT_EQ(3, w);
     EXPECT_EQ(2, h);
-    EXPECT_EQ(std::vector<unsigned char>(kPixels, kPixels + sizeof kPixels), std::vector<unsigned char>(data, data + w * h * 4));
+    EXPECT_EQ(std::vector<unsigned char>(kPixels, kPixels + sizeof kPixels),
+              std::vector<unsigned char>(data, data + w * h * 4));
     stbi_image_free(data);
     file.resize(20);
     EXPECT_EQ(nullptr, stbi_load_from_memory(file.data(), (int)file.size(), &w, &h, &channels, 4));

@@ -18,12 +18,12 @@ TEST_F(FrameworkTags, EveryFamilyReachesANewTable)
     SWindowFactoryMgr mgr;
     mgr.RegisterStandardFactories();
     // One tag of each family the programs' layouts or the framework use.
-    for (const wchar_t* tag : {L"window", L"text", L"imgbtn", L"img", L"check", L"progress", L"link",
-                               L"div", L"scrollview", L"scrollbar", L"caption", L"realwnd", L"hotkey",
-                               L"spinButton", L"calendar", L"richedit", L"edit", L"listbox", L"listview",
-                               L"header", L"listctrl", L"mclistview", L"tileview", L"combobox", L"comboview",
-                               L"sliderbar", L"splitwnd", L"splitcol", L"splitrow", L"pane", L"activex",
-                               L"flash", L"mediaplayer", L"tabctrl", L"page", L"treectrl", L"treeview"}) {
+    for (const wchar_t* tag :
+         {L"window",      L"text",      L"imgbtn",   L"img",      L"check",    L"progress",   L"link",     L"div",
+          L"scrollview",  L"scrollbar", L"caption",  L"realwnd",  L"hotkey",   L"spinButton", L"calendar", L"richedit",
+          L"edit",        L"listbox",   L"listview", L"header",   L"listctrl", L"mclistview", L"tileview", L"combobox",
+          L"comboview",   L"sliderbar", L"splitwnd", L"splitcol", L"splitrow", L"pane",       L"activex",  L"flash",
+          L"mediaplayer", L"tabctrl",   L"page",     L"treectrl", L"treeview"}) {
         SCOPED_TRACE(testing::Message() << tag);
         EXPECT_TRUE(mgr.HasFactory(tag));
     }

@@ -16,8 +16,7 @@ class AppStartup : public LeakChecked {};
 bool OleIsDown()
 {
     const HRESULT hr = OleInitialize(nullptr);
-    if (SUCCEEDED(hr))
-        OleUninitialize();
+    if (SUCCEEDED(hr)) OleUninitialize();
     return hr == S_OK;
 }
 
@@ -26,13 +25,12 @@ TEST_F(AppStartup, MakesEverythingAndTearsItDownTwiceInOneProcess)
     ASSERT_TRUE(OleIsDown());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        IResProvider *prepared = nullptr;
+        IResProvider* prepared = nullptr;
         {
-            SAppStartup startup(GetModuleHandleW(nullptr),
-                                [&prepared](SApplication &app, IResProvider *resources) {
-                                    prepared = resources;
-                                    app.AddResProvider(resources);
-                                });
+            SAppStartup startup(GetModuleHandleW(nullptr), [&prepared](SApplication& app, IResProvider* resources) {
+                prepared = resources;
+                app.AddResProvider(resources);
+            });
             ASSERT_TRUE(startup.Ok());
             EXPECT_EQ(SApplication::GetSingletonPtr(), &startup.App());
             EXPECT_NE(startup.App().GetRenderFactory(), nullptr);
@@ -59,7 +57,7 @@ TEST_F(AppStartup, AFailedStepLeavesNothingMade)
     bool prepared = false;
     {
         SAppStartup startup(GetModuleHandleW(L"kernel32.dll"),
-                            [&prepared](SApplication &, IResProvider *) { prepared = true; });
+                            [&prepared](SApplication&, IResProvider*) { prepared = true; });
         EXPECT_FALSE(startup.Ok());
         EXPECT_EQ(SApplication::GetSingletonPtr(), nullptr);
         EXPECT_TRUE(OleIsDown());
@@ -69,4 +67,4 @@ TEST_F(AppStartup, AFailedStepLeavesNothingMade)
     EXPECT_TRUE(OleIsDown());
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,8 @@
 
 namespace rendertest {
 
-inline std::vector<uint8_t> ReadFile(const std::string& path) {
+inline std::vector<uint8_t> ReadFile(const std::string& path)
+{
     std::vector<uint8_t> data;
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return data;
@@ -23,9 +24,15 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
     return data;
 }
 
-inline std::string Fixture(const std::string& name) { return "fixtures/" + name; }
+inline std::string Fixture(const std::string& name)
+{
+    return "fixtures/" + name;
+}
 
-inline std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+inline std::wstring Wide(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
 
 // Frames the fixture generator's reference expects: premultiplied BGRA.
 struct Expected {
@@ -34,11 +41,14 @@ struct Expected {
     std::vector<std::vector<uint8_t>> frames;
 };
 
-inline Expected LoadExpected(const std::string& name) {
+inline Expected LoadExpected(const std::string& name)
+{
     Expected e;
     std::vector<uint8_t> d = ReadFile(Fixture(name + ".expect"));
     if (d.size() < 12) return e;
-    auto u32 = [&d](size_t at) { return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24; };
+    auto u32 = [&d](size_t at) {
+        return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+    };
     e.width = u32(0);
     e.height = u32(4);
     uint32_t n = u32(8);
@@ -52,7 +62,8 @@ inline Expected LoadExpected(const std::string& name) {
 }
 
 // Exact where alpha is 0 or 255, within tol elsewhere. Returns the first mismatch.
-inline ::testing::AssertionResult PixelsMatch(const uint8_t* got, const uint8_t* want, size_t count, int tol = 1) {
+inline ::testing::AssertionResult PixelsMatch(const uint8_t* got, const uint8_t* want, size_t count, int tol = 1)
+{
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* g = got + i * 4;
         const uint8_t* w = want + i * 4;
@@ -60,8 +71,8 @@ inline ::testing::AssertionResult PixelsMatch(const uint8_t* got, const uint8_t*
         for (int c = 0; c < 4; ++c) {
             if (std::abs(int(g[c]) - int(w[c])) > t) {
                 char msg[160];
-                snprintf(msg, sizeof msg, "pixel %u: got %02X%02X%02X%02X want %02X%02X%02X%02X (BGRA)", unsigned(i), g[0], g[1], g[2],
-                         g[3], w[0], w[1], w[2], w[3]);
+                snprintf(msg, sizeof msg, "pixel %u: got %02X%02X%02X%02X want %02X%02X%02X%02X (BGRA)", unsigned(i),
+                         g[0], g[1], g[2], g[3], w[0], w[1], w[2], w[3]);
                 return ::testing::AssertionFailure() << msg;
             }
         }
@@ -69,7 +80,8 @@ inline ::testing::AssertionResult PixelsMatch(const uint8_t* got, const uint8_t*
     return ::testing::AssertionSuccess();
 }
 
-inline std::vector<uint8_t> FramePixels(WUI::IImgFrame* frame) {
+inline std::vector<uint8_t> FramePixels(WUI::IImgFrame* frame)
+{
     UINT w = 0, h = 0;
     std::vector<uint8_t> px;
     if (!frame || !frame->GetSize(&w, &h)) return px;
@@ -82,11 +94,13 @@ inline std::vector<uint8_t> FramePixels(WUI::IImgFrame* frame) {
 struct Factories {
     WUI::IRenderFactory* render = nullptr;
     WUI::IImgDecoderFactory* decoders = nullptr;
-    explicit Factories(const wchar_t* decoder = L"imgdecoder-png") {
+    explicit Factories(const wchar_t* decoder = L"imgdecoder-png")
+    {
         WUI::CreateRenderFactory_GDI(&render);
         if (decoder && WUI::CreateImgDecoderFactory(decoder, &decoders)) render->SetImgDecoderFactory(decoders);
     }
-    ~Factories() {
+    ~Factories()
+    {
         if (decoders) decoders->Release();
         if (render) render->Release();
     }

@@ -36,7 +36,8 @@ protected:
         std::vector<std::vector<uint8_t>> frames;
         UINT width = 0, height = 0;
     };
-    static Result Decode(const wchar_t* decoder, const std::string& file, bool fromMemory = true) {
+    static Result Decode(const wchar_t* decoder, const std::string& file, bool fromMemory = true)
+    {
         Result r;
         IImgDecoderFactory* f = nullptr;
         if (!CreateImgDecoderFactory(decoder, &f) || !f) return r;
@@ -44,7 +45,8 @@ protected:
         f->CreateImgX(&img);
         if (img) {
             std::vector<uint8_t> data = ReadFile(Fixture(file));
-            r.count = fromMemory ? img->LoadFromMemory(data.data(), data.size()) : img->LoadFromFileW(Wide(Fixture(file)).c_str());
+            r.count = fromMemory ? img->LoadFromMemory(data.data(), data.size())
+                                 : img->LoadFromFileW(Wide(Fixture(file)).c_str());
             EXPECT_EQ(UINT(r.count), img->GetFrameCount());
             for (int i = 0; i < r.count; ++i) {
                 IImgFrame* fr = img->GetFrame(UINT(i));
@@ -67,14 +69,23 @@ struct StillCase {
 };
 
 // Lossless stills: every decoder named gives the reference pixels.
-TEST_F(DecoderTest, LosslessStillsAgreeAcrossDecoders) {
+TEST_F(DecoderTest, LosslessStillsAgreeAcrossDecoders)
+{
     const StillCase cases[] = {
         {"still_rgba.png", "still_rgba", {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
-        {"still_rgba16.png", "still_rgba16", {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
-        {"still_interlaced.png", "still_interlaced", {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
-        {"still_palette.png", "still_palette", {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
+        {"still_rgba16.png",
+         "still_rgba16",
+         {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
+        {"still_interlaced.png",
+         "still_interlaced",
+         {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
+        {"still_palette.png",
+         "still_palette",
+         {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
         {"still_grey.png", "still_grey", {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
-        {"still_greyalpha.png", "still_greyalpha", {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
+        {"still_greyalpha.png",
+         "still_greyalpha",
+         {L"imgdecoder-png", L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"}},
         {"opaque.bmp", "opaque", {L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb", nullptr}},
         {"still.gif", "still_gif", {L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb", nullptr}},
     };
@@ -98,7 +109,8 @@ TEST_F(DecoderTest, LosslessStillsAgreeAcrossDecoders) {
 // own decoders (libpng's reading), whatever image was decoded before. (The
 // platform's decoders read such an index their own way: Wine's make it
 // transparent, its GDI+ sometimes from stale memory.)
-TEST_F(DecoderTest, IndexesPastThePaletteAreOpaqueBlack) {
+TEST_F(DecoderTest, IndexesPastThePaletteAreOpaqueBlack)
+{
     for (const char* name : {"palette_short", "palette_short4"}) {
         Expected e = LoadExpected(name);
         for (const wchar_t* dec : {L"imgdecoder-png", L"imgdecoder-stb"}) {
@@ -115,7 +127,8 @@ TEST_F(DecoderTest, IndexesPastThePaletteAreOpaqueBlack) {
     }
 }
 
-TEST_F(DecoderTest, PremultipliesAndClearsTransparentPixels) {
+TEST_F(DecoderTest, PremultipliesAndClearsTransparentPixels)
+{
     for (const wchar_t* dec : kDecoders) {
         Result r = Decode(dec, "still_rgba.png", false);
         ASSERT_EQ(1, r.count);
@@ -130,23 +143,25 @@ TEST_F(DecoderTest, PremultipliesAndClearsTransparentPixels) {
     }
 }
 
-TEST_F(DecoderTest, JpegDecodesToOpaqueColour) {
+TEST_F(DecoderTest, JpegDecodesToOpaqueColour)
+{
     for (const wchar_t* dec : {L"imgdecoder-gdip", L"imgdecoder-wic", L"imgdecoder-stb"})
-    for (const char* file : {"still.jpg", "still_progressive.jpg"}) {
-        SCOPED_TRACE(std::string(file) + " / " + std::string(dec, dec + wcslen(dec)));
-        Result r = Decode(dec, file);
-        ASSERT_EQ(1, r.count);
-        ASSERT_EQ(16u, r.width);
-        const uint8_t* p = r.frames[0].data() + (8 * 16 + 8) * 4;
-        EXPECT_NEAR(0xCC, p[0], 6);
-        EXPECT_NEAR(0x66, p[1], 6);
-        EXPECT_NEAR(0x33, p[2], 6);
-        EXPECT_EQ(255, p[3]);
-    }
+        for (const char* file : {"still.jpg", "still_progressive.jpg"}) {
+            SCOPED_TRACE(std::string(file) + " / " + std::string(dec, dec + wcslen(dec)));
+            Result r = Decode(dec, file);
+            ASSERT_EQ(1, r.count);
+            ASSERT_EQ(16u, r.width);
+            const uint8_t* p = r.frames[0].data() + (8 * 16 + 8) * 4;
+            EXPECT_NEAR(0xCC, p[0], 6);
+            EXPECT_NEAR(0x66, p[1], 6);
+            EXPECT_NEAR(0x33, p[2], 6);
+            EXPECT_EQ(255, p[3]);
+        }
 }
 
 // Animations through our own APNG support, against the reference composer.
-TEST_F(DecoderTest, ApngFramesMatchReferenceComposer) {
+TEST_F(DecoderTest, ApngFramesMatchReferenceComposer)
+{
     for (const char* name : {"anim_basic", "anim_hidden", "anim_grey", "anim_apngasm"}) {
         SCOPED_TRACE(name);
         Expected e = LoadExpected(name);
@@ -161,7 +176,8 @@ TEST_F(DecoderTest, ApngFramesMatchReferenceComposer) {
     }
 }
 
-TEST_F(DecoderTest, ApngFrameHeadsAndPlays) {
+TEST_F(DecoderTest, ApngFrameHeadsAndPlays)
+{
     SImgX_PNG img;
     std::vector<uint8_t> data = ReadFile(Fixture("anim_basic.png"));
     ASSERT_EQ(4, img.LoadFromMemory(data.data(), data.size()));
@@ -182,39 +198,48 @@ TEST_F(DecoderTest, ApngFrameHeadsAndPlays) {
 struct JpegBuilder {
     std::vector<uint8_t> bytes;
     JpegBuilder() : bytes(2, 0xFF) { bytes[1] = 0xD8; }
-    JpegBuilder& Seg(uint8_t marker, std::vector<uint8_t> body) {
+    JpegBuilder& Seg(uint8_t marker, std::vector<uint8_t> body)
+    {
         size_t n = body.size() + 2;
         bytes.insert(bytes.end(), {0xFF, marker, uint8_t(n >> 8), uint8_t(n)});
         bytes.insert(bytes.end(), body.begin(), body.end());
         return *this;
     }
-    JpegBuilder& Quant(uint8_t id) {
+    JpegBuilder& Quant(uint8_t id)
+    {
         std::vector<uint8_t> b(65, 1);
         b[0] = id;
         return Seg(0xDB, b);
     }
     // One 1-bit code of class 0 (DC) or 1 (AC).
-    JpegBuilder& Huffman(uint8_t cls, uint8_t id) {
+    JpegBuilder& Huffman(uint8_t cls, uint8_t id)
+    {
         std::vector<uint8_t> b(18, 0);
         b[0] = uint8_t(cls << 4 | id);
         b[1] = 1;
         return Seg(0xC4, b);
     }
-    JpegBuilder& Frame(uint8_t type, uint8_t quant = 0, uint16_t width = 8, uint16_t height = 8, uint8_t sampling = 0x11) {
-        return Seg(type, {8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), 1, 1, sampling, quant});
+    JpegBuilder& Frame(uint8_t type, uint8_t quant = 0, uint16_t width = 8, uint16_t height = 8,
+                       uint8_t sampling = 0x11)
+    {
+        return Seg(type, {8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), 1, 1, sampling,
+                          quant});
     }
-    JpegBuilder& Scan(uint8_t tables, uint8_t start = 0, uint8_t end = 63, uint8_t approx = 0, uint8_t component = 1) {
+    JpegBuilder& Scan(uint8_t tables, uint8_t start = 0, uint8_t end = 63, uint8_t approx = 0, uint8_t component = 1)
+    {
         Seg(0xDA, {1, component, tables, start, end, approx});
         bytes.insert(bytes.end(), {0x00, 0xFF, 0x00, 0x12, 0xFF, 0xD0, 0x00});  // data, a stuffed 0xFF, a restart
         return *this;
     }
-    std::vector<uint8_t> End() {
+    std::vector<uint8_t> End()
+    {
         bytes.insert(bytes.end(), {0xFF, 0xD9});
         return bytes;
     }
 };
 
-TEST(JpegTables, ScansMustFollowTheirTables) {
+TEST(JpegTables, ScansMustFollowTheirTables)
+{
     const uint8_t kBase = 0xC0, kProg = 0xC2;
     auto baseline = [&] { return JpegBuilder().Quant(0).Frame(kBase); };
     auto progressive = [&] { return JpegBuilder().Quant(0).Frame(kProg); };
@@ -222,21 +247,29 @@ TEST(JpegTables, ScansMustFollowTheirTables) {
     cut.resize(cut.size() - 3);  // inside the scan data
     std::vector<uint8_t> pastEnd = baseline().bytes;
     pastEnd.insert(pastEnd.end(), {0xFF, 0xC4, 0x00, 0x40, 0x00});
-    const struct { const char* what; std::vector<uint8_t> stream; bool ok; } cases[] = {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> stream;
+        bool ok;
+    } cases[] = {
         {"all defined", baseline().Huffman(0, 0).Huffman(1, 0).Scan(0x00).End(), true},
         {"no Huffman table", baseline().Scan(0x00).End(), false},
         {"DC table only", baseline().Huffman(0, 0).Scan(0x00).End(), false},
         {"AC table only", baseline().Huffman(1, 0).Scan(0x00).End(), false},
         {"other table ids", baseline().Huffman(0, 1).Huffman(1, 1).Scan(0x00).End(), false},
         {"tables after the scan", baseline().Scan(0x00).Huffman(0, 0).Huffman(1, 0).End(), false},
-        {"quantisation table missing", JpegBuilder().Quant(0).Frame(kBase, 1).Huffman(0, 0).Huffman(1, 0).Scan(0x00).End(), false},
-        {"scan before the frame", JpegBuilder().Quant(0).Huffman(0, 0).Huffman(1, 0).Scan(0x00).Frame(kBase).End(), false},
+        {"quantisation table missing",
+         JpegBuilder().Quant(0).Frame(kBase, 1).Huffman(0, 0).Huffman(1, 0).Scan(0x00).End(), false},
+        {"scan before the frame", JpegBuilder().Quant(0).Huffman(0, 0).Huffman(1, 0).Scan(0x00).Frame(kBase).End(),
+         false},
         {"component not in the frame", baseline().Huffman(0, 0).Huffman(1, 0).Scan(0x00, 0, 63, 0, 2).End(), false},
         {"lossless frame", JpegBuilder().Quant(0).Frame(0xC3).Huffman(0, 0).Scan(0x00).End(), false},
         {"progressive DC first, no AC table", progressive().Huffman(0, 0).Scan(0x00, 0, 0).End(), true},
-        {"progressive DC refinement, no table", progressive().Huffman(0, 0).Scan(0x00, 0, 0).Scan(0x00, 0, 0, 0x10).End(), true},
+        {"progressive DC refinement, no table",
+         progressive().Huffman(0, 0).Scan(0x00, 0, 0).Scan(0x00, 0, 0, 0x10).End(), true},
         {"progressive AC, no AC table", progressive().Huffman(0, 0).Scan(0x00, 0, 0).Scan(0x00, 1, 63).End(), false},
-        {"progressive AC defined later", progressive().Huffman(0, 0).Scan(0x00, 0, 0).Huffman(1, 0).Scan(0x00, 1, 63).End(), true},
+        {"progressive AC defined later",
+         progressive().Huffman(0, 0).Scan(0x00, 0, 0).Huffman(1, 0).Scan(0x00, 1, 63).End(), true},
         {"ends inside scan data", cut, true},
         {"segment past the end", pastEnd, false},
         {"not a JPEG", {0x89, 'P', 'N', 'G'}, true},
@@ -245,14 +278,19 @@ TEST(JpegTables, ScansMustFollowTheirTables) {
 }
 
 // Each scan of the builder holds 7 bytes of data: 56 bits, for 56 MCUs at most.
-TEST(JpegTables, ScanDataMustCoverTheFrame) {
+TEST(JpegTables, ScanDataMustCoverTheFrame)
+{
     const uint8_t kBase = 0xC0, kProg = 0xC2;
     auto frame = [&](uint8_t type, uint16_t w, uint16_t h, uint8_t sampling = 0x11) {
         return JpegBuilder().Quant(0).Frame(type, 0, w, h, sampling).Huffman(0, 0).Huffman(1, 0);
     };
     std::vector<uint8_t> cut = frame(kBase, 8, 8).Scan(0x00).bytes;
     cut.resize(cut.size() - 7);  // the scan's header only
-    const struct { const char* what; std::vector<uint8_t> stream; bool ok; } cases[] = {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> stream;
+        bool ok;
+    } cases[] = {
         {"one MCU", frame(kBase, 8, 8).Scan(0x00).End(), true},
         {"56 MCUs", frame(kBase, 448, 8).Scan(0x00).End(), true},
         {"57 MCUs", frame(kBase, 449, 8).Scan(0x00).End(), false},
@@ -267,8 +305,12 @@ TEST(JpegTables, ScanDataMustCoverTheFrame) {
     for (const auto& c : cases) EXPECT_EQ(c.ok, JpegDataCanFillImage(c.stream.data(), c.stream.size())) << c.what;
 }
 
-TEST(ApngDelay, HundredthsFromFraction) {
-    struct { uint16_t num, den; int want; } cases[] = {
+TEST(ApngDelay, HundredthsFromFraction)
+{
+    struct {
+        uint16_t num, den;
+        int want;
+    } cases[] = {
         {1, 1000, 0}, {3, 10, 30}, {7, 0, 7}, {1, 3, 33}, {25, 100, 25}, {150, 1000, 15}, {65535, 1, 6553500},
     };
     for (auto& c : cases) {
@@ -279,7 +321,8 @@ TEST(ApngDelay, HundredthsFromFraction) {
     }
 }
 
-TEST_F(DecoderTest, AnimatedGifThroughGdiplus) {
+TEST_F(DecoderTest, AnimatedGifThroughGdiplus)
+{
     Expected e = LoadExpected("anim_gif");
     Result r = Decode(L"imgdecoder-gdip", "anim.gif");
     ASSERT_EQ(4, r.count);
@@ -287,7 +330,8 @@ TEST_F(DecoderTest, AnimatedGifThroughGdiplus) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(PixelsMatch(r.frames[i].data(), e.frames[i].data(), 16)) << i;
 }
 
-TEST_F(DecoderTest, GdiplusComposesPartialGifFrames) {
+TEST_F(DecoderTest, GdiplusComposesPartialGifFrames)
+{
     Expected e = LoadExpected("anim_partial_gif");
     Result r = Decode(L"imgdecoder-gdip", "anim_partial.gif");
     ASSERT_EQ(2, r.count);
@@ -295,7 +339,8 @@ TEST_F(DecoderTest, GdiplusComposesPartialGifFrames) {
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(PixelsMatch(r.frames[i].data(), e.frames[i].data(), 16)) << i;
 }
 
-TEST(GifDelays, MissingOrShortPropertyDefaultsTo100) {
+TEST(GifDelays, MissingOrShortPropertyDefaultsTo100)
+{
     const UINT values[] = {0, 5, 10, 11, 20};
     EXPECT_EQ((std::vector<int>{100, 100, 100, 110, 200}), GifFrameDelays(values, 5, 5));
     EXPECT_EQ((std::vector<int>{100, 100, 100}), GifFrameDelays(values, 2, 3));
@@ -303,14 +348,16 @@ TEST(GifDelays, MissingOrShortPropertyDefaultsTo100) {
 }
 
 // Each WIC frame has its own converter: frames differ as the images do.
-TEST_F(DecoderTest, WicDeliversEveryFrame) {
+TEST_F(DecoderTest, WicDeliversEveryFrame)
+{
     Expected e = LoadExpected("anim_gif");
     Result r = Decode(L"imgdecoder-wic", "anim.gif");
     ASSERT_EQ(4, r.count);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(PixelsMatch(r.frames[i].data(), e.frames[i].data(), 16)) << i;
 }
 
-TEST_F(DecoderTest, WicFactoryReleasedByLastHolder) {
+TEST_F(DecoderTest, WicFactoryReleasedByLastHolder)
+{
     int before = SImgDecoderFactory_WIC::HolderCount();
     IImgDecoderFactory *a = nullptr, *b = nullptr;
     CreateImgDecoderFactory(L"imgdecoder-wic", &a);
@@ -336,19 +383,44 @@ TEST_F(DecoderTest, WicFactoryReleasedByLastHolder) {
 // (structure and chunk CRCs: the others decode the default image their own way).
 enum Refusers { kAll, kOwn, kPngOnly };
 
-TEST_F(DecoderTest, MalformedFilesGiveZeroFramesWithinBounds) {
-    const struct { const char* name; Refusers who; } bad[] = {
-        {"empty", kAll}, {"signature_only", kAll}, {"bad_signature", kAll}, {"truncated_header", kAll},
-        {"truncated_data", kPngOnly}, {"bad_crc", kPngOnly}, {"huge_ihdr", kAll}, {"side_over_cap", kAll},
-        {"zero_width", kAll}, {"chunk_length_past_end", kAll}, {"apng_count_mismatch", kPngOnly},
-        {"apng_huge_count", kPngOnly}, {"apng_frame_outside", kPngOnly}, {"apng_frame_offset_overflow", kPngOnly},
-        {"apng_seq_out_of_order", kPngOnly}, {"apng_bad_dispose", kPngOnly}, {"apng_first_not_full", kPngOnly},
-        {"apng_frame_data_broken", kPngOnly}, {"gif_huge_screen", kAll}, {"bmp_huge", kAll}, {"garbage", kAll},
-        {"hdr_rle_zero_run", kAll}, {"jpeg_undefined_huffman", kOwn}, {"jpeg_undefined_quant", kAll},
-        {"png_idat_past_end", kOwn}, {"png_large_canvas_tiny_data", kAll}, {"jpeg_large_canvas_tiny_data", kOwn},
+TEST_F(DecoderTest, MalformedFilesGiveZeroFramesWithinBounds)
+{
+    const struct {
+        const char* name;
+        Refusers who;
+    } bad[] = {
+        {"empty", kAll},
+        {"signature_only", kAll},
+        {"bad_signature", kAll},
+        {"truncated_header", kAll},
+        {"truncated_data", kPngOnly},
+        {"bad_crc", kPngOnly},
+        {"huge_ihdr", kAll},
+        {"side_over_cap", kAll},
+        {"zero_width", kAll},
+        {"chunk_length_past_end", kAll},
+        {"apng_count_mismatch", kPngOnly},
+        {"apng_huge_count", kPngOnly},
+        {"apng_frame_outside", kPngOnly},
+        {"apng_frame_offset_overflow", kPngOnly},
+        {"apng_seq_out_of_order", kPngOnly},
+        {"apng_bad_dispose", kPngOnly},
+        {"apng_first_not_full", kPngOnly},
+        {"apng_frame_data_broken", kPngOnly},
+        {"gif_huge_screen", kAll},
+        {"bmp_huge", kAll},
+        {"garbage", kAll},
+        {"hdr_rle_zero_run", kAll},
+        {"jpeg_undefined_huffman", kOwn},
+        {"jpeg_undefined_quant", kAll},
+        {"png_idat_past_end", kOwn},
+        {"png_large_canvas_tiny_data", kAll},
+        {"jpeg_large_canvas_tiny_data", kOwn},
         {"gif_large_canvas_tiny_data", kOwn},
-        {"bmp_large_canvas_tiny_data", kOwn}, {"apng_huge_canvas", kAll},
-        {"apng_broken_first_frame", kAll}, {"apng_total_over_cap", kPngOnly},
+        {"bmp_large_canvas_tiny_data", kOwn},
+        {"apng_huge_canvas", kAll},
+        {"apng_broken_first_frame", kAll},
+        {"apng_total_over_cap", kPngOnly},
     };
     for (const auto& c : bad) {
         std::string file = std::string("bad/") + c.name + ".bin";
@@ -371,9 +443,15 @@ TEST_F(DecoderTest, MalformedFilesGiveZeroFramesWithinBounds) {
         EXPECT_EQ(1, Decode(dec, "tables_defined.jpg").count);
 }
 
-TEST_F(DecoderTest, FactoryByExactName) {
-    struct { const wchar_t* name; const wchar_t* description; } names[] = {
-        {L"imgdecoder-gdip", L"gdi+"}, {L"imgdecoder-png", L"apng"}, {L"imgdecoder-wic", L"wic"}, {L"imgdecoder-stb", L"stb"}};
+TEST_F(DecoderTest, FactoryByExactName)
+{
+    struct {
+        const wchar_t* name;
+        const wchar_t* description;
+    } names[] = {{L"imgdecoder-gdip", L"gdi+"},
+                 {L"imgdecoder-png", L"apng"},
+                 {L"imgdecoder-wic", L"wic"},
+                 {L"imgdecoder-stb", L"stb"}};
     for (auto& n : names) {
         IImgDecoderFactory* f = nullptr;
         EXPECT_TRUE(CreateImgDecoderFactory(n.name, &f));
@@ -389,7 +467,8 @@ TEST_F(DecoderTest, FactoryByExactName) {
     }
 }
 
-TEST_F(DecoderTest, AnsiPathsUpTo259Characters) {
+TEST_F(DecoderTest, AnsiPathsUpTo259Characters)
+{
     std::string longPath(260, 'a');
     for (const wchar_t* dec : kDecoders) {
         IImgDecoderFactory* f = nullptr;
@@ -407,13 +486,15 @@ TEST_F(DecoderTest, AnsiPathsUpTo259Characters) {
 // for as long as it lives, so no allocation that large can succeed.
 class AddressSpaceHog {
 public:
-    explicit AddressSpaceHog(SIZE_T least) {
+    explicit AddressSpaceHog(SIZE_T least)
+    {
         // Largest first: the system hands out stretches it keeps apart
         // (Wine's reserved areas) only to reservations it places itself.
         for (SIZE_T size = SIZE_T(1) << 30; size >= least; size /= 2)
             while (void* p = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) m_taken.push_back(p);
     }
-    ~AddressSpaceHog() {
+    ~AddressSpaceHog()
+    {
         for (void* p : m_taken) VirtualFree(p, 0, MEM_RELEASE);
     }
 
@@ -421,7 +502,8 @@ private:
     std::vector<void*> m_taken;
 };
 
-TEST(ImgFiles, AFileThatCannotBeHeldInMemoryIsRefusedAndClosed) {
+TEST(ImgFiles, AFileThatCannotBeHeldInMemoryIsRefusedAndClosed)
+{
     wchar_t folder[MAX_PATH];
     ASSERT_TRUE(GetTempPathW(MAX_PATH, folder));
     const std::wstring path = std::wstring(folder) + L"orvo_big_image.bin";
@@ -444,7 +526,8 @@ TEST(ImgFiles, AFileThatCannotBeHeldInMemoryIsRefusedAndClosed) {
     EXPECT_TRUE(DeleteFileW(path.c_str())) << "the file was left open";
 }
 
-TEST_F(DecoderTest, StbReloadReplacesFrame) {
+TEST_F(DecoderTest, StbReloadReplacesFrame)
+{
     IImgDecoderFactory* f = nullptr;
     CreateImgDecoderFactory(L"imgdecoder-stb", &f);
     IImgX* img = nullptr;
@@ -461,7 +544,8 @@ TEST_F(DecoderTest, StbReloadReplacesFrame) {
     f->Release();
 }
 
-TEST(FrameCopy, WrongBufferSizeRefused) {
+TEST(FrameCopy, WrongBufferSizeRefused)
+{
     SImgX_PNG img;
     std::vector<uint8_t> data = ReadFile(Fixture("still_rgba.png"));
     ASSERT_EQ(1, img.LoadFromMemory(data.data(), data.size()));
@@ -476,7 +560,8 @@ protected:
     Factories fx{L"imgdecoder-png"};
 };
 
-TEST_F(PngSaveTest, SaveAndReload) {
+TEST_F(PngSaveTest, SaveAndReload)
+{
     IBitmap* bmp = nullptr;
     fx.render->CreateBitmap(&bmp);
     // Premultiplied BGRA: opaque red, (128,64,0) at alpha 128, clear, near-clear.
@@ -499,7 +584,8 @@ TEST_F(PngSaveTest, SaveAndReload) {
     bmp->Release();
 }
 
-TEST_F(PngSaveTest, SaveErrors) {
+TEST_F(PngSaveTest, SaveErrors)
+{
     EXPECT_EQ(E_INVALIDARG, fx.decoders->SaveImage(nullptr, L"x.png", nullptr));
     IBitmap* bmp = nullptr;
     fx.render->CreateBitmap(&bmp);
@@ -509,7 +595,8 @@ TEST_F(PngSaveTest, SaveErrors) {
     bmp->Release();
 }
 
-TEST(GdipSave, SavesThroughMatchingEncoder) {
+TEST(GdipSave, SavesThroughMatchingEncoder)
+{
     Factories fx{L"imgdecoder-gdip"};
     IBitmap* bmp = nullptr;
     fx.render->CreateBitmap(&bmp);

@@ -20,7 +20,8 @@ const int kW = 40, kH = 32;
 
 // A 12x12 source: nine cells of distinct colours, each with a few odd pixels
 // so a wrong sample shows. translucent: alphas vary, some pixels clear.
-std::vector<DWORD> Source(bool translucent) {
+std::vector<DWORD> Source(bool translucent)
+{
     std::vector<DWORD> px(144);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
@@ -33,7 +34,8 @@ std::vector<DWORD> Source(bool translucent) {
 }
 
 // Translucent and opaque stripes, so blending over it shows.
-std::vector<DWORD> Background() {
+std::vector<DWORD> Background()
+{
     std::vector<DWORD> px(kW * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -47,24 +49,28 @@ struct Pair {
     Factories fx;
     IRenderTarget* cached = nullptr;
     IRenderTarget* general = nullptr;
-    Pair() {
+    Pair()
+    {
         fx.render->CreateRenderTarget(&cached, kW, kH);
         fx.render->CreateRenderTarget(&general, kW, kH);
         static_cast<SRenderTarget_GDI*>(general)->UseFastPaths(false);
     }
-    ~Pair() {
+    ~Pair()
+    {
         if (cached) cached->Release();
         if (general) general->Release();
     }
     Pair(const Pair&) = delete;
     Pair& operator=(const Pair&) = delete;
-    IBitmap* MakeBitmap(const std::vector<DWORD>& px, int w, int h) {
+    IBitmap* MakeBitmap(const std::vector<DWORD>& px, int w, int h)
+    {
         IBitmap* b = nullptr;
         fx.render->CreateBitmap(&b);
         EXPECT_EQ(S_OK, b->Init(w, h, px.data()));
         return b;
     }
-    void Reset() {
+    void Reset()
+    {
         const std::vector<DWORD> bg = Background();
         for (IRenderTarget* rt : {cached, general}) {
             IBitmap* surface = static_cast<IBitmap*>(rt->GetCurrentObject(OT_BITMAP));
@@ -74,7 +80,8 @@ struct Pair {
         }
     }
     // Both targets' pixels equal, the first difference reported.
-    ::testing::AssertionResult Same() {
+    ::testing::AssertionResult Same()
+    {
         GdiFlush();
         auto pixels = [](IRenderTarget* rt) {
             return static_cast<const uint8_t*>(static_cast<IBitmap*>(rt->GetCurrentObject(OT_BITMAP))->GetPixelBits());
@@ -83,7 +90,10 @@ struct Pair {
     }
 };
 
-size_t Cached(IBitmap* b) { return static_cast<SBitmap_GDI*>(b)->PatchCache()->Count(); }
+size_t Cached(IBitmap* b)
+{
+    return static_cast<SBitmap_GDI*>(b)->PatchCache()->Count();
+}
 
 enum Clip { kNoClip, kClipRect, kClipRegion, kOrigin, kScaled };
 
@@ -114,38 +124,56 @@ const Case kCases[] = {
     {"translucent at alpha 77", true, {3, 2, 33, 27}, {0, 0, 12, 12}, {4, 4, 4, 4}, 2, 77, kNoClip, true},
     {"opaque clipped to a rectangle", false, {3, 2, 33, 27}, {0, 0, 12, 12}, {4, 4, 4, 4}, 1, 255, kClipRect, true},
     {"translucent clipped to a rectangle", true, {3, 2, 33, 27}, {0, 0, 12, 12}, {4, 4, 4, 4}, 2, 200, kClipRect, true},
-    {"opaque clipped to two rectangles", false, {3, 2, 33, 27}, {0, 0, 12, 12}, {4, 4, 4, 4}, 2, 255, kClipRegion, true},
-    {"translucent clipped to two rectangles", true, {3, 2, 33, 27}, {0, 0, 12, 12}, {4, 4, 4, 4}, 1, 255, kClipRegion, true},
+    {"opaque clipped to two rectangles",
+     false,
+     {3, 2, 33, 27},
+     {0, 0, 12, 12},
+     {4, 4, 4, 4},
+     2,
+     255,
+     kClipRegion,
+     true},
+    {"translucent clipped to two rectangles",
+     true,
+     {3, 2, 33, 27},
+     {0, 0, 12, 12},
+     {4, 4, 4, 4},
+     1,
+     255,
+     kClipRegion,
+     true},
     {"partly off the target", false, {-7, -5, 20, 18}, {0, 0, 12, 12}, {4, 4, 4, 4}, 1, 255, kNoClip, true},
     {"under a viewport origin", true, {-3, 0, 25, 20}, {0, 0, 12, 12}, {4, 4, 4, 4}, 1, 255, kOrigin, true},
     {"under a scaling transform", false, {1, 1, 15, 13}, {0, 0, 12, 12}, {4, 4, 4, 4}, 1, 255, kScaled, false},
 };
 
-void ApplyClip(IRenderTarget* rt, Clip clip, IRenderFactory* factory) {
+void ApplyClip(IRenderTarget* rt, Clip clip, IRenderFactory* factory)
+{
     const RECT inner{9, 6, 27, 21};
     switch (clip) {
-        case kClipRect: rt->PushClipRect(&inner, RGN_AND); break;
-        case kClipRegion: {
-            IRegion* rgn = nullptr;
-            factory->CreateRegion(&rgn);
-            const RECT a{0, 0, 14, 12}, b{20, 15, 40, 29};
-            rgn->CombineRect(&a, RGN_COPY);
-            rgn->CombineRect(&b, RGN_OR);
-            rt->PushClipRegion(rgn, RGN_AND);
-            rgn->Release();
-            break;
-        }
-        case kOrigin: rt->SetViewportOrg(POINT{6, 3}); break;
-        case kScaled: {
-            XFORM x{2, 0, 0, 2, 0, 0};
-            rt->SetTransform(&x, nullptr);
-            break;
-        }
-        case kNoClip: break;
+    case kClipRect: rt->PushClipRect(&inner, RGN_AND); break;
+    case kClipRegion: {
+        IRegion* rgn = nullptr;
+        factory->CreateRegion(&rgn);
+        const RECT a{0, 0, 14, 12}, b{20, 15, 40, 29};
+        rgn->CombineRect(&a, RGN_COPY);
+        rgn->CombineRect(&b, RGN_OR);
+        rt->PushClipRegion(rgn, RGN_AND);
+        rgn->Release();
+        break;
+    }
+    case kOrigin: rt->SetViewportOrg(POINT{6, 3}); break;
+    case kScaled: {
+        XFORM x{2, 0, 0, 2, 0, 0};
+        rt->SetTransform(&x, nullptr);
+        break;
+    }
+    case kNoClip: break;
     }
 }
 
-void UndoClip(IRenderTarget* rt, Clip clip) {
+void UndoClip(IRenderTarget* rt, Clip clip)
+{
     if (clip == kClipRect || clip == kClipRegion) rt->PopClip();
     if (clip == kOrigin) rt->SetViewportOrg(POINT{0, 0});
     if (clip == kScaled) {
@@ -156,7 +184,8 @@ void UndoClip(IRenderTarget* rt, Clip clip) {
 
 }  // namespace
 
-TEST(ComposedPatch, SamePixelsAsCellByCell) {
+TEST(ComposedPatch, SamePixelsAsCellByCell)
+{
     Pair p;
     ASSERT_TRUE(p.cached && p.general);
     for (const Case& c : kCases) {
@@ -177,7 +206,8 @@ TEST(ComposedPatch, SamePixelsAsCellByCell) {
     }
 }
 
-TEST(ComposedPatch, EntriesPerCellAndSizeAndFailuresNotKept) {
+TEST(ComposedPatch, EntriesPerCellAndSizeAndFailuresNotKept)
+{
     Pair p;
     IBitmap* bmp = p.MakeBitmap(Source(false), 12, 12);
     const RECT src{0, 0, 12, 12}, half{0, 0, 12, 6}, margins{4, 4, 4, 4}, thin{2, 2, 2, 2};
@@ -202,7 +232,8 @@ TEST(ComposedPatch, EntriesPerCellAndSizeAndFailuresNotKept) {
     bmp->Release();
 }
 
-TEST(ComposedPatch, ChangedBitmapIsNeverServedStale) {
+TEST(ComposedPatch, ChangedBitmapIsNeverServedStale)
+{
     Pair p;
     const RECT dest{2, 2, 30, 26}, src{0, 0, 12, 12}, margins{4, 4, 4, 4};
     auto drawBoth = [&](IBitmap* bmp) {
@@ -246,7 +277,8 @@ TEST(ComposedPatch, ChangedBitmapIsNeverServedStale) {
     bmp->Release();
 }
 
-TEST(OpaqueFill, SamePixelsAsTheGeneralPath) {
+TEST(OpaqueFill, SamePixelsAsTheGeneralPath)
+{
     struct Fill {
         const char* name;
         RECT rect;

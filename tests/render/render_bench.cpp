@@ -20,14 +20,16 @@ using namespace WUI;
 namespace {
 
 template <class F>
-double Time(int reps, F f) {
+double Time(int reps, F f)
+{
     f();  // warm-up
     double t = bench::Now();
     for (int i = 0; i < reps; ++i) f();
     return (bench::Now() - t) / reps;
 }
 
-std::vector<uint8_t> MakePng(uint32_t w, uint32_t h) {
+std::vector<uint8_t> MakePng(uint32_t w, uint32_t h)
+{
     std::vector<uint8_t> rgba(size_t(w) * h * 4);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
@@ -55,7 +57,8 @@ struct RawSrc {
     const uint8_t* d;
     size_t n, pos;
 };
-void RawRead(png_structp png, png_bytep out, png_size_t count) {
+void RawRead(png_structp png, png_bytep out, png_size_t count)
+{
     RawSrc* s = static_cast<RawSrc*>(png_get_io_ptr(png));
     if (s->n - s->pos < count) png_error(png, "short");
     memcpy(out, s->d + s->pos, count);
@@ -65,7 +68,8 @@ void RawRead(png_structp png, png_bytep out, png_size_t count) {
 // Baseline: libpng's own read of the same stream into a new RGBA buffer, as
 // any decode of a new image needs, and nothing else.
 // The buffers live in the caller: a libpng error longjmps past this frame.
-void RawLibpngInto(const std::vector<uint8_t>& data, std::vector<uint8_t>& out, std::vector<png_bytep>& rows) {
+void RawLibpngInto(const std::vector<uint8_t>& data, std::vector<uint8_t>& out, std::vector<png_bytep>& rows)
+{
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     RawSrc src{data.data(), data.size(), 0};
@@ -83,13 +87,15 @@ void RawLibpngInto(const std::vector<uint8_t>& data, std::vector<uint8_t>& out, 
     png_destroy_read_struct(&png, &info, nullptr);
 }
 
-void RawLibpng(const std::vector<uint8_t>& data) {
+void RawLibpng(const std::vector<uint8_t>& data)
+{
     std::vector<uint8_t> out;
     std::vector<png_bytep> rows;
     RawLibpngInto(data, out, rows);
 }
 
-int DecodeWith(IImgDecoderFactory* f, const std::vector<uint8_t>& data) {
+int DecodeWith(IImgDecoderFactory* f, const std::vector<uint8_t>& data)
+{
     IImgX* img = nullptr;
     f->CreateImgX(&img);
     int n = img->LoadFromMemory(data.data(), data.size());
@@ -99,7 +105,8 @@ int DecodeWith(IImgDecoderFactory* f, const std::vector<uint8_t>& data) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     printf("render benchmark under Wine; %s\n", bench::ExecutionNote());
     IImgDecoderFactory* pngDec = nullptr;
     CreateImgDecoderFactory(L"imgdecoder-png", &pngDec);
@@ -120,8 +127,8 @@ int main() {
     double tCodec = Time(3, [&] { DecodePngRgba(big.data(), big.size(), &bw, &bh, &rgba); });
     double tPremul = Time(3, [&] { PremultiplyRgbaToBgra(rgba.data(), rgba.size() / 4); });
     printf("  of which libpng with our transforms %.1f ms, premultiplying %.1f ms\n", tCodec * 1e3, tPremul * 1e3);
-    printf("png 1024x1024: raw libpng %.1f ms, imgdecoder-png %.1f ms (%.2fx raw), stb %.1f ms (ours %.2fx stb)\n", tRaw * 1e3,
-           tOurs * 1e3, tOurs / tRaw, tStb * 1e3, tOurs / tStb);
+    printf("png 1024x1024: raw libpng %.1f ms, imgdecoder-png %.1f ms (%.2fx raw), stb %.1f ms (ours %.2fx stb)\n",
+           tRaw * 1e3, tOurs * 1e3, tOurs / tRaw, tStb * 1e3, tOurs / tStb);
 
     // Skin images: 64x64 PNGs decoded into render bitmaps.
     std::vector<uint8_t> skin = MakePng(64, 64);
@@ -129,8 +136,8 @@ int main() {
     rf->CreateBitmap(&bmp);
     double tSkin = Time(200, [&] { bmp->LoadFromMemory(skin.data(), skin.size()); });
     double tSkinRaw = Time(200, [&] { RawLibpng(skin); });
-    printf("64x64 skin images: %.0f per second into bitmaps (raw libpng decode alone: %.0f per second, %.2fx)\n", 1 / tSkin,
-           1 / tSkinRaw, tSkin / tSkinRaw);
+    printf("64x64 skin images: %.0f per second into bitmaps (raw libpng decode alone: %.0f per second, %.2fx)\n",
+           1 / tSkin, 1 / tSkinRaw, tSkin / tSkinRaw);
 
     // AlphaBlend throughput from a 256x256 bitmap.
     IRenderTarget* rt = nullptr;
@@ -142,7 +149,8 @@ int main() {
     RECT d1{0, 0, 256, 256}, d2{0, 0, 800, 600}, s{0, 0, 256, 256};
     double t11 = Time(50, [&] { rt->DrawBitmap(&d1, src, 0, 0, 255); });
     double tStretch = Time(20, [&] { rt->DrawBitmapEx(&d2, src, &s, 1, 255); });
-    printf("AlphaBlend: 1:1 %.1f Mpixel/s, stretched to 800x600 %.1f Mpixel/s\n", 256 * 256 / t11 / 1e6, 800 * 600 / tStretch / 1e6);
+    printf("AlphaBlend: 1:1 %.1f Mpixel/s, stretched to 800x600 %.1f Mpixel/s\n", 256 * 256 / t11 / 1e6,
+           800 * 600 / tStretch / 1e6);
 
     // Alpha-buffer cost against the same raw GDI call.
     HDC dc = rt->GetDC(0);
@@ -167,8 +175,8 @@ int main() {
     RECT ns{0, 0, 48, 48}, nm{16, 16, 16, 16};
     double tNineS = Time(20, [&] { rt->DrawBitmap9Patch(&d2, nine, &ns, &nm, 1, 255); });
     double tNineT = Time(20, [&] { rt->DrawBitmap9Patch(&d2, nine, &ns, &nm, 2, 255); });
-    printf("nine-patch 800x600: stretch %.2f ms, tile %.2f ms (tile %.2fx stretch; one full AlphaBlend %.2f ms)\n", tNineS * 1e3,
-           tNineT * 1e3, tNineT / tNineS, tStretch * 1e3);
+    printf("nine-patch 800x600: stretch %.2f ms, tile %.2f ms (tile %.2fx stretch; one full AlphaBlend %.2f ms)\n",
+           tNineS * 1e3, tNineT * 1e3, tNineT / tNineS, tStretch * 1e3);
 
     nine->Release();
     src->Release();

@@ -7,7 +7,8 @@ using namespace rendertest;
 
 namespace {
 
-TEST(Bitmap, InitZeroesCopiesAndRefusesBadSizes) {
+TEST(Bitmap, InitZeroesCopiesAndRefusesBadSizes)
+{
     Factories fx;
     IBitmap* b = nullptr;
     fx.render->CreateBitmap(&b);
@@ -21,7 +22,9 @@ TEST(Bitmap, InitZeroesCopiesAndRefusesBadSizes) {
     ASSERT_EQ(S_OK, b->Init(2, 3, src));
     px = static_cast<const DWORD*>(b->GetPixelBits());
     EXPECT_EQ(6u, px[5]);
-    struct { int w, h; } bad[] = {{0, 5}, {5, 0}, {-1, 4}, {16385, 1}, {16384, 16384}, {0x10000, 0x10000}};
+    struct {
+        int w, h;
+    } bad[] = {{0, 5}, {5, 0}, {-1, 4}, {16385, 1}, {16384, 16384}, {0x10000, 0x10000}};
     for (auto& s : bad) {
         EXPECT_EQ(E_INVALIDARG, b->Init(s.w, s.h, nullptr)) << s.w << "x" << s.h;
         EXPECT_EQ(0u, b->Width());
@@ -30,7 +33,8 @@ TEST(Bitmap, InitZeroesCopiesAndRefusesBadSizes) {
     b->Release();
 }
 
-TEST(Bitmap, CloneCopiesPixels) {
+TEST(Bitmap, CloneCopiesPixels)
+{
     Factories fx;
     IBitmap* b = nullptr;
     fx.render->CreateBitmap(&b);
@@ -51,7 +55,8 @@ TEST(Bitmap, CloneCopiesPixels) {
     b->Release();
 }
 
-TEST(Bitmap, LoadingResults) {
+TEST(Bitmap, LoadingResults)
+{
     Factories fx;
     IBitmap* b = nullptr;
     fx.render->CreateBitmap(&b);
@@ -69,7 +74,8 @@ TEST(Bitmap, LoadingResults) {
     b->Release();
 }
 
-TEST(Bitmap, LoadingWithoutDecoderFactoryIsAnError) {
+TEST(Bitmap, LoadingWithoutDecoderFactoryIsAnError)
+{
     Factories fx(nullptr);
     EXPECT_EQ(nullptr, fx.render->GetImgDecoderFactory());
     IBitmap* b = nullptr;
@@ -82,7 +88,8 @@ TEST(Bitmap, LoadingWithoutDecoderFactoryIsAnError) {
     b->Release();
 }
 
-TEST(RenderFactory, HoldsOneReferenceToItsDecoderFactory) {
+TEST(RenderFactory, HoldsOneReferenceToItsDecoderFactory)
+{
     IRenderFactory* rf = nullptr;
     CreateRenderFactory_GDI(&rf);
     IImgDecoderFactory* d = nullptr;
@@ -100,9 +107,13 @@ TEST(RenderFactory, HoldsOneReferenceToItsDecoderFactory) {
     EXPECT_EQ(0, rf->Release());  // releases the decoder factory too
 }
 
-TEST(Font, PropertiesFromLogFont) {
+TEST(Font, PropertiesFromLogFont)
+{
     Factories fx;
-    struct { LONG weight; BOOL bold; } weights[] = {{700, TRUE}, {600, FALSE}, {800, FALSE}, {400, FALSE}};
+    struct {
+        LONG weight;
+        BOOL bold;
+    } weights[] = {{700, TRUE}, {600, FALSE}, {800, FALSE}, {400, FALSE}};
     for (auto& w : weights) {
         LOGFONTW lf{};
         lf.lfHeight = -14;
@@ -122,7 +133,8 @@ TEST(Font, PropertiesFromLogFont) {
     }
 }
 
-TEST(Region, CombineAndQuery) {
+TEST(Region, CombineAndQuery)
+{
     Factories fx;
     IRegion *a = nullptr, *b = nullptr;
     fx.render->CreateRegion(&a);

@@ -12,26 +12,31 @@ namespace {
 
 class TargetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(fx.render->CreateRenderTarget(&rt, 32, 24));
         ASSERT_NE(nullptr, rt);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (rt) rt->Release();
     }
-    DWORD Px(int x, int y) {
+    DWORD Px(int x, int y)
+    {
         POINT org{};
         rt->GetViewportOrg(&org);
         return rt->GetPixel(x - org.x, y - org.y);
     }
     // Counts device pixels equal to value inside rect (device units).
-    int Count(const RECT& r, DWORD value) {
+    int Count(const RECT& r, DWORD value)
+    {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) n += Px(x, y) == value;
         return n;
     }
-    IBitmap* MakeBitmap(int w, int h, const std::vector<DWORD>& px) {
+    IBitmap* MakeBitmap(int w, int h, const std::vector<DWORD>& px)
+    {
         IBitmap* b = nullptr;
         fx.render->CreateBitmap(&b);
         EXPECT_EQ(S_OK, b->Init(w, h, px.data()));
@@ -43,12 +48,14 @@ protected:
     IRenderTarget* rt = nullptr;
 };
 
-TEST_F(TargetTest, NewTargetIsTransparentBlack) {
+TEST_F(TargetTest, NewTargetIsTransparentBlack)
+{
     EXPECT_EQ(32 * 24, Count(R(0, 0, 32, 24), 0));
     EXPECT_EQ(0xFF000000u, rt->GetTextColor());
 }
 
-TEST_F(TargetTest, FillSolidRectPremultiplies) {
+TEST_F(TargetTest, FillSolidRectPremultiplies)
+{
     RECT rc = R(2, 2, 6, 5);
     rt->FillSolidRect(&rc, 0x800000FF);
     EXPECT_EQ(12, Count(R(0, 0, 32, 24), 0x80800000));
@@ -60,9 +67,14 @@ TEST_F(TargetTest, FillSolidRectPremultiplies) {
     EXPECT_EQ(0u, Px(12, 12));
 }
 
-TEST_F(TargetTest, FillOutsideOrPartlyOutsideTheTarget) {
-    struct { RECT rc; int inside; } cases[] = {
-        {R(-5, -5, 3, 3), 9}, {R(30, 20, 100000, 100000), 8}, {R(40, 40, 50, 50), 0}, {R(5, 5, 5, 9), 0}, {R(8, 8, 2, 2), 0},
+TEST_F(TargetTest, FillOutsideOrPartlyOutsideTheTarget)
+{
+    struct {
+        RECT rc;
+        int inside;
+    } cases[] = {
+        {R(-5, -5, 3, 3), 9}, {R(30, 20, 100000, 100000), 8}, {R(40, 40, 50, 50), 0}, {R(5, 5, 5, 9), 0},
+        {R(8, 8, 2, 2), 0},
     };
     for (auto& c : cases) {
         RECT all = R(0, 0, 32, 24);
@@ -74,7 +86,8 @@ TEST_F(TargetTest, FillOutsideOrPartlyOutsideTheTarget) {
     }
 }
 
-TEST_F(TargetTest, ClearRectWritesPremultipliedColourAndAlpha) {
+TEST_F(TargetTest, ClearRectWritesPremultipliedColourAndAlpha)
+{
     RECT all = R(0, 0, 32, 24);
     rt->FillSolidRect(&all, 0xFFFFFFFF);
     RECT rc = R(1, 1, 4, 4);
@@ -86,7 +99,8 @@ TEST_F(TargetTest, ClearRectWritesPremultipliedColourAndAlpha) {
     EXPECT_EQ(0xFFFFFFFFu, Px(7, 7));
 }
 
-TEST_F(TargetTest, InvertRectKeepsAlpha) {
+TEST_F(TargetTest, InvertRectKeepsAlpha)
+{
     rt->SetPixel(3, 3, 0x80402010);
     rt->SetPixel(4, 3, 0xFF000000);
     RECT rc = R(3, 3, 5, 4);
@@ -96,7 +110,8 @@ TEST_F(TargetTest, InvertRectKeepsAlpha) {
     EXPECT_EQ(0u, Px(5, 3));
 }
 
-TEST_F(TargetTest, TextKeepsCoveredAlphaAndCarriesTextAlpha) {
+TEST_F(TargetTest, TextKeepsCoveredAlphaAndCarriesTextAlpha)
+{
     RECT all = R(0, 0, 32, 24);
     RECT left = R(0, 0, 16, 24);
     rt->ClearRect(&left, 0x40FFFFFF);  // white at alpha 0x40: 0x40404040 premultiplied
@@ -121,7 +136,8 @@ TEST_F(TargetTest, TextKeepsCoveredAlphaAndCarriesTextAlpha) {
     EXPECT_EQ(0, other);
 }
 
-TEST_F(TargetTest, DrawTextEmptyAndMeasuring) {
+TEST_F(TargetTest, DrawTextEmptyAndMeasuring)
+{
     RECT all = R(0, 0, 32, 24);
     RECT rc = all;
     EXPECT_EQ(S_OK, rt->DrawText(L"abc", 0, &rc, 0));
@@ -138,7 +154,8 @@ TEST_F(TargetTest, DrawTextEmptyAndMeasuring) {
 
 // A layout's "textMode" reaches DrawText as it is: the text handed over is
 // const (often a shared string), so no flag may make the system write into it.
-TEST_F(TargetTest, DrawTextNeverWritesIntoTheText) {
+TEST_F(TargetTest, DrawTextNeverWritesIntoTheText)
+{
     const wchar_t original[] = L"WWWWWWWWWWWW\0guard";
     const UINT formats[] = {DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE,
                             DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE,
@@ -154,7 +171,8 @@ TEST_F(TargetTest, DrawTextNeverWritesIntoTheText) {
     }
 }
 
-TEST_F(TargetTest, TextOutDrawsWithinMeasuredBox) {
+TEST_F(TargetTest, TextOutDrawsWithinMeasuredBox)
+{
     SIZE sz{};
     rt->MeasureText(L"Hi", 2, &sz);
     EXPECT_EQ(S_OK, rt->TextOut(2, 1, L"Hi", 2));
@@ -168,7 +186,8 @@ TEST_F(TargetTest, TextOutDrawsWithinMeasuredBox) {
     EXPECT_EQ(0, outside);
 }
 
-TEST_F(TargetTest, GradientsAtFullAndHalfAlpha) {
+TEST_F(TargetTest, GradientsAtFullAndHalfAlpha)
+{
     RECT rc = R(0, 0, 32, 4);
     rt->GradientFill(&rc, FALSE, 0xFF0000FF, 0xFFFF0000, 255);
     DWORD l = Px(0, 0), r = Px(31, 0);
@@ -187,7 +206,8 @@ TEST_F(TargetTest, GradientsAtFullAndHalfAlpha) {
     EXPECT_LT(Px(0, 16) & 0xFF, Px(0, 23) & 0xFF);
 }
 
-TEST_F(TargetTest, ClipStackAndViewportOrigin) {
+TEST_F(TargetTest, ClipStackAndViewportOrigin)
+{
     RECT all = R(0, 0, 32, 24);
     RECT clip = R(2, 2, 6, 6);
     rt->PushClipRect(&clip, RGN_AND);
@@ -223,7 +243,8 @@ TEST_F(TargetTest, ClipStackAndViewportOrigin) {
     EXPECT_EQ(0, now.x);
 }
 
-TEST_F(TargetTest, PixelAccessOutsideBitmap) {
+TEST_F(TargetTest, PixelAccessOutsideBitmap)
+{
     for (POINT p : {POINT{-1, 0}, POINT{0, -1}, POINT{32, 0}, POINT{0, 24}}) {
         EXPECT_EQ(0xFFFFFFu, rt->GetPixel(p.x, p.y));
         EXPECT_EQ(0xFFFFFFu, rt->SetPixel(p.x, p.y, 0x11223344));
@@ -233,15 +254,20 @@ TEST_F(TargetTest, PixelAccessOutsideBitmap) {
 }
 
 // A 6x6 bitmap of nine 2x2 cells, each its own opaque colour.
-std::vector<DWORD> NineCells() {
+std::vector<DWORD> NineCells()
+{
     std::vector<DWORD> px(36);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) px[y * 6 + x] = 0xFF000000u | DWORD((y / 2) * 3 + (x / 2) + 1) * 0x111111u;
     return px;
 }
-DWORD CellColour(int row, int col) { return 0xFF000000u | DWORD(row * 3 + col + 1) * 0x111111u; }
+DWORD CellColour(int row, int col)
+{
+    return 0xFF000000u | DWORD(row * 3 + col + 1) * 0x111111u;
+}
 
-TEST_F(TargetTest, NinePatchStretchSampledCellByCell) {
+TEST_F(TargetTest, NinePatchStretchSampledCellByCell)
+{
     IBitmap* bmp = MakeBitmap(6, 6, NineCells());
     RECT dest = R(0, 0, 20, 14), src = R(0, 0, 6, 6), margins = R(2, 2, 2, 2);
     EXPECT_EQ(S_OK, rt->DrawBitmap9Patch(&dest, bmp, &src, &margins, 1, 255));
@@ -257,7 +283,8 @@ TEST_F(TargetTest, NinePatchStretchSampledCellByCell) {
     bmp->Release();
 }
 
-TEST_F(TargetTest, NinePatchTileRepeatsEdgeCells) {
+TEST_F(TargetTest, NinePatchTileRepeatsEdgeCells)
+{
     std::vector<DWORD> px = NineCells();
     px[1 * 6 + 2] = 0xFFFF0000;  // a marker in the top edge cell's left column
     IBitmap* bmp = MakeBitmap(6, 6, px);
@@ -269,7 +296,8 @@ TEST_F(TargetTest, NinePatchTileRepeatsEdgeCells) {
     bmp->Release();
 }
 
-TEST_F(TargetTest, NinePatchNarrowAndOversizedMargins) {
+TEST_F(TargetTest, NinePatchNarrowAndOversizedMargins)
+{
     IBitmap* bmp = MakeBitmap(6, 6, NineCells());
     RECT src = R(0, 0, 6, 6), margins = R(2, 2, 2, 2);
     RECT narrow = R(0, 0, 1, 6);  // narrower than both margins: only the left column
@@ -288,7 +316,8 @@ TEST_F(TargetTest, NinePatchNarrowAndOversizedMargins) {
     bmp->Release();
 }
 
-TEST_F(TargetTest, DrawBitmapExModes) {
+TEST_F(TargetTest, DrawBitmapExModes)
+{
     IBitmap* bmp = MakeBitmap(6, 6, NineCells());
     RECT all = R(0, 0, 32, 24);
     // Mode 0 clamps to the source cell: no neighbouring cells drawn.
@@ -316,7 +345,8 @@ TEST_F(TargetTest, DrawBitmapExModes) {
     bmp->Release();
 }
 
-TEST_F(TargetTest, DrawBitmapWithConstantAlpha) {
+TEST_F(TargetTest, DrawBitmapWithConstantAlpha)
+{
     IBitmap* bmp = MakeBitmap(2, 1, {0xFFFFFFFF, 0x80800000});
     RECT dest = R(0, 0, 5, 5);
     EXPECT_EQ(S_OK, rt->DrawBitmap(&dest, bmp, 0, 0, 128));
@@ -328,7 +358,8 @@ TEST_F(TargetTest, DrawBitmapWithConstantAlpha) {
     bmp->Release();
 }
 
-TEST_F(TargetTest, BlitAndBlendBetweenTargets) {
+TEST_F(TargetTest, BlitAndBlendBetweenTargets)
+{
     IRenderTarget* other = nullptr;
     ASSERT_EQ(S_OK, rt->CreateCompatibleRenderTarget(SIZE{4, 4}, &other));
     RECT all4 = R(0, 0, 4, 4);
@@ -342,7 +373,8 @@ TEST_F(TargetTest, BlitAndBlendBetweenTargets) {
     other->Release();
 }
 
-TEST_F(TargetTest, OutlinesKeepAlphaAndFillsUseBrushAlpha) {
+TEST_F(TargetTest, OutlinesKeepAlphaAndFillsUseBrushAlpha)
+{
     RECT all = R(0, 0, 32, 24);
     rt->ClearRect(&all, 0x40000000);
     RECT rc = R(2, 2, 10, 10);
@@ -365,7 +397,8 @@ TEST_F(TargetTest, OutlinesKeepAlphaAndFillsUseBrushAlpha) {
     EXPECT_EQ(0x40000000u, Px(20, 2));
 }
 
-TEST_F(TargetTest, LinesAndRoundRects) {
+TEST_F(TargetTest, LinesAndRoundRects)
+{
     IPen* pen = nullptr;
     rt->CreatePen(PS_SOLID, 0xFF0000FF, 1, &pen);
     rt->SelectObject(pen, nullptr);
@@ -382,16 +415,18 @@ TEST_F(TargetTest, LinesAndRoundRects) {
     EXPECT_EQ(0u, Px(20, 10));          // not filled
 }
 
-TEST_F(TargetTest, FilledRoundRectHasNoOutline) {
+TEST_F(TargetTest, FilledRoundRectHasNoOutline)
+{
     RECT rr = R(4, 4, 20, 16);
     rt->FillSolidRoundRect(&rr, POINT{6, 6}, 0xFF0000FF);
     for (POINT p : {POINT{4, 10}, POINT{19, 10}, POINT{12, 4}, POINT{12, 15}, POINT{12, 10}})
         EXPECT_EQ(0xFFFF0000u, Px(p.x, p.y)) << p.x << "," << p.y;  // edges in the fill colour, not black
-    EXPECT_EQ(0u, Px(4, 4));    // the corner is rounded off
-    EXPECT_EQ(0u, Px(20, 10));  // nothing past the rectangle
+    EXPECT_EQ(0u, Px(4, 4));                                        // the corner is rounded off
+    EXPECT_EQ(0u, Px(20, 10));                                      // nothing past the rectangle
 }
 
-TEST_F(TargetTest, ObjectSelection) {
+TEST_F(TargetTest, ObjectSelection)
+{
     EXPECT_EQ(E_INVALIDARG, rt->SelectDefaultObject(OT_REGION, nullptr));
     EXPECT_EQ(S_FALSE, rt->SelectDefaultObject(OT_PEN, nullptr));
     IRenderObj* defPen = rt->GetCurrentObject(OT_PEN);
@@ -419,7 +454,8 @@ TEST_F(TargetTest, ObjectSelection) {
     EXPECT_EQ(0x80112233u, rt->GetTextColor());
 }
 
-TEST_F(TargetTest, ResizeClearsAndTransformsRoundTrip) {
+TEST_F(TargetTest, ResizeClearsAndTransformsRoundTrip)
+{
     RECT all = R(0, 0, 32, 24);
     rt->FillSolidRect(&all, 0xFFFFFFFF);
     EXPECT_EQ(S_OK, rt->Resize(SIZE{8, 8}));
@@ -436,7 +472,8 @@ TEST_F(TargetTest, ResizeClearsAndTransformsRoundTrip) {
 // A surface that cannot be made (too large) or has no pixels: the DC goes back
 // to the bitmap it was made with, so the old DIB is not kept alive by being
 // selected after its owner let it go, and the target recovers.
-TEST_F(TargetTest, ASurfaceThatCannotBeMadeLeavesNoBitmapSelected) {
+TEST_F(TargetTest, ASurfaceThatCannotBeMadeLeavesNoBitmapSelected)
+{
     HDC fresh = CreateCompatibleDC(nullptr);
     const HGDIOBJ dcOwn = GetCurrentObject(fresh, OBJ_BITMAP);
     DeleteDC(fresh);
@@ -478,7 +515,8 @@ TEST_F(TargetTest, ASurfaceThatCannotBeMadeLeavesNoBitmapSelected) {
 namespace {
 
 // Which pixels of a w x h DIB a plain GDI call draws (red on transparent black).
-std::vector<bool> GdiMask(int w, int h, void (*draw)(HDC)) {
+std::vector<bool> GdiMask(int w, int h, void (*draw)(HDC))
+{
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
@@ -504,20 +542,23 @@ std::vector<bool> GdiMask(int w, int h, void (*draw)(HDC)) {
 
 class ShapeTest : public TargetTest {
 protected:
-    void UsePen(COLORREF cr, int width = 1) {
+    void UsePen(COLORREF cr, int width = 1)
+    {
         IPen* pen = nullptr;
         rt->CreatePen(PS_SOLID, cr, width, &pen);
         rt->SelectObject(pen, nullptr);
         pen->Release();
     }
-    void UseBrush(COLORREF cr) {
+    void UseBrush(COLORREF cr)
+    {
         IBrush* brush = nullptr;
         rt->CreateSolidColorBrush(cr, &brush);
         rt->SelectObject(brush, nullptr);
         brush->Release();
     }
     // Pixels that are not transparent black, in rect (device units).
-    std::vector<bool> Mask(const RECT& r) {
+    std::vector<bool> Mask(const RECT& r)
+    {
         std::vector<bool> m;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) m.push_back(Px(x, y) != 0);
@@ -525,7 +566,8 @@ protected:
     }
     // Drawn pixels in the quadrants around (cx, cy): above-left, above-right,
     // below-left, below-right; the axes themselves count in none.
-    std::vector<int> Quadrants(int cx, int cy) {
+    std::vector<int> Quadrants(int cx, int cy)
+    {
         std::vector<int> q(4, 0);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 32; ++x)
@@ -536,7 +578,8 @@ protected:
 
 // Angles go clockwise on the screen (y grows downwards) from the start angle
 // by the sweep; a negative sweep goes the other way.
-TEST_F(ShapeTest, ArcsSweepFromTheStartAngle) {
+TEST_F(ShapeTest, ArcsSweepFromTheStartAngle)
+{
     UsePen(0xFF0000FF);
     RECT rc = R(0, 0, 21, 21);  // centre (10, 10), radius 10
     struct Case {
@@ -575,13 +618,14 @@ TEST_F(ShapeTest, ArcsSweepFromTheStartAngle) {
     EXPECT_EQ(0xFF000000u, Px(10, 10));
 }
 
-TEST_F(ShapeTest, EllipsesOutlineOrFill) {
+TEST_F(ShapeTest, EllipsesOutlineOrFill)
+{
     RECT all = R(0, 0, 32, 24), rc = R(2, 2, 22, 18);
     UsePen(0xFF0000FF);
     UseBrush(0xFF00FF00);
     EXPECT_EQ(S_OK, rt->DrawEllipse(&rc));
-    EXPECT_EQ(0xFFFF0000u, Px(2, 10));   // left edge
-    EXPECT_EQ(0xFFFF0000u, Px(12, 2));   // top edge
+    EXPECT_EQ(0xFFFF0000u, Px(2, 10));  // left edge
+    EXPECT_EQ(0xFFFF0000u, Px(12, 2));  // top edge
     EXPECT_EQ(0u, Px(12, 10)) << "an outline leaves the inside";
     EXPECT_EQ(0u, Px(2, 2));
     // Fills are in the brush (or the given colour) up to the edge, without
@@ -605,35 +649,40 @@ TEST_F(ShapeTest, EllipsesOutlineOrFill) {
 }
 
 // DrawRoundRect takes the corner's radius, FillRoundRect the ellipse's size.
-TEST_F(ShapeTest, RoundRectCornerSizes) {
+TEST_F(ShapeTest, RoundRectCornerSizes)
+{
     RECT all = R(0, 0, 32, 24), rc = R(2, 2, 26, 20);
     UsePen(0xFF0000FF);
     rt->DrawRoundRect(&rc, POINT{4, 4});
     const std::vector<bool> drawn = Mask(all);
-    EXPECT_EQ(GdiMask(32, 24, [](HDC dc) {
-                  SelectObject(dc, GetStockObject(NULL_BRUSH));
-                  RoundRect(dc, 2, 2, 26, 20, 8, 8);
-              }),
+    EXPECT_EQ(GdiMask(32, 24,
+                      [](HDC dc) {
+                          SelectObject(dc, GetStockObject(NULL_BRUSH));
+                          RoundRect(dc, 2, 2, 26, 20, 8, 8);
+                      }),
               drawn);
-    EXPECT_NE(GdiMask(32, 24, [](HDC dc) {
-                  SelectObject(dc, GetStockObject(NULL_BRUSH));
-                  RoundRect(dc, 2, 2, 26, 20, 4, 4);
-              }),
+    EXPECT_NE(GdiMask(32, 24,
+                      [](HDC dc) {
+                          SelectObject(dc, GetStockObject(NULL_BRUSH));
+                          RoundRect(dc, 2, 2, 26, 20, 4, 4);
+                      }),
               drawn);
     rt->ClearRect(&all, 0);
     UseBrush(0xFF0000FF);
     rt->FillRoundRect(&rc, POINT{4, 4});
-    EXPECT_EQ(GdiMask(32, 24, [](HDC dc) {
-                  SelectObject(dc, GetStockObject(NULL_PEN));
-                  RoundRect(dc, 2, 2, 26, 20, 4, 4);
-              }),
+    EXPECT_EQ(GdiMask(32, 24,
+                      [](HDC dc) {
+                          SelectObject(dc, GetStockObject(NULL_PEN));
+                          RoundRect(dc, 2, 2, 26, 20, 4, 4);
+                      }),
               Mask(all));
 }
 
 // Icons of 4 x 4 whose left half shows and right half is transparent: one
 // with a 32-bit colour image carrying alpha (opaque red on the left), one of
 // the older kind with a mask and a 1-bit colour image (white on the left).
-HICON MakeIcon(bool withAlpha) {
+HICON MakeIcon(bool withAlpha)
+{
     // Bitmap rows are padded to 16 bits; the first byte holds the left pixels.
     const WORD maskRows[4] = {0x30, 0x30, 0x30, 0x30}, colourRows[4] = {0xC0, 0xC0, 0xC0, 0xC0};
     HBITMAP mask = CreateBitmap(4, 4, 1, 1, maskRows);
@@ -654,7 +703,8 @@ HICON MakeIcon(bool withAlpha) {
     return icon;
 }
 
-TEST_F(ShapeTest, IconsWithAndWithoutAlpha) {
+TEST_F(ShapeTest, IconsWithAndWithoutAlpha)
+{
     RECT all = R(0, 0, 32, 24);
     rt->ClearRect(&all, 0x80000000);  // black at half alpha
     HICON alpha = MakeIcon(true), mask = MakeIcon(false);
@@ -686,7 +736,8 @@ TEST_F(ShapeTest, IconsWithAndWithoutAlpha) {
 
 // A 2 x 2 checker: the pattern follows the target's pixel grid wherever the
 // fill starts, so two fills side by side meet without a seam.
-TEST_F(ShapeTest, PatternBrushTilesFromTheTargetsOrigin) {
+TEST_F(ShapeTest, PatternBrushTilesFromTheTargetsOrigin)
+{
     IBitmap* bmp = MakeBitmap(2, 2, {0x80800000, 0xFF0000FF, 0xFF0000FF, 0x80800000});
     IBrush* brush = nullptr;
     ASSERT_EQ(S_OK, rt->CreateBitmapBrush(bmp, &brush));
@@ -717,7 +768,8 @@ TEST_F(ShapeTest, PatternBrushTilesFromTheTargetsOrigin) {
     EXPECT_EQ(0u, Px(28, 3)) << "the corner of the ellipse's box";
 }
 
-TEST_F(ShapeTest, RegionClips) {
+TEST_F(ShapeTest, RegionClips)
+{
     RECT all = R(0, 0, 32, 24);
     IRegion* rgn = nullptr;
     fx.render->CreateRegion(&rgn);
@@ -757,7 +809,8 @@ TEST_F(ShapeTest, RegionClips) {
     rgn->Release();
 }
 
-TEST_F(ShapeTest, ExcludeIntersectSaveAndRestore) {
+TEST_F(ShapeTest, ExcludeIntersectSaveAndRestore)
+{
     RECT all = R(0, 0, 32, 24);
     int state = 0;
     EXPECT_EQ(S_OK, rt->SaveClip(&state));

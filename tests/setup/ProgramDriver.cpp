@@ -197,8 +197,8 @@ std::vector<Element> ProgramDriver::Elements(HWND host) const
         e.visible = answers.info.visible != 0;
         tree.push_back(e);
         const DWORD self = e.swnd;
-        for (DWORD child = static_cast<DWORD>(Query(host, WUI::UM_SPY_GETWINDOW, self, WUI::GSW_FIRSTCHILD));
-             child; child = static_cast<DWORD>(Query(host, WUI::UM_SPY_GETWINDOW, child, WUI::GSW_NEXTSIBLING)))
+        for (DWORD child = static_cast<DWORD>(Query(host, WUI::UM_SPY_GETWINDOW, self, WUI::GSW_FIRSTCHILD)); child;
+             child = static_cast<DWORD>(Query(host, WUI::UM_SPY_GETWINDOW, child, WUI::GSW_NEXTSIBLING)))
             visit(child);
     };
     visit(0);

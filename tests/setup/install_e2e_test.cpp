@@ -42,9 +42,15 @@ std::wstring Special(int csidl)
     return buf;
 }
 
-std::wstring DefaultFolder() { return Special(CSIDL_PROGRAM_FILES) + L"\\Orvoesports"; }
+std::wstring DefaultFolder()
+{
+    return Special(CSIDL_PROGRAM_FILES) + L"\\Orvoesports";
+}
 
-std::wstring Shot(const std::wstring& name) { return Cwd() + L"\\" + name + L".png"; }
+std::wstring Shot(const std::wstring& name)
+{
+    return Cwd() + L"\\" + name + L".png";
+}
 
 std::string Narrow(const std::wstring& w)
 {
@@ -135,9 +141,9 @@ bool MakeUninstallKeyReadOnly()
         ERROR_SUCCESS)
         return false;
     PSECURITY_DESCRIPTOR readOnly = nullptr;
-    bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly,
-                                                                   nullptr) &&
-              RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
+    bool ok =
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr) &&
+        RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
     LocalFree(readOnly);
     RegCloseKey(key);
     return ok;
@@ -150,8 +156,8 @@ std::wstring RunValue()
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return L"";
     wchar_t buf[1024] = {};
     DWORD size = sizeof(buf) - sizeof(wchar_t);
-    const bool ok = RegQueryValueExW(key, kAutoRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size) ==
-                    ERROR_SUCCESS;
+    const bool ok =
+        RegQueryValueExW(key, kAutoRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok ? buf : L"";
 }
@@ -199,7 +205,10 @@ std::wstring SetupWithArchive(const std::wstring& archive)
     return EndUpdateResourceW(update, FALSE) ? exe : L"";
 }
 
-bool Hidden(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
+bool Hidden(HWND window)
+{
+    return !IsWindow(window) || !IsWindowVisible(window);
+}
 
 void PostKey(HWND w, UINT key)
 {
@@ -220,9 +229,9 @@ bool TypeInto(ProgramDriver& p, HWND w, const wchar_t* name, const std::wstring&
 
 // Language and wording of one run.
 struct Language {
-    const wchar_t* tag;  // in screenshot names
-    DWORD index;         // "ILang"
-    const wchar_t* name; // the translation of "Orvoesports": links, display name
+    const wchar_t* tag;   // in screenshot names
+    DWORD index;          // "ILang"
+    const wchar_t* name;  // the translation of "Orvoesports": links, display name
     const wchar_t* uninstallLink;
     const wchar_t* publisher;
 };
@@ -251,7 +260,9 @@ protected:
         }
         if (!p.Click(lang, L"btn_goon")) return nullptr;
         HWND w = p.WaitHost(L"mainWindow", kLong);
-        if (w) { EXPECT_TRUE(p.WaitVisible(w, L"page_begin", 10000)); }
+        if (w) {
+            EXPECT_TRUE(p.WaitVisible(w, L"page_begin", 10000));
+        }
         return w;
     }
 
@@ -269,7 +280,9 @@ protected:
             ASSERT_TRUE(p.Click(w, L"btn_to_config"));
         }
         ASSERT_TRUE(p.WaitVisible(w, L"page_config", 10000));
-        if (!shotTag.empty()) { EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"install_" + shotTag + L"_options"))); }
+        if (!shotTag.empty()) {
+            EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"install_" + shotTag + L"_options")));
+        }
     }
 
     // Clicks "Next" on the options page and expects the one-button question
@@ -329,8 +342,7 @@ protected:
         const std::wstring menu = Special(CSIDL_COMMON_PROGRAMS) + L"\\" + lang.name;
         EXPECT_TRUE(SameFile(folder + L"\\OrvoMain.exe", LinkTarget(desktop))) << Narrow(LinkTarget(desktop));
         EXPECT_TRUE(SameFile(folder + L"\\OrvoMain.exe", LinkTarget(menu + L"\\" + lang.name + L".lnk")));
-        EXPECT_TRUE(SameFile(folder + L"\\OrvoUninstall.exe",
-                             LinkTarget(menu + L"\\" + lang.uninstallLink + L".lnk")));
+        EXPECT_TRUE(SameFile(folder + L"\\OrvoUninstall.exe", LinkTarget(menu + L"\\" + lang.uninstallLink + L".lnk")));
         if (autoRun) {
             EXPECT_EQ(L"\"" + folder + L"\\OrvoMain.exe\"", RunValue());
         } else {
@@ -360,7 +372,9 @@ protected:
         EXPECT_TRUE(p.Running());
 
         ToOptions(p, w, true, lang.tag);
-        if (autoRun) { ASSERT_TRUE(p.Click(w, L"check_auto_run")); }
+        if (autoRun) {
+            ASSERT_TRUE(p.Click(w, L"check_auto_run"));
+        }
         ASSERT_TRUE(p.Click(w, L"btn_to_install"));
         ASSERT_TRUE(p.WaitVisible(w, L"page_end", kLong));
         EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"install_" + std::wstring(lang.tag) + L"_finish")));
@@ -394,7 +408,9 @@ protected:
     {
         HWND q = p.WaitHost(L"queryWindow", 30000);
         if (!q) return false;
-        if (!shot.empty()) { EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(shot))); }
+        if (!shot.empty()) {
+            EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(shot)));
+        }
         ProgramDriver::KeyPresses(q, keys);
         return ProgramDriver::WaitFor([&] { return Hidden(q); }, 30000);
     }
@@ -516,7 +532,10 @@ TEST_F(InstallEn, RefusesTooLittleSpace)
     CloseAndConfirm(p, w);
 }
 
-TEST_F(InstallEn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L"en"); }
+TEST_F(InstallEn, ClosingWhileInstallingStopsTheWorker)
+{
+    CloseWhileInstalling(L"en");
+}
 
 TEST_F(InstallEn, InstallsIntoTheDefaultFolder)
 {
@@ -688,7 +707,10 @@ TEST_F(InstallEn, TheKeyboardAloneWalksTheWholeInstall)
 
 // ---- Chinese: the system's language is Chinese ----
 
-TEST_F(InstallCn, ClosingWhileInstallingStopsTheWorker) { CloseWhileInstalling(L"cn"); }
+TEST_F(InstallCn, ClosingWhileInstallingStopsTheWorker)
+{
+    CloseWhileInstalling(L"cn");
+}
 
 TEST_F(InstallCn, RefusesTheSavedGamesFolder)
 {
@@ -760,7 +782,10 @@ std::string SyscallTrace()
     return ReadBytes(Cwd() + L"\\" + name);
 }
 
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string BaseName(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 // For each rename in trace whose new name is one of names: whether its file
 // was flushed (fsync or fdatasync of it) after its last rename and before

@@ -19,7 +19,10 @@
 
 namespace {
 
-std::wstring Fixture(const std::wstring& name) { return Cwd() + L"\\install_fixtures\\" + name; }
+std::wstring Fixture(const std::wstring& name)
+{
+    return Cwd() + L"\\install_fixtures\\" + name;
+}
 
 TEST(InstallSpace, ArchiveSizesComeFromTheHeader)
 {

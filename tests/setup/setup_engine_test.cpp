@@ -68,9 +68,15 @@ private:
     HMODULE module_ = nullptr;
 };
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
 
-std::string Bytes(const SzArchiveEntry* e) { return std::string(reinterpret_cast<const char*>(e->data), e->size); }
+std::string Bytes(const SzArchiveEntry* e)
+{
+    return std::string(reinterpret_cast<const char*>(e->data), e->size);
+}
 
 std::wstring NormalizeBuild(const std::wstring& path)
 {
@@ -79,7 +85,10 @@ std::wstring NormalizeBuild(const std::wstring& path)
     return n > 0 && n < MAX_PATH ? std::wstring(buf, n) : path;
 }
 
-bool RunningUnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+bool RunningUnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
 
 // ---- memory stream ----
 
@@ -169,8 +178,7 @@ TEST(SzArchive, FolderItemsAreKeptApartFromFiles)
     EXPECT_EQ(nullptr, empty->data);
     const SzArchiveEntry* chinese = a.FindEntry(L"\u5ba2\u6237\u7aef/\u914d\u7f6e.ini");
     ASSERT_NE(nullptr, chinese);
-    EXPECT_EQ(ReadBytes(kFixtures + L"tree\\\u5ba2\u6237\u7aef\\\u914d\u7f6e.ini"),
-              Bytes(chinese));
+    EXPECT_EQ(ReadBytes(kFixtures + L"tree\\\u5ba2\u6237\u7aef\\\u914d\u7f6e.ini"), Bytes(chinese));
     // Long names are kept whole.
     EXPECT_NE(nullptr, a.FindEntry(L"long/a_file_name_well_over_fifty_characters_long_for_the_reader.txt"));
 }
@@ -179,8 +187,9 @@ TEST(SzArchive, DamagedOrMissingArchivesFailTheOpenAndLeaveNothing)
 {
     // nonames.7z is whole, but its files have no names to install them under;
     // the alloc- archives ask for 1.6 GB in a header of a few bytes.
-    const wchar_t* names[] = {L"truncated.7z", L"flipped.7z", L"nonames.7z", L"no-such-archive.7z",
-                              L"tree\\readme.txt", L"alloc-packinfo.7z", L"alloc-encoded-header.7z"};
+    const wchar_t* names[] = {L"truncated.7z",           L"flipped.7z",       L"nonames.7z",
+                              L"no-such-archive.7z",     L"tree\\readme.txt", L"alloc-packinfo.7z",
+                              L"alloc-encoded-header.7z"};
     for (const wchar_t* name : names) {
         SCOPED_TRACE(Narrow(name));
         SzArchive a;
@@ -259,8 +268,7 @@ TEST(SzArchive, IndexCallsAnswerForFileEntriesOnly)
 {
     SzArchive a;
     ASSERT_TRUE(a.OpenFromFileA("fixtures\\folders.7z"));
-    const wchar_t* names[] = {L"readme.txt", L"bin/data.bin", L"bin/empty.dat",
-                              L"\u5ba2\u6237\u7aef/\u914d\u7f6e.ini",
+    const wchar_t* names[] = {L"readme.txt", L"bin/data.bin", L"bin/empty.dat", L"\u5ba2\u6237\u7aef/\u914d\u7f6e.ini",
                               L"long/a_file_name_well_over_fifty_characters_long_for_the_reader.txt"};
     for (const wchar_t* name : names) {
         SCOPED_TRACE(Narrow(name));
@@ -438,9 +446,8 @@ TEST(SzArchive, AStreamedOpenEndsAtAFaultOrAStopAndKeepsWhatItHandedOut)
         size_t handed;  // entries given before the end
     } cases[] = {
         {L"stream-crc.7z", 0, 3},  // the last file fails its CRC
-        {L"stream.7z", 'H', 0},
-        {L"stream.7z", 'E', 1},
-        {L"stream.7z", 'K', 1},    // the first step completes the first file
+        {L"stream.7z", 'H', 0},   {L"stream.7z", 'E', 1},
+        {L"stream.7z", 'K', 1},  // the first step completes the first file
         {L"truncated.7z", 0, 0},
     };
     for (const Case& c : cases) {
@@ -514,9 +521,15 @@ TEST(SzText, WideCharsEqualComparesCountCharactersAndStopsAtTheEnd)
         size_t count;
         bool equal;
     } cases[] = {
-        {L"abc", L"abc", 4, true},   {L"abc", L"abd", 2, true},   {L"abc", L"abd", 3, false},
-        {L"abc", L"ABC", 3, false},  {L"ab", L"abc", 3, false},   {L"abc", L"ab", 3, false},
-        {L"a", L"b", 0, true},       {nullptr, L"", 0, false},    {L"", nullptr, 0, false},
+        {L"abc", L"abc", 4, true},
+        {L"abc", L"abd", 2, true},
+        {L"abc", L"abd", 3, false},
+        {L"abc", L"ABC", 3, false},
+        {L"ab", L"abc", 3, false},
+        {L"abc", L"ab", 3, false},
+        {L"a", L"b", 0, true},
+        {nullptr, L"", 0, false},
+        {L"", nullptr, 0, false},
         // Equal up to a shared end: nothing past the terminators is read.
         {L"ab", L"ab", 1000, true},
     };
@@ -584,19 +597,44 @@ TEST(InstallWorker, EntryNamesThatLeaveTheFolderAreRefused)
         const wchar_t* name;
         bool safe;
     } cases[] = {
-        {L"readme.txt", true},       {L"bin/data.bin", true},  {L"bin\\data.bin", true},
-        {L"a..b/c", true},           {L".hidden", true},       {L"", false},
-        {L"/etc/passwd", false},     {L"\\windows\\x", false}, {L"C:\\x", false},
-        {L"C:x", false},             {L"a:b", false},          {L"a/b:stream", false},
-        {L"../x", false},            {L"a/../../x", false},    {L"a\\..\\x", false},
-        {L"..", false},              {L"a/./b", false},        {L"a//b", false},
-        {L"a/", false},              {L"\\\\server\\share\\x", false},
-        {L"NUL", false},             {L"bin/nul.txt", false},  {L"Con", false},
-        {L"COM1.log", false},        {L"lpt9", false},         {L"COM10", true},
-        {L"console.txt", true},      {L"a./b", false},         {L".. /x", false},
-        {L"x.", false},              {L"x ", false},           {L"nul .txt", false},
-        {L"bin/Con  .log", false},   {L"COM\u00b9", false},    {L"lpt\u00b3.log", false},
-        {L"bin/Com\u00b2 .txt", false}, {L"COM\u00b9\u00b9", true}, {L"COM\u2074", true},
+        {L"readme.txt", true},
+        {L"bin/data.bin", true},
+        {L"bin\\data.bin", true},
+        {L"a..b/c", true},
+        {L".hidden", true},
+        {L"", false},
+        {L"/etc/passwd", false},
+        {L"\\windows\\x", false},
+        {L"C:\\x", false},
+        {L"C:x", false},
+        {L"a:b", false},
+        {L"a/b:stream", false},
+        {L"../x", false},
+        {L"a/../../x", false},
+        {L"a\\..\\x", false},
+        {L"..", false},
+        {L"a/./b", false},
+        {L"a//b", false},
+        {L"a/", false},
+        {L"\\\\server\\share\\x", false},
+        {L"NUL", false},
+        {L"bin/nul.txt", false},
+        {L"Con", false},
+        {L"COM1.log", false},
+        {L"lpt9", false},
+        {L"COM10", true},
+        {L"console.txt", true},
+        {L"a./b", false},
+        {L".. /x", false},
+        {L"x.", false},
+        {L"x ", false},
+        {L"nul .txt", false},
+        {L"bin/Con  .log", false},
+        {L"COM\u00b9", false},
+        {L"lpt\u00b3.log", false},
+        {L"bin/Com\u00b2 .txt", false},
+        {L"COM\u00b9\u00b9", true},
+        {L"COM\u2074", true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.safe, IsSafeEntryName(c.name)) << Narrow(c.name);
 }
@@ -633,9 +671,9 @@ TEST(InstallWorker, OneWriterForManyEntriesRemembersOnlyFoldersThatExist)
         const wchar_t* name;
         ExtractResult result;
     } cases[] = {
-        {L"a/b/c.txt", kExtractOk},    {L"a/b/d.txt", kExtractOk},    {L"a/bc/e.txt", kExtractOk},
-        {L"a/b", kCreateFailed},       {L"a/b/c.txt/f.txt", kFolderFailed},
-        {L"a/x", kExtractOk},          {L"a/x/y.txt", kFolderFailed},  // a file where a folder must go
+        {L"a/b/c.txt", kExtractOk},    {L"a/b/d.txt", kExtractOk},          {L"a/bc/e.txt", kExtractOk},
+        {L"a/b", kCreateFailed},       {L"a/b/c.txt/f.txt", kFolderFailed}, {L"a/x", kExtractOk},
+        {L"a/x/y.txt", kFolderFailed},  // a file where a folder must go
         {L"../g.txt", kCreateFailed},  {L"a/b/d.txt", kExtractOk},
     };
     for (const Case& c : cases) EXPECT_EQ(c.result, writer.Write(c.name, "bytes", 5)) << Narrow(c.name);
@@ -669,7 +707,9 @@ TEST(InstallWorker, EarlierFilesAreReplacedOnlyByWholeNewOnes)
         }
         EXPECT_EQ(kExtractOk, WriteArchiveEntry(folder, L"OrvoMain.exe", "new launcher", 12));
         EXPECT_EQ((std::map<std::wstring, std::string>{{L"OrvoMain.exe", "new launcher"}}), ReadTree(folder));
-        if (hardLink) { EXPECT_EQ("not ours", ReadBytes(outside)); }
+        if (hardLink) {
+            EXPECT_EQ("not ours", ReadBytes(outside));
+        }
     }
 
     // Bytes that fail part way, as on a full disk: the first MiB can be
@@ -828,10 +868,10 @@ TEST(InstallWorker, BrokenArchivesNeverReportSuccess)
         const wchar_t* archive;
         WPARAM error;
     } cases[] = {
-        {L"truncated.7z", kEntryMissing},     {L"flipped.7z", kEntryMissing},
-        {L"hostile-dotdot.7z", kCreateFailed}, {L"hostile-parent.7z", kCreateFailed},
-        {L"hostile-absolute.7z", kCreateFailed}, {L"hostile-slash.7z", kCreateFailed},
-        {L"hostile-drive.7z", kCreateFailed}, {L"hostile-stream.7z", kCreateFailed},
+        {L"truncated.7z", kEntryMissing},           {L"flipped.7z", kEntryMissing},
+        {L"hostile-dotdot.7z", kCreateFailed},      {L"hostile-parent.7z", kCreateFailed},
+        {L"hostile-absolute.7z", kCreateFailed},    {L"hostile-slash.7z", kCreateFailed},
+        {L"hostile-drive.7z", kCreateFailed},       {L"hostile-stream.7z", kCreateFailed},
         {L"hostile-superscript.7z", kCreateFailed}, {L"deep.7z", kCreateFailed},
     };
     std::wstring outside = Cwd() + L"\\work";
@@ -858,7 +898,8 @@ TEST(InstallWorker, ALockedTargetFailsAfterThreeAttempts)
 {
     std::wstring folder = FreshFolder(L"install-locked");
     CreateDirectoryW((folder + L"\\bin").c_str(), nullptr);
-    HANDLE lock = CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE lock =
+        CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
     SzArchive reader;
     ASSERT_TRUE(reader.OpenFromFileW(kFixtures + L"files.7z"));
@@ -897,8 +938,8 @@ TEST(InstallWorker, AnUnfinishedInstallTakesBackOnlyWhatItAdded)
         ASSERT_TRUE(WriteBytes(folder + L"\\mine.txt", "the user's"));
         const auto before = ReadTree(folder);
         HANDLE lock = c.how != kHeldFile ? INVALID_HANDLE_VALUE
-                                         : CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_READ, 0,
-                                                       nullptr, OPEN_EXISTING, 0, nullptr);
+                                         : CreateFileW((folder + L"\\bin\\data.bin").c_str(), GENERIC_READ, 0, nullptr,
+                                                       OPEN_EXISTING, 0, nullptr);
         ASSERT_EQ(c.how == kHeldFile, lock != INVALID_HANDLE_VALUE);
         TestWindow window;
         ArchiveModule module(c.archive);
@@ -988,7 +1029,8 @@ TEST(UninstallWorker, LeavesHeldFilesAndNeverFollowsALink)
     DWORD link = GetFileAttributesW((root + L"\\link").c_str());
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
     ASSERT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT), link & FILE_ATTRIBUTE_REPARSE_POINT);
-    HANDLE held = CreateFileW((root + L"\\held.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        CreateFileW((root + L"\\held.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     TestWindow window;
     CUninstallWorker worker(root, window.Handle(), 0);

@@ -17,7 +17,10 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
 
 std::wstring Special(int csidl)
 {
@@ -31,8 +34,8 @@ TEST(SetupStartup, TranslationByLanguage)
     const struct {
         LCID language;
         const wchar_t* translation;
-    } cases[] = {{2052, L"lang_cn"}, {1028, L"lang_cn"}, {1033, L"lang_en"}, {1041, L"lang_en"},
-                 {3076, L"lang_en"}, {0, L"lang_en"}};
+    } cases[] = {{2052, L"lang_cn"}, {1028, L"lang_cn"}, {1033, L"lang_en"},
+                 {1041, L"lang_en"}, {3076, L"lang_en"}, {0, L"lang_en"}};
     for (const auto& c : cases) EXPECT_STREQ(c.translation, TranslationFor(c.language)) << c.language;
     EXPECT_STREQ(L"lang_cn", TranslationForIndex(0));
     EXPECT_STREQ(L"lang_en", TranslationForIndex(1));
@@ -107,7 +110,8 @@ TEST(UninstallFolder, OnlyItsOwnRegisteredFolder)
         {Special(CSIDL_PROFILE), Special(CSIDL_PROFILE), L""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.expected, UninstallFolderFor(c.own, c.registered)) << Narrow(c.own) << " | " << Narrow(c.registered);
+        EXPECT_EQ(c.expected, UninstallFolderFor(c.own, c.registered))
+            << Narrow(c.own) << " | " << Narrow(c.registered);
 }
 
 }  // namespace

@@ -164,7 +164,9 @@ void ExpectOneTaskbarEntry(const OwnDesktop& desktop, HWND host, const char* whe
             ++systemEntries;
             EXPECT_EQ(w.hwnd, host) << "a window other than the program's own has a button";
         }
-        if (OnWineTaskbar(w)) { EXPECT_EQ(w.hwnd, host) << "a window other than the program's own on Wine's taskbar"; }
+        if (OnWineTaskbar(w)) {
+            EXPECT_EQ(w.hwnd, host) << "a window other than the program's own on Wine's taskbar";
+        }
     }
     EXPECT_EQ(1, systemEntries);
 }

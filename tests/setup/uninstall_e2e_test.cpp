@@ -38,9 +38,15 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
     return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
 
-std::wstring Shot(const std::wstring& name) { return Cwd() + L"\\" + name + L".png"; }
+std::wstring Shot(const std::wstring& name)
+{
+    return Cwd() + L"\\" + name + L".png";
+}
 
 bool RunValueExists()
 {
@@ -81,7 +87,10 @@ void Register(const std::wstring& folder, DWORD languageIndex)
 }
 
 // The link name the install used: the translation of "Orvoesports".
-std::wstring LinkName(DWORD languageIndex) { return languageIndex ? L"Orvoesports" : L"Orvo对战平台"; }
+std::wstring LinkName(DWORD languageIndex)
+{
+    return languageIndex ? L"Orvoesports" : L"Orvo对战平台";
+}
 
 // What an install leaves: the uninstaller and files (some in sub-folders)
 // in folder, the links, the Run value and the registration.
@@ -401,8 +410,8 @@ TEST_F(UninstallE2E, OkStopsTheClientRunningFromTheInstallFolder)
     ProgramDriver client, helper;
     ASSERT_NO_FATAL_FAILURE(
         StartStandIn(client, folder + L"\\Fraymark.exe", L"--client", folder + L"\\data\\file1.bin"));
-    ASSERT_NO_FATAL_FAILURE(StartStandIn(helper, folder + L"\\bin\\crash reporter.exe", L"--hold",
-                                         folder + L"\\data\\maps\\file2.bin"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartStandIn(helper, folder + L"\\bin\\crash reporter.exe", L"--hold", folder + L"\\data\\maps\\file2.bin"));
 
     ProgramDriver p;
     ASSERT_TRUE(p.Start(folder + L"\\OrvoUninstall.exe"));
@@ -615,7 +624,8 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
         ASSERT_TRUE(p.WaitExit(30000, &code));
         EXPECT_NE(0u, code) << "a refused uninstall reports success";
         Sleep(3000);  // time for a removal batch, were one started
-        for (const std::wstring& canary : canaries) EXPECT_EQ("canary", ReadBytes(canary)) << "lost " << std::string(canary.begin(), canary.end());
+        for (const std::wstring& canary : canaries)
+            EXPECT_EQ("canary", ReadBytes(canary)) << "lost " << std::string(canary.begin(), canary.end());
         EXPECT_TRUE(Exists(exe));
         EXPECT_EQ(!c.registered.empty(), UninstallKeyExists());
         DeleteFileW(exe.c_str());

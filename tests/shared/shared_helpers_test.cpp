@@ -24,9 +24,15 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
 
-bool RunningUnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+bool RunningUnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
 
 std::wstring Special(int csidl)
 {
@@ -160,8 +166,8 @@ TEST(SafePaths, NativeFoldersOf64BitWindowsAreProtected)
     };
     for (const Case& c : cases) EXPECT_EQ(c.protectedFolder, IsProtectedFolder(c.path)) << Narrow(c.path);
     if (wow64) {
-        for (const wchar_t* path : {L"C:\\Program Files (x86)", L"C:\\Program Files (x86)\\Common Files",
-                                    L"C:\\windows\\syswow64"})
+        for (const wchar_t* path :
+             {L"C:\\Program Files (x86)", L"C:\\Program Files (x86)\\Common Files", L"C:\\windows\\syswow64"})
             EXPECT_TRUE(IsProtectedFolder(path)) << Narrow(path);
         EXPECT_FALSE(IsProtectedFolder(L"C:\\Program Files (x86)\\Orvoesports"));
     }
@@ -172,11 +178,22 @@ TEST(SafePaths, PlainNamesAndModuleFolder)
     struct Case {
         const wchar_t* name;
         bool plain;
-    } cases[] = {{L"Orvoesports", true}, {L"Orvo\u5bf9\u6218\u5e73\u53f0", true}, {L"", false}, {L".", false},
-                 {L"..", false},         {L"a\\b", false},                      {L"a/b", false}, {L"C:x", false},
+    } cases[] = {{L"Orvoesports", true},
+                 {L"Orvo\u5bf9\u6218\u5e73\u53f0", true},
+                 {L"", false},
+                 {L".", false},
+                 {L"..", false},
+                 {L"a\\b", false},
+                 {L"a/b", false},
+                 {L"C:x", false},
                  // Wildcards would make a shell deletion take every match.
-                 {L"*", false},          {L"?", false},                         {L"Orvo*", false},
-                 {L"<a>", false},        {L"a|b", false},                       {L"a\"b", false}, {L"a\tb", false}};
+                 {L"*", false},
+                 {L"?", false},
+                 {L"Orvo*", false},
+                 {L"<a>", false},
+                 {L"a|b", false},
+                 {L"a\"b", false},
+                 {L"a\tb", false}};
     for (const Case& c : cases) EXPECT_EQ(c.plain, IsPlainName(c.name)) << Narrow(c.name);
     EXPECT_EQ(0, _wcsicmp(NormalizeFolder(Cwd()).c_str(), GetModuleFolder(nullptr).c_str()));
 }
@@ -287,8 +304,7 @@ TEST(FolderRights, UsersGetModifyRightsInheritedByTheFolderContents)
             EXPECT_EQ(0u, e.mask & (WRITE_DAC | WRITE_OWNER | GENERIC_ALL | FILE_DELETE_CHILD))
                 << "users may change the permissions: " << std::hex << e.mask;
             const BYTE inheritance = e.flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERIT_ONLY_ACE);
-            if ((e.mask & kModify) == kModify && inheritance == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE))
-                ++granted;
+            if ((e.mask & kModify) == kModify && inheritance == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) ++granted;
         }
         EXPECT_EQ(1, granted);
         // What stood there stays (an entry of the group's own may take in the new rights).
@@ -327,7 +343,8 @@ RegValue ReadValue(HKEY root, const std::wstring& key, const wchar_t* name)
     DWORD size = 0;
     if (RegQueryValueExW(h, name, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
         v.bytes.resize(size);
-        v.found = RegQueryValueExW(h, name, nullptr, &v.type, reinterpret_cast<BYTE*>(&v.bytes[0]), &size) == ERROR_SUCCESS;
+        v.found =
+            RegQueryValueExW(h, name, nullptr, &v.type, reinterpret_cast<BYTE*>(&v.bytes[0]), &size) == ERROR_SUCCESS;
     }
     RegCloseKey(h);
     return v;
@@ -339,7 +356,10 @@ std::string Utf16Bytes(const std::wstring& text)
     return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2);
 }
 
-std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+std::string DwordBytes(DWORD value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
 
 TEST(Registry, AutoRunValueIsSetAndRemoved)
 {
@@ -421,7 +441,8 @@ TEST(Registry, InstallDirReadsAnyLengthAndRefusesEmptyFolders)
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.stored));
         HKEY h;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr));
         RegSetValueExW(h, L"UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.stored.c_str()),
                        static_cast<DWORD>(c.stored.size() * 2));
         RegCloseKey(h);
@@ -439,7 +460,8 @@ std::wstring LinkTarget(const std::wstring& link)
     CoInitialize(nullptr);
     std::wstring target;
     IShellLinkW* shell = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, reinterpret_cast<void**>(&shell)))) {
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&shell)))) {
         IPersistFile* file = nullptr;
         if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
             wchar_t buf[MAX_PATH] = {};
@@ -551,8 +573,8 @@ TEST(Processes, StopsEveryProcessOfTheFolderButItself)
     const std::wstring folder = work + L"\\Orvoesports";
     const std::wstring beside = work + L"\\Orvoesports2";  // a name that begins like the folder's
     for (const std::wstring& f : {folder, folder + L"\\bin", beside}) CreateDirectoryW(f.c_str(), nullptr);
-    const std::wstring exes[] = {folder + L"\\Fraymark.exe", folder + L"\\bin\\helper.exe",
-                                 beside + L"\\Fraymark.exe", folder + L"\\bin\\spared.exe"};
+    const std::wstring exes[] = {folder + L"\\Fraymark.exe", folder + L"\\bin\\helper.exe", beside + L"\\Fraymark.exe",
+                                 folder + L"\\bin\\spared.exe"};
     std::vector<Child> children;
     for (const std::wstring& exe : exes) {
         ASSERT_TRUE(CopyFileW(L"orvo_dummy_process.exe", exe.c_str(), FALSE));
@@ -596,7 +618,10 @@ TEST(Processes, StopsEveryProcessOfTheFolderButItself)
     }
 }
 
-TEST(Processes, ShutdownPrivilegeIsEnabled) { EXPECT_TRUE(EnableShutdownPrivilege()); }
+TEST(Processes, ShutdownPrivilegeIsEnabled)
+{
+    EXPECT_TRUE(EnableShutdownPrivilege());
+}
 
 // ---- batch files ----
 
@@ -608,9 +633,9 @@ bool RunAndWait(const std::wstring& bat)
 
 TEST(BatchFiles, CleanBatRefusesProtectedFolders)
 {
-    for (const std::wstring& folder : {std::wstring(), std::wstring(L"C:\\"), std::wstring(L"D:\\"),
-                                       Special(CSIDL_PROGRAM_FILES), Special(CSIDL_WINDOWS), Special(CSIDL_PROFILE),
-                                       Special(CSIDL_DESKTOPDIRECTORY)}) {
+    for (const std::wstring& folder :
+         {std::wstring(), std::wstring(L"C:\\"), std::wstring(L"D:\\"), Special(CSIDL_PROGRAM_FILES),
+          Special(CSIDL_WINDOWS), Special(CSIDL_PROFILE), Special(CSIDL_DESKTOPDIRECTORY)}) {
         std::wstring bat = L"none";
         EXPECT_FALSE(WriteCleanBat(folder, &bat)) << Narrow(folder);
         EXPECT_EQ(L"none", bat);
@@ -698,7 +723,9 @@ TEST(BatchFiles, CleanBatNeverTouchesAnotherFileOfItsNameInTheTemporaryFolder)
             ASSERT_TRUE(WriteBytes(planted + L"\\inside.txt", "theirs"));
         } else {
             ASSERT_TRUE(WriteBytes(planted, "echo another program's batch"));
-            if (kind == kReadOnlyFile) { ASSERT_TRUE(SetFileAttributesW(planted.c_str(), FILE_ATTRIBUTE_READONLY)); }
+            if (kind == kReadOnlyFile) {
+                ASSERT_TRUE(SetFileAttributesW(planted.c_str(), FILE_ATTRIBUTE_READONLY));
+            }
         }
         const std::wstring folder = FreshFolder(L"clean-beside-planted");
         ASSERT_TRUE(WriteBytes(folder + L"\\OrvoUninstall.exe", "x"));
@@ -713,7 +740,9 @@ TEST(BatchFiles, CleanBatNeverTouchesAnotherFileOfItsNameInTheTemporaryFolder)
         // its batch open until it ends, which keeps that folder, empty.
         const std::wstring own = bat.substr(0, bat.rfind(L'\\'));
         ASSERT_NE(TempFolder(), own);
-        if (!RunningUnderWine()) { EXPECT_FALSE(Exists(own)); }
+        if (!RunningUnderWine()) {
+            EXPECT_FALSE(Exists(own));
+        }
         EXPECT_TRUE(ReadTree(own).empty());
         if (kind == kFolder) {
             EXPECT_EQ("theirs", ReadBytes(planted + L"\\inside.txt"));

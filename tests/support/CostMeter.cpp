@@ -19,7 +19,10 @@ volatile LONG64 g_live = 0;
 volatile LONG64 g_peak = 0;
 
 // A whole 64-bit read on a 32-bit machine.
-LONG64 Read(volatile LONG64* v) { return InterlockedCompareExchange64(v, 0, 0); }
+LONG64 Read(volatile LONG64* v)
+{
+    return InterlockedCompareExchange64(v, 0, 0);
+}
 
 void Count(int64_t delta)
 {
@@ -81,8 +84,17 @@ CostMeter::CostMeter() : startLive_(Read(&g_live)), startCpu_(ThreadCpu100ns())
     InterlockedExchange64(&g_peak, startLive_);
 }
 
-int64_t CostMeter::PeakRise() const { return Read(&g_peak) - startLive_; }
+int64_t CostMeter::PeakRise() const
+{
+    return Read(&g_peak) - startLive_;
+}
 
-int64_t CostMeter::Rise() const { return Read(&g_live) - startLive_; }
+int64_t CostMeter::Rise() const
+{
+    return Read(&g_live) - startLive_;
+}
 
-double CostMeter::CpuMs() const { return double(ThreadCpu100ns() - startCpu_) / 10000.0; }
+double CostMeter::CpuMs() const
+{
+    return double(ThreadCpu100ns() - startCpu_) / 10000.0;
+}

@@ -68,7 +68,10 @@ public:
     std::abort();
 }
 
-unsigned char* Body(Header* h) { return reinterpret_cast<unsigned char*>(h + 1); }
+unsigned char* Body(Header* h)
+{
+    return reinterpret_cast<unsigned char*>(h + 1);
+}
 
 bool AllPoison(const unsigned char* p, size_t n)
 {
@@ -83,7 +86,10 @@ bool InArena(const void* p)
     return g_arena && c >= g_arena && c < g_arena + kArenaBytes;
 }
 
-size_t PageOf(const void* p) { return static_cast<size_t>(static_cast<const char*>(p) - g_arena) / kPage; }
+size_t PageOf(const void* p)
+{
+    return static_cast<size_t>(static_cast<const char*>(p) - g_arena) / kPage;
+}
 
 // Under the lock; null when the arena cannot take it.
 void* ArenaAllocate(size_t size)
@@ -188,9 +194,15 @@ void* AllocateOrThrow(size_t size)
 
 }  // namespace
 
-FreedMemoryProbe::FreedMemoryProbe() { ::InterlockedExchange(&g_armed, 1); }
+FreedMemoryProbe::FreedMemoryProbe()
+{
+    ::InterlockedExchange(&g_armed, 1);
+}
 
-FreedMemoryProbe::~FreedMemoryProbe() { ::InterlockedExchange(&g_armed, 0); }
+FreedMemoryProbe::~FreedMemoryProbe()
+{
+    ::InterlockedExchange(&g_armed, 0);
+}
 
 bool FreedMemoryProbe::IsFreed(const void* p)
 {
@@ -211,9 +223,15 @@ bool FreedMemoryProbe::Linked()
     return g_allocations != before;
 }
 
-long FreedMemoryProbe::DoubleDeletes() { return g_doubleDeletes; }
+long FreedMemoryProbe::DoubleDeletes()
+{
+    return g_doubleDeletes;
+}
 
-long FreedMemoryProbe::WritesAfterFree() { return g_writesAfterFree; }
+long FreedMemoryProbe::WritesAfterFree()
+{
+    return g_writesAfterFree;
+}
 
 void FreedMemoryProbe::CheckHeld()
 {
@@ -222,22 +240,52 @@ void FreedMemoryProbe::CheckHeld()
     g_nextHeld = 0;
 }
 
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size)
+{
+    return AllocateOrThrow(size);
+}
 
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](std::size_t size)
+{
+    return AllocateOrThrow(size);
+}
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
 
-void operator delete(void* p) noexcept { Delete(p); }
+void operator delete(void* p) noexcept
+{
+    Delete(p);
+}
 
-void operator delete[](void* p) noexcept { Delete(p); }
+void operator delete[](void* p) noexcept
+{
+    Delete(p);
+}
 
-void operator delete(void* p, std::size_t) noexcept { Delete(p); }
+void operator delete(void* p, std::size_t) noexcept
+{
+    Delete(p);
+}
 
-void operator delete[](void* p, std::size_t) noexcept { Delete(p); }
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Delete(p);
+}
 
-void operator delete(void* p, const std::nothrow_t&) noexcept { Delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    Delete(p);
+}
 
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    Delete(p);
+}

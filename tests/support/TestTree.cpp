@@ -38,10 +38,10 @@ void ListInto(const std::wstring& folder, const std::wstring& prefix, std::vecto
     do {
         const std::wstring name = entry.cFileName;
         if (name == L"." || name == L"..") continue;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             ListInto(folder + L"\\" + name, prefix + name + L"\\", out);
-        else
-            out.push_back(prefix + name);
+        else out.push_back(prefix + name);
     } while (FindNextFileW(find, &entry));
     FindClose(find);
 }

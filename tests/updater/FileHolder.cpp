@@ -19,23 +19,21 @@ std::wstring HolderExe()
     return path.substr(0, path.find_last_of(L'\\') + 1) + L"file_holder.exe";
 }
 
-} // namespace
+}  // namespace
 
 FileHolder::FileHolder(const std::string& path, DWORD ms)
 {
     wchar_t full[MAX_PATH];
     const std::wstring wide = Wide(path);
     DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
-    if (n == 0 || n >= MAX_PATH)
-        return;
+    if (n == 0 || n >= MAX_PATH) return;
     // A probe of the file could itself keep the holder from opening it:
     // the holder says when it holds the file.
     static LONG made = 0;
     const std::wstring eventName = L"Local\\OrvoFileHolder_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                                    std::to_wstring(InterlockedIncrement(&made));
     WUI::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
-    if (!held.Valid())
-        return;
+    if (!held.Valid()) return;
     std::wstring commandLine =
         L"file_holder.exe \"" + std::wstring(full) + L"\" " + std::to_wstring(ms) + L" " + eventName;
     STARTUPINFOW startup = {};

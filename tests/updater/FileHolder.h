@@ -7,8 +7,7 @@
 
 #include "base/WinHandles.h"
 
-class FileHolder
-{
+class FileHolder {
 public:
     // Starts the holder on path (UTF-8) for ms milliseconds (0: until this
     // object ends it) and waits until it holds the file. Valid() is false

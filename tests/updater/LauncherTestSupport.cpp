@@ -15,8 +15,7 @@ LauncherApp::LauncherApp(const TranslationLoader* load)
 {
     WUI::AddFrameworkTags();
     WUI::CreateRenderFactory_GDI(&m_factory);
-    if (WUI::CreateImgDecoderFactory(L"imgdecoder-gdip", &m_decoders))
-        m_factory->SetImgDecoderFactory(m_decoders);
+    if (WUI::CreateImgDecoderFactory(L"imgdecoder-gdip", &m_decoders)) m_factory->SetImgDecoderFactory(m_decoders);
     m_app.reset(new WUI::SApplication(m_factory, GetModuleHandleW(nullptr), L"WUIHOST"));
     WUI::SAutoRefPtr<WUI::IResProvider> pe;
     pe.Attach(new WUI::SResProviderPE);
@@ -33,10 +32,8 @@ LauncherApp::~LauncherApp()
 {
     m_app.reset();
     WUI::ReleaseGlobalMsgBoxTemplate();
-    if (m_translators)
-        m_translators->Release();
-    if (m_decoders)
-        m_decoders->Release();
+    if (m_translators) m_translators->Release();
+    if (m_decoders) m_decoders->Release();
     m_factory->Release();
 }
 
@@ -68,13 +65,11 @@ std::wstring FullPathOf(const std::wstring& path)
 std::string ReadWide(const std::wstring& path)
 {
     FILE* in = _wfopen(path.c_str(), L"rb");
-    if (!in)
-        return std::string();
+    if (!in) return std::string();
     std::string bytes;
     char block[65536];
     size_t n;
-    while ((n = fread(block, 1, sizeof block, in)) > 0)
-        bytes.append(block, n);
+    while ((n = fread(block, 1, sizeof block, in)) > 0) bytes.append(block, n);
     fclose(in);
     return bytes;
 }
@@ -82,13 +77,15 @@ std::string ReadWide(const std::wstring& path)
 void WriteWide(const std::wstring& path, const std::string& bytes)
 {
     FILE* out = _wfopen(path.c_str(), L"wb");
-    if (!out)
-        return;
+    if (!out) return;
     fwrite(bytes.data(), 1, bytes.size(), out);
     fclose(out);
 }
 
-bool ExistsWide(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool ExistsWide(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void RemoveTreeWide(const std::wstring& folder)
 {
@@ -97,8 +94,7 @@ void RemoveTreeWide(const std::wstring& folder)
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
+            if (name == L"." || name == L"..") continue;
             std::wstring child = folder + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTreeWide(child);
@@ -124,8 +120,7 @@ bool SaveWindowPicture(HWND window, const wchar_t* path)
     // PNG files are written by the PNG decoder's encoder.
     WUI::IRenderFactory* factory = nullptr;
     WUI::IImgDecoderFactory* png = nullptr;
-    if (!WUI::CreateRenderFactory_GDI(&factory) || !WUI::CreateImgDecoderFactory(L"imgdecoder-png", &png))
-        return false;
+    if (!WUI::CreateRenderFactory_GDI(&factory) || !WUI::CreateImgDecoderFactory(L"imgdecoder-png", &png)) return false;
     factory->SetImgDecoderFactory(png);
     bool saved = hosttest::SaveScreenshot(factory, window, path);
     png->Release();
@@ -137,18 +132,19 @@ InheritProbe::InheritProbe()
 {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     m_event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
-    if (m_event)
-        SetEnvironmentVariableW(L"ORVO_PROBE_HANDLE", std::to_wstring(uintptr_t(m_event)).c_str());
+    if (m_event) SetEnvironmentVariableW(L"ORVO_PROBE_HANDLE", std::to_wstring(uintptr_t(m_event)).c_str());
 }
 
 InheritProbe::~InheritProbe()
 {
     SetEnvironmentVariableW(L"ORVO_PROBE_HANDLE", nullptr);
-    if (m_event)
-        CloseHandle(m_event);
+    if (m_event) CloseHandle(m_event);
 }
 
-std::string StandInClientBytes() { return ReadWide(STAND_IN_CLIENT_EXE); }
+std::string StandInClientBytes()
+{
+    return ReadWide(STAND_IN_CLIENT_EXE);
+}
 
 std::string WaitForClientRecord(const std::wstring& folder, DWORD ms)
 {
@@ -157,8 +153,7 @@ std::string WaitForClientRecord(const std::wstring& folder, DWORD ms)
     do {
         std::string record = ReadWide(path);
         // Written whole by the client: complete once its last line ends.
-        if (!record.empty() && record.back() == '\n' && record.find("inherited=") != std::string::npos)
-            return record;
+        if (!record.empty() && record.back() == '\n' && record.find("inherited=") != std::string::npos) return record;
         Sleep(50);
     } while (GetTickCount() - start < ms);
     return std::string();
@@ -166,8 +161,7 @@ std::string WaitForClientRecord(const std::wstring& folder, DWORD ms)
 
 Launcher::~Launcher()
 {
-    if (process.Valid() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
-        TerminateProcess(process.Get(), 1);
+    if (process.Valid() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(process.Get(), 1);
 }
 
 Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl)
@@ -175,8 +169,7 @@ Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder,
     Launcher launcher;
     const std::wstring exe = folder + L"\\OrvoMain.exe";
     // A launcher already there may be running.
-    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
-        return launcher;
+    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS) return launcher;
     std::wstring commandLine = L"\"" + exe + L"\" --appPath \"" + folder + L"\" --updateUrl " + WideOf(updateUrl);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -191,8 +184,7 @@ Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder,
 
 DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms)
 {
-    if (WaitForSingleObject(launcher.process.Get(), ms) != WAIT_OBJECT_0)
-        return STILL_ACTIVE;
+    if (WaitForSingleObject(launcher.process.Get(), ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(launcher.process.Get(), &code);
     return code;
@@ -202,8 +194,7 @@ bool WaitGone(const std::wstring& path, DWORD ms)
 {
     const DWORD start = GetTickCount();
     while (ExistsWide(path)) {
-        if (GetTickCount() - start > ms)
-            return false;
+        if (GetTickCount() - start > ms) return false;
         Sleep(100);
     }
     return true;

@@ -10,8 +10,7 @@
 #include "LauncherMain.h"
 #include "base/WinHandles.h"
 
-class LauncherApp
-{
+class LauncherApp {
 public:
     // The launcher's resources, skins and ids; with load, the translation
     // comes through it (else from the test's own resources).
@@ -48,8 +47,7 @@ bool SaveWindowPicture(HWND window, const wchar_t* path);
 // An inheritable event whose handle value ORVO_PROBE_HANDLE names to this
 // process and those it starts: a stand-in client that was handed the handle
 // signals it, one that was not cannot.
-class InheritProbe
-{
+class InheritProbe {
 public:
     InheritProbe();
     ~InheritProbe();
@@ -72,8 +70,7 @@ std::string WaitForClientRecord(const std::wstring& folder, DWORD ms);
 
 // A launcher process a test started; one still running when the test is
 // done is ended (a launcher left waiting would hold the test's output open).
-struct Launcher
-{
+struct Launcher {
     WUI::UniqueHandle process;
     DWORD id = 0;
 

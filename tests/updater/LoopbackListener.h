@@ -8,8 +8,7 @@
 
 // Takes connections only when a Serve* call asks (one each, on a thread);
 // until then a peer that connects is never answered.
-class LoopbackListener
-{
+class LoopbackListener {
 public:
     LoopbackListener()
     {
@@ -27,8 +26,7 @@ public:
     }
     ~LoopbackListener()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
         closesocket(m_socket);
         WSACleanup();
     }
@@ -39,8 +37,7 @@ public:
             SOCKET peer = accept(m_socket, nullptr, nullptr);
             char block[4096];
             int n;
-            while ((n = recv(peer, block, sizeof block, 0)) > 0)
-                received.append(block, n);
+            while ((n = recv(peer, block, sizeof block, 0)) > 0) received.append(block, n);
             closesocket(peer);
         });
     }

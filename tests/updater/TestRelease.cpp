@@ -19,13 +19,15 @@ std::string ReadFileBytes(const std::string& path)
 void WriteFileBytes(const std::string& path, const std::string& bytes)
 {
     size_t slash = path.find_last_of("/\\");
-    if (slash != std::string::npos)
-        MakeFolders(path.substr(0, slash));
+    if (slash != std::string::npos) MakeFolders(path.substr(0, slash));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void RemoveTree(const std::string& path)
 {
@@ -39,8 +41,7 @@ void RemoveTree(const std::string& path)
 void MakeFolders(const std::string& path)
 {
     for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/' || path[i] == '\\')
-            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
 }
 
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& text)
@@ -48,18 +49,14 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     std::vector<std::string> found;
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return found;
+    if (find == INVALID_HANDLE_VALUE) return found;
     do {
         std::string name = entry.cFileName;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         std::string child = folder + "/" + name;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (name.find(text) != std::string::npos)
-                found.push_back(child);
-            for (const std::string& f : FindFiles(child, text))
-                found.push_back(f);
+            if (name.find(text) != std::string::npos) found.push_back(child);
+            for (const std::string& f : FindFiles(child, text)) found.push_back(f);
         } else if (name.find(text) != std::string::npos) {
             found.push_back(child);
         }
@@ -84,8 +81,7 @@ int ServerPort(int which)
     return ports[which];
 }
 
-TestRelease::TestRelease(const std::string& name)
-    : m_name(name), m_served("srv/" + name), m_install("inst/" + name)
+TestRelease::TestRelease(const std::string& name) : m_name(name), m_served("srv/" + name), m_install("inst/" + name)
 {
     RemoveTree(m_served);
     RemoveTree(m_install);
@@ -97,15 +93,20 @@ TestRelease::TestRelease(const std::string& name)
     SetManifest("");
 }
 
-void TestRelease::AddFile(const std::string& path, const std::string& bytes) { WriteFileBytes(m_served + "/" + path, bytes); }
+void TestRelease::AddFile(const std::string& path, const std::string& bytes)
+{
+    WriteFileBytes(m_served + "/" + path, bytes);
+}
 
-void TestRelease::SetManifest(const std::string& text) { AddFile("updater.txt", text); }
+void TestRelease::SetManifest(const std::string& text)
+{
+    AddFile("updater.txt", text);
+}
 
 std::string TestRelease::ManifestFor(const std::vector<std::string>& paths) const
 {
     std::string text;
-    for (const std::string& p : paths)
-        text += p + "|" + Md5Of(ReadFileBytes(m_served + "/" + p)) + "\r\n";
+    for (const std::string& p : paths) text += p + "|" + Md5Of(ReadFileBytes(m_served + "/" + p)) + "\r\n";
     return text;
 }
 
@@ -125,8 +126,7 @@ std::vector<std::string> TestRelease::Requests() const
 {
     std::vector<std::string> lines;
     std::istringstream in(ReadFileBytes(m_served + "/_requests.log"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -142,11 +142,16 @@ std::vector<std::string> TestRelease::RequestHeads() const
 int TestRelease::CountRequests(const std::string& path) const
 {
     int n = 0;
-    for (const std::string& line : Requests())
-        n += line == "GET /" + m_name + "/" + path + " HTTP/1.1";
+    for (const std::string& line : Requests()) n += line == "GET /" + m_name + "/" + path + " HTTP/1.1";
     return n;
 }
 
-std::string TestRelease::Base() const { return "http://127.0.0.1:" + std::to_string(ServerPort()) + "/" + m_name; }
+std::string TestRelease::Base() const
+{
+    return "http://127.0.0.1:" + std::to_string(ServerPort()) + "/" + m_name;
+}
 
-std::string TestRelease::Url(const std::string& path) const { return Base() + "/" + path; }
+std::string TestRelease::Url(const std::string& path) const
+{
+    return Base() + "/" + path;
+}

@@ -18,8 +18,7 @@ std::string Md5Of(const std::string& bytes);
 // The two ports the test server listens on ("server.port").
 int ServerPort(int which = 0);
 
-class TestRelease
-{
+class TestRelease {
 public:
     // Serves "srv/<name>" and updates "inst/<name>".
     explicit TestRelease(const std::string& name);

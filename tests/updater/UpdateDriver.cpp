@@ -5,12 +5,9 @@
 const char* OutcomeName(UpdateOutcome outcome)
 {
     switch (outcome) {
-    case UpdateOutcome::Done:
-        return "done";
-    case UpdateOutcome::Error:
-        return "error";
-    default:
-        return "none";
+    case UpdateOutcome::Done: return "done";
+    case UpdateOutcome::Error: return "error";
+    default: return "none";
     }
 }
 
@@ -20,8 +17,7 @@ UpdateDriver::UpdateDriver(bool takeReports) : m_recorder(kMsgReports, kMsgRepor
         if (m.message == kMsgReports) {
             Heard look;
             look.look = true;
-            if (m_board && m_takeReports)
-                look.figures = m_board->Take();
+            if (m_board && m_takeReports) look.figures = m_board->Take();
             m_heard.push_back(look);
             return;
         }
@@ -37,8 +33,7 @@ UpdateDriver::UpdateDriver(bool takeReports) : m_recorder(kMsgReports, kMsgRepor
     });
 }
 
-UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUrl, const char* appPath,
-                                DWORD timeoutMs)
+UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUrl, const char* appPath, DWORD timeoutMs)
 {
     m_heard.clear();
     m_done = false;
@@ -51,17 +46,14 @@ UpdateOutcome UpdateDriver::Run(OrvoClientUpdater& updater, const char* updateUr
     while (!(ended = updater.WaitForWorker(5)) && GetTickCount() - start < timeoutMs) {
         m_recorder.PumpFor(0);
         // As the window does once it has started the client.
-        if (m_done)
-            updater.ReleaseFolder();
+        if (m_done) updater.ReleaseFolder();
     }
     m_recorder.PumpFor(0);
     // News that comes later finds neither (the worker has ended).
     m_board = nullptr;
     m_reports = nullptr;
-    if (!ended)
-        return UpdateOutcome::None;
-    if (!Of(Report::kDone).empty())
-        return UpdateOutcome::Done;
+    if (!ended) return UpdateOutcome::None;
+    if (!Of(Report::kDone).empty()) return UpdateOutcome::Done;
     return Of(Report::kError).empty() ? UpdateOutcome::None : UpdateOutcome::Error;
 }
 
@@ -69,8 +61,7 @@ std::vector<Heard> UpdateDriver::Of(Report::Kind kind) const
 {
     std::vector<Heard> out;
     for (const Heard& h : m_heard)
-        if (!h.look && h.kind == kind)
-            out.push_back(h);
+        if (!h.look && h.kind == kind) out.push_back(h);
     return out;
 }
 
@@ -78,7 +69,6 @@ std::vector<Heard> UpdateDriver::Looks() const
 {
     std::vector<Heard> out;
     for (const Heard& h : m_heard)
-        if (h.look)
-            out.push_back(h);
+        if (h.look) out.push_back(h);
     return out;
 }

@@ -15,8 +15,7 @@
 class OrvoClientUpdater;
 
 // One thing the window learnt: a look at the board, or a report.
-struct Heard
-{
+struct Heard {
     bool look = false;               // the board had news
     ProgressBoard::Figures figures;  // what it held when taken
     Report::Kind kind = Report::kDone;
@@ -24,15 +23,13 @@ struct Heard
     int code = 0;
 };
 
-enum class UpdateOutcome
-{
+enum class UpdateOutcome {
     Done,   // the done report arrived
     Error,  // an error report arrived and no done report
     None,   // neither
 };
 
-class UpdateDriver
-{
+class UpdateDriver {
 public:
     // takeReports false: the board's news is never taken, as by a window
     // that has not looked yet.
@@ -43,8 +40,7 @@ public:
     // Init, then pumps messages until the worker has ended, letting go of
     // the folder once the done report came. A worker that outlives
     // timeoutMs gives None.
-    UpdateOutcome Run(OrvoClientUpdater& updater, const char* updateUrl, const char* appPath,
-                      DWORD timeoutMs = 120000);
+    UpdateOutcome Run(OrvoClientUpdater& updater, const char* updateUrl, const char* appPath, DWORD timeoutMs = 120000);
     const std::vector<Heard>& Messages() const { return m_heard; }
     // The reports of one kind, in order.
     std::vector<Heard> Of(Report::Kind kind) const;

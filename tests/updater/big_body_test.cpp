@@ -7,13 +7,11 @@
 
 namespace {
 
-class ProgressClient : public CNBTCPClient
-{
+class ProgressClient : public CNBTCPClient {
 public:
     void OnProgress(long long total, long long received) override
     {
-        if (received < last.second || (last.first != -2 && total != last.first))
-            ordered = false;
+        if (received < last.second || (last.first != -2 && total != last.first)) ordered = false;
         last = {total, received};
     }
     std::pair<long long, long long> last{-2, 0};
@@ -21,13 +19,12 @@ public:
 };
 
 // Removes the download whatever the test's outcome.
-struct FileGuard
-{
+struct FileGuard {
     std::string path;
     ~FileGuard() { DeleteFileA(path.c_str()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(BigBody, AFileOver4GiBArrivesWholeAndChecked)
 {

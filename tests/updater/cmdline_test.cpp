@@ -8,7 +8,11 @@
 
 TEST(CmdLine, ReadsValues)
 {
-    struct Case { const char* text; const char* appPath; const char* updateUrl; };
+    struct Case {
+        const char* text;
+        const char* appPath;
+        const char* updateUrl;
+    };
     const Case cases[] = {
         {"\"C:\\Orvo\\OrvoMain.exe\" --appPath C:\\Games --updateUrl http://h/u.ini", "C:\\Games", "http://h/u.ini"},
         {"OrvoMain.exe --APPPATH \"C:\\My Games\\Orvo\" --updateurl x", "C:\\My Games\\Orvo", "x"},
@@ -36,7 +40,11 @@ TEST(CmdLine, ExpandsResponseFiles)
 {
     WriteFileBytes("resp one.txt", "--appPath \"C:\\With Space\"\n--updateUrl http://h/r.ini\n");
     WriteFileBytes("resp2.txt", "--appPath D:\\Two");
-    struct Case { const char* text; const char* appPath; const char* updateUrl; };
+    struct Case {
+        const char* text;
+        const char* appPath;
+        const char* updateUrl;
+    };
     const Case cases[] = {
         {"prog \"@resp one.txt\"", "C:\\With Space", "http://h/r.ini"},
         {"prog @resp2.txt --updateUrl u", "D:\\Two", "u"},
@@ -56,8 +64,7 @@ TEST(CmdLine, ExpandsResponseFiles)
 TEST(CmdLine, BoundsTextAndArguments)
 {
     std::string many = "prog";
-    for (int i = 0; i < 300; ++i)
-        many += " a" + std::to_string(i);
+    for (int i = 0; i < 300; ++i) many += " a" + std::to_string(i);
     many += " --appPath late";
     CmdLineParse(many.c_str());
     EXPECT_EQ(CmdLineGetArgCount(), 256);
@@ -75,35 +82,37 @@ namespace {
 std::string ArgsAfterProgram()
 {
     std::string joined;
-    for (int i = 1; i < CmdLineGetArgCount(); ++i)
-        joined += (i > 1 ? " " : "") + std::string(CmdLineGetArg(i));
+    for (int i = 1; i < CmdLineGetArgCount(); ++i) joined += (i > 1 ? " " : "") + std::string(CmdLineGetArg(i));
     return joined;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CmdLine, FindsArgumentsByNameAndIndex)
 {
     CmdLineParse("prog --appPath C:\\Games --flag -v \"two words\" --APPPATH again");
     ASSERT_EQ(CmdLineGetArgCount(), 8);
-    struct IndexCase { int index; const char* arg; };
+    struct IndexCase {
+        int index;
+        const char* arg;
+    };
     const IndexCase byIndex[] = {
         {-1, ""}, {0, ""}, {1, "--appPath"}, {2, "C:\\Games"}, {5, "two words"}, {7, "again"}, {8, ""}, {1000, ""},
     };
-    for (const IndexCase& c : byIndex)
-        EXPECT_STREQ(CmdLineGetArg(c.index), c.arg) << c.index;
+    for (const IndexCase& c : byIndex) EXPECT_STREQ(CmdLineGetArg(c.index), c.arg) << c.index;
 
-    struct NameCase { const char* name; int index; bool found; const char* value; };
+    struct NameCase {
+        const char* name;
+        int index;
+        bool found;
+        const char* value;
+    };
     const NameCase byName[] = {
-        {"--apppath", 1, true, "C:\\Games"},  // the first, letter case ignored
-        {"C:\\Games", 2, true, "--flag"},
-        {"--flag", 3, true, "-v"},            // the next argument, whatever it begins with
-        {"-V", 4, true, "two words"},
-        {"again", 7, true, ""},               // last: no value
-        {"prog", 0, false, nullptr},          // the program path is not an argument
-        {"--missing", 0, false, nullptr},
-        {"", 0, false, nullptr},
-        {nullptr, 0, false, nullptr},
+        {"--apppath", 1, true, "C:\\Games"},                             // the first, letter case ignored
+        {"C:\\Games", 2, true, "--flag"},    {"--flag", 3, true, "-v"},  // the next argument, whatever it begins with
+        {"-V", 4, true, "two words"},        {"again", 7, true, ""},     // last: no value
+        {"prog", 0, false, nullptr},                                     // the program path is not an argument
+        {"--missing", 0, false, nullptr},    {"", 0, false, nullptr},   {nullptr, 0, false, nullptr},
     };
     for (const NameCase& c : byName) {
         const char* name = c.name ? c.name : "(null)";
@@ -129,7 +138,11 @@ TEST(CmdLine, FindsArgumentsByNameAndIndex)
 TEST(CmdLine, OptionsAreAddedSetAndRemoved)
 {
     CmdLineParse("prog --mode fast --keep");
-    struct Step { std::function<bool()> call; bool result; const char* args; };
+    struct Step {
+        std::function<bool()> call;
+        bool result;
+        const char* args;
+    };
     const Step steps[] = {
         {[] { return CmdLineSetOption("--MODE", "slow"); }, true, "--mode slow --keep"},
         {[] { return CmdLineSetOption("--keep", "x"); }, true, "--mode slow --keep x"},
@@ -144,7 +157,8 @@ TEST(CmdLine, OptionsAreAddedSetAndRemoved)
         {[] { return CmdLineAddOption(nullptr, nullptr); }, false, "--mode slow --keep x --new v w --port 0"},
         {[] { return CmdLineSetOption("--mode", ""); }, true, "--mode --keep x --new v w --port 0"},
         {[] { return CmdLineAddOption("--mode", "again"); }, true, "--mode --keep x --new v w --port 0 --mode again"},
-        {[] { return CmdLineAddOption("--solo", nullptr); }, true, "--mode --keep x --new v w --port 0 --mode again --solo"},
+        {[] { return CmdLineAddOption("--solo", nullptr); }, true,
+         "--mode --keep x --new v w --port 0 --mode again --solo"},
         // Every occurrence goes, each with its value.
         {[] { return CmdLineRemoveOption("--Mode"); }, true, "--keep x --new v w --port 0 --solo"},
         {[] { return CmdLineRemoveOption("--mode"); }, false, "--keep x --new v w --port 0 --solo"},
@@ -173,8 +187,7 @@ TEST(CmdLine, OptionsAreAddedSetAndRemoved)
 TEST(CmdLine, AddedOptionsKeepTheBounds)
 {
     std::string full = "prog";
-    for (int i = 1; i < 255; ++i)
-        full += " a" + std::to_string(i);
+    for (int i = 1; i < 255; ++i) full += " a" + std::to_string(i);
     CmdLineParse(full.c_str());
     ASSERT_EQ(CmdLineGetArgCount(), 255);
     EXPECT_FALSE(CmdLineAddOption("--two", "slots"));  // the 257th

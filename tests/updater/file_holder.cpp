@@ -13,11 +13,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc < 4)
-        return 1;
+    if (!argv || argc < 4) return 1;
     HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 2;
+    if (file == INVALID_HANDLE_VALUE) return 2;
     if (HANDLE held = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[3])) {
         SetEvent(held);
         CloseHandle(held);

@@ -12,8 +12,7 @@
 
 namespace {
 
-class QuietClient : public CNBTCPClient
-{
+class QuietClient : public CNBTCPClient {
 public:
     void OnProgress(long long total, long long received) override { last = {total, received}; }
     std::pair<long long, long long> last{-1, -1};
@@ -27,8 +26,7 @@ std::string Format(const char* format, va_list args)
 }
 
 // Keeps the lines of both logs for the test to read.
-class RecordingClient : public CNBTCPClient
-{
+class RecordingClient : public CNBTCPClient {
 public:
     void Log(const char* format, ...) override
     {
@@ -49,7 +47,7 @@ public:
     std::vector<std::string> errors;
 };
 
-} // namespace
+}  // namespace
 
 TEST(HttpClient, GetIntoMemoryRespectsTheBuffer)
 {
@@ -61,13 +59,14 @@ TEST(HttpClient, GetIntoMemoryRespectsTheBuffer)
     QuietClient client;
     ASSERT_EQ(client.Init(2), 1);
     char buffer[512];
-    struct Case { const char* path; int result; size_t length; };
+    struct Case {
+        const char* path;
+        int result;
+        size_t length;
+    };
     const Case cases[] = {
-        {"600.txt", kHttpTooLarge, 0},
-        {"512.txt", kHttpTooLarge, 0},
-        {"511.txt", 511, 511},
-        {"empty.txt", 0, 0},
-        {"missing.txt", kHttpBadStatus, 0},
+        {"600.txt", kHttpTooLarge, 0}, {"512.txt", kHttpTooLarge, 0},      {"511.txt", 511, 511},
+        {"empty.txt", 0, 0},           {"missing.txt", kHttpBadStatus, 0},
     };
     for (const Case& c : cases) {
         memset(buffer, 'X', sizeof buffer);
@@ -88,12 +87,16 @@ TEST(HttpClient, LengthHeaderIsLoggedAsReceived)
     release.AddBehaviour("lower.txt lower");
     release.AddBehaviour("bad.txt badlength 123456789012345678901234567890");
     release.AddBehaviour("none.txt nolength");
-    struct Case { const char* path; int result; const char* line; };
+    struct Case {
+        const char* path;
+        int result;
+        const char* line;
+    };
     const Case cases[] = {
         {"plain.txt", 511, "get content length buf 511"},
         {"lower.txt", 511, "get content length buf 511"},
         {"bad.txt", kHttpNoLength, "get content length buf 12345678901234567890"},  // 20 characters at most
-        {"none.txt", 511, nullptr},  // read until the server closes
+        {"none.txt", 511, nullptr},                                                 // read until the server closes
     };
     for (const Case& c : cases) {
         RecordingClient client;
@@ -102,8 +105,7 @@ TEST(HttpClient, LengthHeaderIsLoggedAsReceived)
         EXPECT_EQ(client.HTTPGet(release.Url(c.path).c_str(), buffer, sizeof buffer), c.result) << c.path;
         std::vector<std::string> lines;
         for (const std::string& e : client.infos)
-            if (e.compare(0, 23, "get content length buf ") == 0)
-                lines.push_back(e);
+            if (e.compare(0, 23, "get content length buf ") == 0) lines.push_back(e);
         if (c.line) {
             ASSERT_EQ(lines.size(), 1u) << c.path;
             EXPECT_EQ(lines[0], c.line) << c.path;
@@ -120,7 +122,12 @@ TEST(HttpClient, TheErrorLogHoldsOnlyErrors)
     TestRelease release("errorlog");
     release.AddFile("good.txt", "good");
     release.AddBehaviour("moved.txt redirect 302 http://127.0.0.1:{port}/errorlog/good.txt");
-    struct Case { const char* path; bool toFile; long long result; std::vector<std::string> errors; };
+    struct Case {
+        const char* path;
+        bool toFile;
+        long long result;
+        std::vector<std::string> errors;
+    };
     const Case cases[] = {
         {"good.txt", false, 4, {}},
         {"good.txt", true, 4, {}},
@@ -148,9 +155,12 @@ TEST(HttpClient, TheErrorLogHoldsOnlyErrors)
 TEST(HttpClient, FileGetHandlesServerBehaviours)
 {
     std::string body(150000, '\0');
-    for (size_t i = 0; i < body.size(); ++i)
-        body[i] = char(i * 13 + i / 255);
-    struct Case { const char* rule; int result; bool fileLeft; };
+    for (size_t i = 0; i < body.size(); ++i) body[i] = char(i * 13 + i / 255);
+    struct Case {
+        const char* rule;
+        int result;
+        bool fileLeft;
+    };
     const Case cases[] = {
         {"", 150000, true},
         {"f.bin split", 150000, true},
@@ -187,12 +197,12 @@ TEST(HttpClient, FileGetHandlesServerBehaviours)
         TestRelease release("beh");
         release.AddFile("f.bin", body);
         release.AddFile("real.bin", body);
-        if (*c.rule)
-            release.AddBehaviour(c.rule);
+        if (*c.rule) release.AddBehaviour(c.rule);
         QuietClient client;
         ASSERT_EQ(client.Init(1), 1);
         DWORD start = GetTickCount();
-        long long rc = client.HTTPGetFile(release.Url("f.bin").c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1);
+        long long rc =
+            client.HTTPGetFile(release.Url("f.bin").c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1);
         EXPECT_EQ(rc, c.result) << c.rule;
         EXPECT_LT(GetTickCount() - start, 15000u) << c.rule;
         std::string installed = release.Installed("f.bin");
@@ -213,7 +223,11 @@ TEST(HttpClient, FileGetHandlesServerBehaviours)
 TEST(HttpClient, BodiesWithoutALengthIntoMemory)
 {
     const std::string body(3000, 'c');
-    struct Case { const char* rule; int size; int result; };
+    struct Case {
+        const char* rule;
+        int size;
+        int result;
+    };
     const Case cases[] = {
         {"m.txt nolength", 3001, 3000},
         {"m.txt nolength", 3000, kHttpTooLarge},
@@ -229,7 +243,8 @@ TEST(HttpClient, BodiesWithoutALengthIntoMemory)
         QuietClient client;
         ASSERT_EQ(client.Init(2), 1);
         std::vector<char> buffer(c.size, 'X');
-        EXPECT_EQ(client.HTTPGet(release.Url("m.txt").c_str(), buffer.data(), c.size), c.result) << c.rule << " " << c.size;
+        EXPECT_EQ(client.HTTPGet(release.Url("m.txt").c_str(), buffer.data(), c.size), c.result)
+            << c.rule << " " << c.size;
         if (c.result >= 0) {
             EXPECT_EQ(std::string(buffer.data()), body) << c.rule;
         }
@@ -241,7 +256,11 @@ TEST(HttpClient, BodiesWithoutALengthIntoMemory)
 TEST(HttpClient, MalformedChunkedBodiesFail)
 {
     const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    struct Case { const char* what; std::string response; int result; };
+    struct Case {
+        const char* what;
+        std::string response;
+        int result;
+    };
     const Case cases[] = {
         {"bad hex", head + "5z\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
         {"no size", head + "\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
@@ -251,8 +270,8 @@ TEST(HttpClient, MalformedChunkedBodiesFail)
         {"cut before the last chunk", head + "5\r\nhello\r\n", kHttpNetFail},
         {"cut in the trailers", head + "5\r\nhello\r\n0\r\nX-A: 1\r\n", kHttpNetFail},
         {"size past 64 bits", head + "10000000000000000\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
-        {"a coding that cannot be undone", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
-         kHttpNoLength},
+        {"a coding that cannot be undone",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", kHttpNoLength},
     };
     for (const Case& c : cases) {
         TestRelease release("badchunks");
@@ -263,7 +282,8 @@ TEST(HttpClient, MalformedChunkedBodiesFail)
         char buffer[64];
         EXPECT_EQ(client.HTTPGet(release.Url("r.bin").c_str(), buffer, sizeof buffer), c.result) << c.what;
         EXPECT_EQ(client.HTTPGetFile(release.Url("r.bin").c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1),
-                  c.result) << c.what;
+                  c.result)
+            << c.what;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/r.bin")) << c.what;
         EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
     }
@@ -276,7 +296,11 @@ TEST(HttpClient, RequestsCarryEncodedTargetsAndTheHostsPort)
     TestRelease release("enc");
     for (const char* name : {"new dir/with space.bin", "caf\xE9.bin", "already encoded.bin", "100%.bin", "frag.bin"})
         release.AddFile(name, std::string("payload of ") + name);
-    struct Case { const char* location; const char* file; const char* requested; };
+    struct Case {
+        const char* location;
+        const char* file;
+        const char* requested;
+    };
     const Case cases[] = {
         {"/enc/new%20dir/with%20space.bin", "new dir/with space.bin", "/enc/new%20dir/with%20space.bin"},
         {"http://127.0.0.1:{port}/enc/caf%C3%A9.bin", "caf\xE9.bin", "/enc/caf%C3%A9.bin"},
@@ -319,19 +343,20 @@ TEST(HttpClient, TricklingServerFailsWithinTheDeadline)
     release.AddBehaviour("nolength.txt trickle_nolength");
     QuietClient client;
     ASSERT_EQ(client.Init(2), 1);
-    struct Case { const char* path; bool toFile; DWORD deadlineMs; };
+    struct Case {
+        const char* path;
+        bool toFile;
+        DWORD deadlineMs;
+    };
     const Case cases[] = {
-        {"head.txt", false, 2000},
-        {"head.txt", true, 2000},
-        {"slow.txt", false, 2500},
-        {"slow.txt", true, 2500},
-        {"nolength.txt", false, 2500},
-        {"nolength.txt", true, 2500},
+        {"head.txt", false, 2000}, {"head.txt", true, 2000},      {"slow.txt", false, 2500},
+        {"slow.txt", true, 2500},  {"nolength.txt", false, 2500}, {"nolength.txt", true, 2500},
     };
     for (const Case& c : cases) {
         char buffer[4096];
         DWORD start = GetTickCount();
-        int rc = c.toFile ? client.HTTPGetFile(release.Url(c.path).c_str(), release.InstallDir().c_str(), nullptr, nullptr, 1)
+        int rc = c.toFile ? client.HTTPGetFile(release.Url(c.path).c_str(), release.InstallDir().c_str(), nullptr,
+                                               nullptr, 1)
                           : client.HTTPGet(release.Url(c.path).c_str(), buffer, sizeof buffer);
         DWORD took = GetTickCount() - start;
         EXPECT_EQ(rc, kHttpNetFail) << c.path;
@@ -391,12 +416,13 @@ TEST(HttpClient, FileGetChecksDigestAndNames)
     QuietClient client;
     ASSERT_EQ(client.Init(1), 1);
     const std::string folder = release.InstallDir();
-    EXPECT_EQ(client.HTTPGetFile(release.Url("dir/x.bin").c_str(), folder.c_str(), "y.bin", Md5Of("content").c_str(), 1), 7);
+    EXPECT_EQ(
+        client.HTTPGetFile(release.Url("dir/x.bin").c_str(), folder.c_str(), "y.bin", Md5Of("content").c_str(), 1), 7);
     EXPECT_EQ(release.Installed("y.bin"), "content");
     std::string upper = Md5Of("content");
-    for (char& c : upper)
-        c = char(toupper(c));
-    EXPECT_EQ(client.HTTPGetFile(release.Url("dir/x.bin").c_str(), folder.c_str(), "z.bin", upper.c_str(), 1), kHttpNetFail);
+    for (char& c : upper) c = char(toupper(c));
+    EXPECT_EQ(client.HTTPGetFile(release.Url("dir/x.bin").c_str(), folder.c_str(), "z.bin", upper.c_str(), 1),
+              kHttpNetFail);
     EXPECT_FALSE(PathExists(folder + "/z.bin"));
     // A URL ending in "/" names the file by the time.
     EXPECT_EQ(client.HTTPGetFile(release.Url("dir/").c_str(), folder.c_str(), nullptr, nullptr, 1), 10);
@@ -431,15 +457,20 @@ TEST(HttpClient, LogLinesAreBoundedAndDated)
     GetLocalTime(&t);
     char suffix[32];
     snprintf(suffix, sizeof suffix, "%04d-%02d-%02d.txt", t.wYear, t.wMonth, t.wDay);
-    struct Case { std::string file; size_t length; };
-    const Case cases[] = {{std::string("log/UpdateLogError") + suffix, 1022}, {std::string("log/UpdateLog") + suffix, 0}};
+    struct Case {
+        std::string file;
+        size_t length;
+    };
+    const Case cases[] = {{std::string("log/UpdateLogError") + suffix, 1022},
+                          {std::string("log/UpdateLog") + suffix, 0}};
     for (const Case& c : cases) {
         std::string text = ReadFileBytes(c.file);
         size_t at = text.find(marker);
         ASSERT_NE(at, std::string::npos) << c.file;
         ASSERT_GE(at, 11u);
         std::string line = text.substr(at - 11, text.find('\n', at) - (at - 11));
-        EXPECT_TRUE(std::regex_match(line, std::regex("\\d\\d:\\d\\d:\\d\\d - " + marker + ".*\r"))) << line.substr(0, 40);
+        EXPECT_TRUE(std::regex_match(line, std::regex("\\d\\d:\\d\\d:\\d\\d - " + marker + ".*\r")))
+            << line.substr(0, 40);
         if (c.length) {
             EXPECT_EQ(line.size(), c.length + 1) << c.file;  // 1022 characters, then the CR of CR LF
         } else {
@@ -501,7 +532,6 @@ TEST(HttpClient, ConnectToAPeerThatNeverAnswersIsBounded)
     EXPECT_EQ(client.HTTPGet(url.c_str(), buffer, sizeof buffer), kHttpNetFail);
     EXPECT_LT(GetTickCount() - start, 10000u);
     EXPECT_EQ(client.GetLastErrorCode(), WSAETIMEDOUT);
-    for (SOCKET filler : fillers)
-        closesocket(filler);
+    for (SOCKET filler : fillers) closesocket(filler);
     closesocket(listener);
 }

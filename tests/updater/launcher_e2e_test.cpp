@@ -19,8 +19,7 @@ Launcher StartLauncher(const std::wstring& folder, const TestRelease& release)
     return StartLauncherIn(ORVO_MAIN_EXE, folder, release.Url("updater.ini"));
 }
 
-struct WindowSearch
-{
+struct WindowSearch {
     DWORD processId;
     HWND found;
 };
@@ -44,8 +43,7 @@ HWND WaitForWindow(DWORD processId, DWORD ms)
     const DWORD start = GetTickCount();
     do {
         EnumWindows(MatchWindow, LPARAM(&search));
-        if (search.found)
-            return search.found;
+        if (search.found) return search.found;
         Sleep(100);
     } while (GetTickCount() - start < ms);
     return nullptr;
@@ -57,8 +55,7 @@ bool WaitUntil(const std::function<bool()>& done, DWORD ms)
 {
     const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() - start >= ms)
-            return false;
+        if (GetTickCount() - start >= ms) return false;
         Sleep(50);
     }
     return true;
@@ -70,8 +67,7 @@ bool WaitForLogLine(const std::wstring& folder, const std::string& text, DWORD m
     return WaitUntil(
         [&] {
             for (const std::string& log : FindFiles(Utf8Of(folder + L"\\log"), "UpdateLog"))
-                if (ReadWide(WideOf(log)).find(text) != std::string::npos)
-                    return true;
+                if (ReadWide(WideOf(log)).find(text) != std::string::npos) return true;
             return false;
         },
         ms);
@@ -83,8 +79,9 @@ void FillRelease(TestRelease& release)
     release.AddFile("Client.exe", StandInClientBytes());
     release.AddFile("data/maps.pak", std::string(1500000, 'm'));
     release.AddFile("readme.txt", "Welcome to Orvo.");
-    release.AddFile("notice.txt", "Season 3 opens on Friday. New maps: Harbour and Canyon.\r\n"
-                                  "Servers restart at 06:00 for maintenance.");
+    release.AddFile("notice.txt",
+                    "Season 3 opens on Friday. New maps: Harbour and Canyon.\r\n"
+                    "Servers restart at 06:00 for maintenance.");
     release.AddFile("version.txt", "Client.exe:5.0.1");
     release.SetManifest("data|0\r\n" + release.ManifestFor({"Client.exe", "readme.txt", "data/maps.pak"}));
 }
@@ -101,7 +98,8 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     // A backup the launcher cannot remove while something holds it: "del.bat" must.
     const std::wstring backup = folder + L"\\readme.txt.orvobak";
     WriteWide(backup, "old readme");
-    WUI::UniqueHandle held(CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    WUI::UniqueHandle held(
+        CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held.Valid());
     InheritProbe probe;
     ASSERT_TRUE(probe.Valid());
@@ -126,8 +124,7 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     EXPECT_GE(heads.size(), 6u);  // the four server files and the two that differ
     const std::regex request("GET /e2e_space/[^ \r\n]+ HTTP/1\\.1\r\nHost: 127\\.0\\.0\\.1:" +
                              std::to_string(ServerPort()) + "\r\nUser-Agent: OrvoNetwork\r\n\r\n");
-    for (const std::string& head : heads)
-        EXPECT_TRUE(std::regex_match(head, request)) << head;
+    for (const std::string& head : heads) EXPECT_TRUE(std::regex_match(head, request)) << head;
     EXPECT_TRUE(ReadWide(folder + L"\\data\\maps.pak") == std::string(1500000, 'm'));
     EXPECT_TRUE(ReadWide(folder + L"\\Client.exe") == StandInClientBytes());
     EXPECT_FALSE(ExistsWide(folder + L"\\updater.txt"));
@@ -197,7 +194,10 @@ WUI::UniqueHandle StartProgram(const std::wstring& exe, const std::wstring& args
 }
 
 // True while the process runs.
-bool Running(const WUI::UniqueHandle& process) { return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT; }
+bool Running(const WUI::UniqueHandle& process)
+{
+    return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
 
 TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
 {
@@ -222,14 +222,14 @@ TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
     WUI::UniqueHandle client = StartProgram(folder + L"\\Client.exe", L"--running \"" + folder + L"\\readme.txt\"");
     WUI::UniqueHandle inFolder =
         StartProgram(folder + L"\\bin\\OrvoMain.exe", L"--running \"" + folder + L"\\bin\\held.txt\"");
-    WUI::UniqueHandle outside = StartProgram(elsewhere + L"\\OrvoMain.exe", L"--running \"" + elsewhere + L"\\held.txt\"");
+    WUI::UniqueHandle outside =
+        StartProgram(elsewhere + L"\\OrvoMain.exe", L"--running \"" + elsewhere + L"\\held.txt\"");
     ASSERT_TRUE(client.Valid() && inFolder.Valid() && outside.Valid());
     // The client holds its mutex and the file by now.
     ASSERT_TRUE(WaitUntil(
         [&] {
             HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Fraymark");
-            if (mutex)
-                CloseHandle(mutex);
+            if (mutex) CloseHandle(mutex);
             return mutex && ReadWide(folder + L"\\readme.txt").empty();
         },
         20000));
@@ -244,8 +244,7 @@ TEST(LauncherProgram, TheRunningClientIsStoppedByItsFolderAndNoLauncherIs)
     EXPECT_FALSE(WaitForClientRecord(folder, 20000).empty());
     EXPECT_TRUE(WaitGone(folder + L"\\del.bat", 30000));
     for (const WUI::UniqueHandle* other : {&client, &inFolder, &outside})
-        if (Running(*other))
-            TerminateProcess(other->Get(), 1);
+        if (Running(*other)) TerminateProcess(other->Get(), 1);
 }
 
 TEST(LauncherProgram, ASecondLauncherOnTheFolderWaitsItsTurn)
@@ -303,4 +302,4 @@ TEST(LauncherProgram, ASecondLauncherOnTheFolderWaitsItsTurn)
     EXPECT_FALSE(ExistsWide(folder + L"\\updater.txt"));
 }
 
-} // namespace
+}  // namespace

@@ -24,14 +24,12 @@ std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name);
 
 // The client's start is recorded here instead of ending the process, and so
 // is every look at the worker's board, with the speed shown after it.
-class TestDlg : public CMainDlg
-{
+class TestDlg : public CMainDlg {
 public:
     using CMainDlg::CMainDlg;
     std::wstring startedIn;
     int starts = 0;
-    struct Report
-    {
+    struct Report {
         DWORD tick;                      // when the board was taken
         ProgressBoard::Figures figures;  // what it held
         std::wstring speed;              // "txt_speed" once they were shown
@@ -39,14 +37,12 @@ public:
     std::vector<Report> reports;
     int workerMessages = 0;  // of every kind the worker posts
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
     {
         workerMessages += msg == kMsgReports || msg == kMsgReportsReady;
         const size_t looked = reports.size();
         const BOOL handled = CMainDlg::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
-        if (reports.size() > looked)
-            reports.back().speed = TextOf(*this, L"txt_speed");
+        if (reports.size() > looked) reports.back().speed = TextOf(*this, L"txt_speed");
         return handled;
     }
 
@@ -72,8 +68,7 @@ std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name)
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 // What the worker posts of a text the server sent: at most bound bytes.
-struct ServerTextCase
-{
+struct ServerTextCase {
     const char* what;
     std::string sent;
     std::wstring shown;
@@ -102,7 +97,8 @@ void ShowServerTexts(TestDlg& dlg, OrvoClientUpdater& updater, const std::vector
         Tell(dlg, updater, Report::kNotice, c.sent);
         const std::wstring shown = notice->GetWindowText().c_str();
         EXPECT_EQ(shown.size(), c.shown.size()) << c.what;
-        EXPECT_TRUE(shown == c.shown) << c.what << ": " << Utf8Of(shown.substr(shown.size() > 40 ? shown.size() - 40 : 0));
+        EXPECT_TRUE(shown == c.shown) << c.what << ": "
+                                      << Utf8Of(shown.substr(shown.size() > 40 ? shown.size() - 40 : 0));
     }
     for (const ServerTextCase& c : versions) {
         Tell(dlg, updater, Report::kVersion, c.sent);
@@ -115,13 +111,10 @@ void ShowServerTexts(TestDlg& dlg, OrvoClientUpdater& updater, const std::vector
 // without activation beside the other tests' windows.
 bool Open(TestDlg& dlg, bool initialise)
 {
-    if (!dlg.Create(nullptr))
-        return false;
-    if (initialise)
-        ::SendMessageW(dlg.m_hWnd, WM_INITDIALOG, 0, 0);
+    if (!dlg.Create(nullptr)) return false;
+    if (initialise) ::SendMessageW(dlg.m_hWnd, WM_INITDIALOG, 0, 0);
     // Wholly on the 1280 x 1024 screen, clear of its top-left corner.
-    SetWindowPos(dlg.m_hWnd, nullptr, 480, 420, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(dlg.m_hWnd, nullptr, 480, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int before = dlg.GetPaintCount();
     dlg.ShowWindow(SW_SHOWNOACTIVATE);
     return hosttest::WaitPainted(dlg, before);
@@ -133,8 +126,7 @@ std::wstring CommandLineFor(const TestRelease& release, const std::wstring& fold
 }
 
 // One whole update in this process: the window and its engine.
-struct LauncherRun
-{
+struct LauncherRun {
     std::wstring folder;
     OrvoClientUpdater updater;
     std::unique_ptr<TestDlg> dlg;
@@ -148,8 +140,7 @@ struct LauncherRun
     }
     ~LauncherRun()
     {
-        if (dlg->m_hWnd)
-            dlg->DestroyWindow();
+        if (dlg->m_hWnd) dlg->DestroyWindow();
     }
     // Until the client started or the worker ended and its messages were shown.
     void Finish()
@@ -161,9 +152,12 @@ struct LauncherRun
 
 TEST(LauncherFigures, PercentSpeedAndTheSpeedClock)
 {
-    const struct { int total, received, percent; } percents[] = {
-        {0, 0, 1}, {0, 77, 1}, {200, 0, 1}, {200, 50, 26}, {200, 199, 100}, {200, 200, 100},
-        {3, 1, 34}, {100, 98, 99}, {100, 99, 100}, {2000000000, 1999999999, 100}, {300, 600, 100},
+    const struct {
+        int total, received, percent;
+    } percents[] = {
+        {0, 0, 1},       {0, 77, 1}, {200, 0, 1},   {200, 50, 26},  {200, 199, 100},
+        {200, 200, 100}, {3, 1, 34}, {100, 98, 99}, {100, 99, 100}, {2000000000, 1999999999, 100},
+        {300, 600, 100},
     };
     for (const auto& c : percents)
         EXPECT_EQ(ProgressPercent(c.total, c.received), c.percent) << c.received << " of " << c.total;
@@ -175,17 +169,23 @@ TEST(LauncherFigures, PercentSpeedAndTheSpeedClock)
 
     // The first look shows the speed; later ones once 500 ms have passed.
     SpeedClock clock;
-    const struct { DWORD now; bool due; } looks[] = {
+    const struct {
+        DWORD now;
+        bool due;
+    } looks[] = {
         {10000, true}, {10400, false}, {10499, false}, {10500, true}, {10999, false}, {11000, true}, {20000, true},
     };
-    for (const auto& c : looks)
-        EXPECT_EQ(clock.Due(c.now), c.due) << c.now;
+    for (const auto& c : looks) EXPECT_EQ(clock.Due(c.now), c.due) << c.now;
 }
 
 TEST(LauncherFigures, VersionTextsAndClientNames)
 {
     const std::wstring name255(251, L'n'), name256(252, L'n');
-    const struct { const wchar_t* text; bool accepted, namesClient; std::wstring client, shown; } versions[] = {
+    const struct {
+        const wchar_t* text;
+        bool accepted, namesClient;
+        std::wstring client, shown;
+    } versions[] = {
         {L"Client.exe:1.2.3\r\n", true, true, L"Client.exe", L"1.2.3"},
         {L"1.2.3", true, false, L"", L"1.2.3"},
         {L"Client.exe:", true, true, L"Client.exe", L"Client.exe:"},
@@ -205,15 +205,27 @@ TEST(LauncherFigures, VersionTextsAndClientNames)
     EXPECT_FALSE(ParseVersionText(std::wstring(256, L'9').c_str()).accepted);
     EXPECT_TRUE(ParseVersionText(nullptr).accepted);
 
-    const struct { const wchar_t* name; bool ok; } names[] = {
-        {L"Client.exe", true}, {L"", false}, {L"..\\Client.exe", false}, {L"bin\\Client.exe", false},
-        {L"bin/Client.exe", false}, {L"C:Client.exe", false}, {L"a..exe", false}, {L"orvomain.EXE", false},
-        {L"OrvoMain.exe", false}, {L"OrvoMain2.exe", true},
+    const struct {
+        const wchar_t* name;
+        bool ok;
+    } names[] = {
+        {L"Client.exe", true},
+        {L"", false},
+        {L"..\\Client.exe", false},
+        {L"bin\\Client.exe", false},
+        {L"bin/Client.exe", false},
+        {L"C:Client.exe", false},
+        {L"a..exe", false},
+        {L"orvomain.EXE", false},
+        {L"OrvoMain.exe", false},
+        {L"OrvoMain2.exe", true},
         // Windows drops trailing dots and blanks: these are the launcher too.
-        {L"OrvoMain.exe.", false}, {L"OrvoMain.exe ", false}, {L"orvomain.exe. .", false}, {L"Client.exe.", false},
+        {L"OrvoMain.exe.", false},
+        {L"OrvoMain.exe ", false},
+        {L"orvomain.exe. .", false},
+        {L"Client.exe.", false},
     };
-    for (const auto& c : names)
-        EXPECT_EQ(IsAcceptableClientName(c.name, L"OrvoMain.exe"), c.ok) << Utf8Of(c.name);
+    for (const auto& c : names) EXPECT_EQ(IsAcceptableClientName(c.name, L"OrvoMain.exe"), c.ok) << Utf8Of(c.name);
     EXPECT_TRUE(IsAcceptableClientName(std::wstring(255, L'x'), L"OrvoMain.exe"));
     EXPECT_FALSE(IsAcceptableClientName(std::wstring(256, L'x'), L"OrvoMain.exe"));
     EXPECT_EQ(LauncherFileName(), L"launcher_window_test.exe");
@@ -255,16 +267,18 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
 
     // Percentages, each shown by the time the throttle lets it through; the
     // speed over the time since the attempt's first report of nothing yet.
-    const struct { int total, received; const wchar_t* text; int rangeMax, value; } progress[] = {
-        {200, 50, L"26%", 200, 50}, {200, 199, L"100%", 200, 199}, {0, 0, L"1%", 100, 100},
-        {4000, 0, L"1%", 4000, 0}, {4000, 1200, L"31%", 4000, 1200},
+    const struct {
+        int total, received;
+        const wchar_t* text;
+        int rangeMax, value;
+    } progress[] = {
+        {200, 50, L"26%", 200, 50}, {200, 199, L"100%", 200, 199},    {0, 0, L"1%", 100, 100},
+        {4000, 0, L"1%", 4000, 0},  {4000, 1200, L"31%", 4000, 1200},
     };
     DWORD fileStart = 0;
     for (const auto& c : progress) {
-        if (c.received == 1200)
-            Sleep(600);  // a speed worth showing: 1200 KB in about 0.6 s
-        else
-            fileStart = GetTickCount();
+        if (c.received == 1200) Sleep(600);  // a speed worth showing: 1200 KB in about 0.6 s
+        else fileStart = GetTickCount();
         board.SetProgress(c.total, c.received, GetTickCount());
         auto* bar = WUI::sobj_cast<WUI::SProgress>(dlg.FindChildByName(L"progress"));
         ASSERT_NE(bar, nullptr);
@@ -405,9 +419,15 @@ TEST(LauncherWindowCn, NoticesAndVersionsInTheChineseCodePage)
 
 TEST(LauncherWindow, EnglishWhenTheChineseTableCannotLoad)
 {
-    const struct { const char* what; bool cnBroken, cnMissing, enMissing; const wchar_t* status; const wchar_t* title;
-                   const wchar_t* waiting; } cases[] = {
-        {"both load", false, false, false, L"正在更新……", L"Orvo对战平台正在更新", L"正在等待本文件夹的另一个更新完成……"},
+    const struct {
+        const char* what;
+        bool cnBroken, cnMissing, enMissing;
+        const wchar_t* status;
+        const wchar_t* title;
+        const wchar_t* waiting;
+    } cases[] = {
+        {"both load", false, false, false, L"正在更新……", L"Orvo对战平台正在更新",
+         L"正在等待本文件夹的另一个更新完成……"},
         {"no Chinese", false, true, false, L"Updating...", L"Orvoesports is updating",
          L"Waiting for another update of this folder to finish..."},
         {"Chinese malformed", true, false, false, L"Updating...", L"Orvoesports is updating",
@@ -417,10 +437,8 @@ TEST(LauncherWindow, EnglishWhenTheChineseTableCannotLoad)
     for (const auto& c : cases) {
         TranslationLoader load = [&c](pugi::xml_document& doc, LPCWSTR name) {
             const bool cn = wcscmp(name, L"lang_cn") == 0;
-            if ((cn && c.cnMissing) || (!cn && c.enMissing))
-                return false;
-            if (cn && c.cnBroken)
-                return bool(doc.load_string(L"<languages><context name='dlg_main'/></languages>"));
+            if ((cn && c.cnMissing) || (!cn && c.enMissing)) return false;
+            if (cn && c.cnBroken) return bool(doc.load_string(L"<languages><context name='dlg_main'/></languages>"));
             return WUI::SApplication::GetSingletonPtr()->LoadXmlDocument(doc, name, L"translator");
         };
         LauncherApp app(&load);
@@ -431,7 +449,8 @@ TEST(LauncherWindow, EnglishWhenTheChineseTableCannotLoad)
         EXPECT_EQ(TextOf(dlg, L"server_status"), c.status) << c.what;
         bool titleFound = false;
         std::function<void(WUI::SWindow*)> walk = [&](WUI::SWindow* e) {
-            for (WUI::SWindow* child = e->GetWindow(WUI::GSW_FIRSTCHILD); child; child = child->GetWindow(WUI::GSW_NEXTSIBLING)) {
+            for (WUI::SWindow* child = e->GetWindow(WUI::GSW_FIRSTCHILD); child;
+                 child = child->GetWindow(WUI::GSW_NEXTSIBLING)) {
                 titleFound |= std::wstring(child->GetWindowText().c_str()) == c.title;
                 walk(child);
             }
@@ -535,7 +554,10 @@ TEST(LauncherRun, TheSpeedOfEachFileIsTakenOverItsOwnTime)
     // download, and its speed is still what came of it over its own time.
     LauncherApp app;
     TestRelease release("launch_speed");
-    const struct { const char* name; size_t size; } files[] = {{"a.bin", 500000}, {"b.bin", 2500000}};
+    const struct {
+        const char* name;
+        size_t size;
+    } files[] = {{"a.bin", 500000}, {"b.bin", 2500000}};
     for (const auto& file : files) {
         release.AddFile(file.name, std::string(file.size, file.name[0]));
         release.AddBehaviour(std::string(file.name) + " pace_joined 1000000");
@@ -554,13 +576,11 @@ TEST(LauncherRun, TheSpeedOfEachFileIsTakenOverItsOwnTime)
     std::wstring before;
     for (const TestDlg::Report& r : run.dlg->reports) {
         const ProgressBoard::Figures& f = r.figures;
-        if (f.file == "a.bin")
-            aStart = f.attemptStart;
+        if (f.file == "a.bin") aStart = f.attemptStart;
         const bool shownNow = r.speed != before && r.speed.rfind(L"b.bin:", 0) == 0;
         before = r.speed;
         const DWORD took = f.progressTick - f.attemptStart;
-        if (f.file != "b.bin" || !shownNow || took < 500)
-            continue;
+        if (f.file != "b.bin" || !shownNow || took < 500) continue;
         EXPECT_GE(int(f.attemptStart - aStart), 0) << "b.bin's clock started before a.bin's";
         const int shown = _wtoi(r.speed.c_str() + 6);
         const int expected = int((long long)f.receivedKB * 1000 / took);
@@ -614,7 +634,7 @@ TEST(LauncherRun, AFailedSwapNamesItsFileInAChineseFolder)
     WriteWide(run.folder + L"\\b.txt", "old bravo");
     // Held without sharing its deletion, b.txt cannot be moved aside.
     WUI::UniqueHandle hold(CreateFileW((run.folder + L"\\b.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
+                                       OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(hold.Valid());
     ASSERT_TRUE(Open(*run.dlg, true));
     run.Finish();
@@ -632,7 +652,12 @@ TEST(LauncherRun, AFileHeldForAMomentIsWaitedFor)
     // one that never lets go fails it, old files kept, with the system's
     // code for a file in use.
     LauncherApp app;
-    const struct { const char* what; DWORD holdMs; int starts; const wchar_t* status; } cases[] = {
+    const struct {
+        const char* what;
+        DWORD holdMs;
+        int starts;
+        const wchar_t* status;
+    } cases[] = {
         {"lets go after 2 s", 2000, 1, L"更新完成"},
         {"never lets go", 0, 0, L"更新失败:b.txt_32"},
     };
@@ -659,7 +684,11 @@ TEST(LauncherRun, AFileHeldForAMomentIsWaitedFor)
 TEST(LauncherRun, AClientThatCannotStartLeavesTheErrorAndTheWindow)
 {
     LauncherApp app;
-    const struct { const char* name; std::string version; const wchar_t* status; } cases[] = {
+    const struct {
+        const char* name;
+        std::string version;
+        const wchar_t* status;
+    } cases[] = {
         {"launch_absent", "Absent.exe:1.0", L"更新失败:2"},
         {"launch_path", "..\\Client.exe:1.0", L"更新失败:123"},
         {"launch_self", "launcher_window_test.exe:1.0", L"更新失败:123"},
@@ -683,7 +712,11 @@ TEST(LauncherRun, AFailedUpdateShowsItsErrorAndNeverStartsTheClient)
 {
     LauncherApp app;
     // A status failure shows the status; a wrong body the socket's code.
-    const struct { const char* rule; const wchar_t* status; bool whole; } cases[] = {
+    const struct {
+        const char* rule;
+        const wchar_t* status;
+        bool whole;
+    } cases[] = {
         {"bad.bin corrupt", L"更新失败:bad.bin_", false},
         {"bad.bin status 404", L"更新失败:bad.bin_404", true},
     };
@@ -828,8 +861,7 @@ std::string TodayErrorLog()
 bool FillDisk(const std::wstring& path)
 {
     WUI::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (!file.Valid())
-        return false;
+    if (!file.Valid()) return false;
     const std::string block(64 * 1024, 'z');
     for (int i = 0; i < 4096; ++i) {
         DWORD written = 0;
@@ -848,15 +880,20 @@ TEST(LauncherRun, FailuresOfTheDiskShowAndLogTheSystemsError)
     // code and the log say the same.
     LauncherApp app;
     const std::wstring deep(226, L'd');
-    const struct { const char* what; std::wstring folder; bool filled; const wchar_t* status; const char* logged; }
-        cases[] = {
-            {"a download too large", L"F:\\Orvoesports", false, L"更新失败:data/f4.bin_112",
-             "error shown: data/f4.bin_112\r\n"},
-            {"the manifest on a full disk", L"F:\\Orvoesports", true, L"更新失败:Updater Get updater.txt fail_112",
-             "error shown: Updater Get updater.txt fail_112\r\n"},
-            {"a folder too deep", L"F:\\" + deep, false, L"更新失败:Updater Get updater.txt fail_206",
-             "error shown: Updater Get updater.txt fail_206\r\n"},
-        };
+    const struct {
+        const char* what;
+        std::wstring folder;
+        bool filled;
+        const wchar_t* status;
+        const char* logged;
+    } cases[] = {
+        {"a download too large", L"F:\\Orvoesports", false, L"更新失败:data/f4.bin_112",
+         "error shown: data/f4.bin_112\r\n"},
+        {"the manifest on a full disk", L"F:\\Orvoesports", true, L"更新失败:Updater Get updater.txt fail_112",
+         "error shown: Updater Get updater.txt fail_112\r\n"},
+        {"a folder too deep", L"F:\\" + deep, false, L"更新失败:Updater Get updater.txt fail_206",
+         "error shown: Updater Get updater.txt fail_206\r\n"},
+    };
     for (const auto& c : cases) {
         TestRelease release("launch_full");
         std::vector<std::string> names;
@@ -910,10 +947,10 @@ TEST(LauncherRun, ClosingTheWindowStopsTheWorkerAndKeepsTheFolder)
     EXPECT_LT(took, 3000u);
     EXPECT_EQ(release.CountRequests("big.bin"), 1);  // no retry after the stop
     EXPECT_EQ(release.Installed("big.bin"), "old big");
-    EXPECT_EQ(release.Installed("small.txt"), "old");  // fetched, never swapped in
+    EXPECT_EQ(release.Installed("small.txt"), "old");        // fetched, never swapped in
     EXPECT_EQ(release.Installed("old.dll"), "old library");  // listed for deletion, never deleted
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
     EXPECT_EQ(run.dlg->starts, 0);
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,10 @@
 
 TEST(MD5, MatchesReferenceVectors)
 {
-    struct Case { std::string text; const char* hex; };
+    struct Case {
+        std::string text;
+        const char* hex;
+    };
     const Case cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -32,8 +35,7 @@ TEST(MD5, MatchesReferenceVectors)
         EXPECT_EQ(memcmp(raw, md5.GetRawDigest(), 16), 0);
         EXPECT_EQ(raw[16], 0xAA);
         char hex[33];
-        for (int i = 0; i < 16; ++i)
-            snprintf(hex + 2 * i, 3, "%02x", raw[i]);
+        for (int i = 0; i < 16; ++i) snprintf(hex + 2 * i, 3, "%02x", raw[i]);
         EXPECT_STREQ(hex, c.hex);
     }
 }
@@ -41,8 +43,7 @@ TEST(MD5, MatchesReferenceVectors)
 TEST(MD5, SplitUpdatesEqualOneUpdate)
 {
     std::string text(1000, 'x');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = char(i * 7);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = char(i * 7);
     MD5 md5;
     for (size_t pos = 0, step = 1; pos < text.size(); pos += step, step = step * 2 + 1)
         md5.Update(text.data() + pos, std::min(step, text.size() - pos));
@@ -56,8 +57,7 @@ TEST(MD5, SplitUpdatesEqualOneUpdate)
 TEST(MD5, DigestsAFile)
 {
     std::string bytes(200000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(i % 251);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i % 251);
     WriteFileBytes("md5_sample.bin", bytes);
     MD5 md5;
     FILE* file = fopen("md5_sample.bin", "rb");

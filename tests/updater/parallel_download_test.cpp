@@ -11,14 +11,16 @@
 
 namespace {
 
-std::string Body(char c, size_t size = 20000) { return std::string(size, c); }
+std::string Body(char c, size_t size = 20000)
+{
+    return std::string(size, c);
+}
 
 // "path|field" CR LF for each pair.
 std::string Lines(const std::vector<std::pair<std::string, std::string>>& lines)
 {
     std::string text;
-    for (const auto& line : lines)
-        text += line.first + "|" + line.second + "\r\n";
+    for (const auto& line : lines) text += line.first + "|" + line.second + "\r\n";
     return text;
 }
 
@@ -26,12 +28,11 @@ std::string Lines(const std::vector<std::pair<std::string, std::string>>& lines)
 size_t RequestsFor(const TestRelease& release, const std::vector<std::string>& names)
 {
     size_t n = 0;
-    for (const std::string& name : names)
-        n += size_t(release.CountRequests(name));
+    for (const std::string& name : names) n += size_t(release.CountRequests(name));
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParallelDownload, AFailedLineTakesNothingInWhileOthersAreUnderWay)
 {
@@ -39,8 +40,7 @@ TEST(ParallelDownload, AFailedLineTakesNothingInWhileOthersAreUnderWay)
     // and e.bin fails too, later in the manifest: the error is c.bin's.
     TestRelease release("par_fail");
     const std::vector<std::string> names = {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin", "f.bin"};
-    for (size_t i = 0; i < names.size(); ++i)
-        release.AddFile(names[i], Body(char('a' + i)));
+    for (size_t i = 0; i < names.size(); ++i) release.AddFile(names[i], Body(char('a' + i)));
     release.SetManifest(release.ManifestFor(names));
     release.AddBehaviour("b.bin pace 20000");
     release.AddBehaviour("c.bin status 500");
@@ -86,8 +86,7 @@ TEST(ParallelDownload, AStopEndsEveryConnectionAtOnce)
     bool stopped = false;
     std::thread stopper([&] {
         const DWORD start = GetTickCount();
-        while ((underWay = RequestsFor(release, names)) < 4 && GetTickCount() - start < 20000)
-            Sleep(20);
+        while ((underWay = RequestsFor(release, names)) < 4 && GetTickCount() - start < 20000) Sleep(20);
         stopped = updater.StopWorker(3000);
     });
     UpdateDriver driver;
@@ -97,8 +96,7 @@ TEST(ParallelDownload, AStopEndsEveryConnectionAtOnce)
     EXPECT_TRUE(stopped);
     EXPECT_EQ(outcome, UpdateOutcome::None);
     EXPECT_TRUE(driver.Of(Report::kError).empty());
-    for (const std::string& name : names)
-        EXPECT_FALSE(PathExists(release.InstallDir() + "/" + name)) << name;
+    for (const std::string& name : names) EXPECT_FALSE(PathExists(release.InstallDir() + "/" + name)) << name;
     EXPECT_TRUE(FindFiles(release.InstallDir(), "orvobak").empty());
 }
 
@@ -106,8 +104,7 @@ TEST(ParallelDownload, LinesOfOneFileKeepTheirOrder)
 {
     // a.bin comes slowly, so the line after it for the same file would be
     // under way at once but for the wait for the first.
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::string manifest;
         bool present;  // a.bin at the end

@@ -15,7 +15,14 @@
 
 TEST(HttpUrl, ParsesHostPortAndPath)
 {
-    struct Case { const char* text; bool ok; const char* host; int port; const char* path; bool numeric; };
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        int port;
+        const char* path;
+        bool numeric;
+    };
     const Case cases[] = {
         {"http://10.0.0.5:8080/a/b.txt", true, "10.0.0.5", 8080, "a/b.txt", true},
         {"HTTP://10.0.0.5/x", true, "10.0.0.5", 80, "x", true},
@@ -34,8 +41,7 @@ TEST(HttpUrl, ParsesHostPortAndPath)
     for (const Case& c : cases) {
         HttpUrl url;
         ASSERT_EQ(ParseHttpUrl(c.text, url), c.ok) << c.text;
-        if (!c.ok)
-            continue;
+        if (!c.ok) continue;
         EXPECT_EQ(url.host, c.host) << c.text;
         EXPECT_EQ(url.port, c.port) << c.text;
         EXPECT_EQ(url.path, c.path) << c.text;
@@ -49,7 +55,11 @@ TEST(HttpUrl, ResolvesRedirectTargets)
 {
     HttpUrl current;
     ASSERT_TRUE(ParseHttpUrl("http://127.0.0.1:8080/rel/dir/file.txt", current));
-    struct Case { const char* location; bool ok; const char* url; };
+    struct Case {
+        const char* location;
+        bool ok;
+        const char* url;
+    };
     const Case cases[] = {
         {"http://10.1.2.3:9000/x/y", true, "http://10.1.2.3:9000/x/y"},
         {"/other/z", true, "http://127.0.0.1:8080/other/z"},
@@ -83,7 +93,10 @@ TEST(HttpUrl, EncodesManifestPaths)
 
 TEST(HttpUrl, RequestLinesCarryTheTargetEncodedAndTheHostsPort)
 {
-    struct Case { const char* path; const char* target; };
+    struct Case {
+        const char* path;
+        const char* target;
+    };
     const Case cases[] = {
         {"dir/file.txt", "dir/file.txt"},
         {"with space/a b.txt", "with%20space/a%20b.txt"},
@@ -96,10 +109,12 @@ TEST(HttpUrl, RequestLinesCarryTheTargetEncodedAndTheHostsPort)
         {"q?x=1&y=a b", "q?x=1&y=a%20b"},
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(EncodeRequestTarget(c.path), c.target) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(EncodeRequestTarget(c.path), c.target) << c.path;
 
-    const struct { const char* url; const char* host; } hosts[] = {
+    const struct {
+        const char* url;
+        const char* host;
+    } hosts[] = {
         {"http://10.0.0.5:8080/a", "10.0.0.5:8080"},
         {"http://update.example/a", "update.example"},
         {"http://update.example:80/a", "update.example"},
@@ -114,8 +129,9 @@ TEST(HttpUrl, RequestLinesCarryTheTargetEncodedAndTheHostsPort)
 
 TEST(HttpResponseHead, FindsStatusLengthAndLocation)
 {
-    const char head[] = "HTTP/1.1 302 Found\r\nContent-Location: /wrong\r\nX-Location: /wrong2\r\n"
-                        "location :  http://h/right  \r\nCONTENT-LENGTH: 12\r\n\r\nbody";
+    const char head[] =
+        "HTTP/1.1 302 Found\r\nContent-Location: /wrong\r\nX-Location: /wrong2\r\n"
+        "location :  http://h/right  \r\nCONTENT-LENGTH: 12\r\n\r\nbody";
     int length = int(strlen(head));
     EXPECT_EQ(FindHeadEnd(head, length), length - 4);
     EXPECT_EQ(ParseStatusCode(head, length), 302);
@@ -128,7 +144,11 @@ TEST(HttpResponseHead, FindsStatusLengthAndLocation)
 
 TEST(HttpResponseHead, RefusesMalformedHeads)
 {
-    struct Case { const char* head; int status; long long length; };
+    struct Case {
+        const char* head;
+        int status;
+        long long length;
+    };
     const Case cases[] = {
         {"HTTP", 0, -3},
         {"HTTP/1.1\r\n\r\n", 0, -3},
@@ -168,7 +188,11 @@ TEST(HttpResponseHead, RefusesMalformedHeads)
 
 TEST(HttpResponseHead, TellsHowTheBodyEnds)
 {
-    struct Case { const char* head; BodyFraming::Kind kind; long long length; };
+    struct Case {
+        const char* head;
+        BodyFraming::Kind kind;
+        long long length;
+    };
     const Case cases[] = {
         {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", BodyFraming::kLength, 12},
         {"HTTP/1.1 200 OK\r\nContent-Length: 4294967302\r\n\r\n", BodyFraming::kLength, 4294967302LL},
@@ -196,7 +220,12 @@ TEST(HttpResponseHead, TellsHowTheBodyEnds)
 // Fed whole and byte by byte, a chunked body gives its data or its fault.
 TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
 {
-    struct Case { std::string body; const char* data; const char* error; size_t rest; };
+    struct Case {
+        std::string body;
+        const char* data;
+        const char* error;
+        size_t rest;
+    };
     const Case cases[] = {
         {"5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", nullptr, 0},
         {"A\r\n0123456789\r\n0\r\n\r\n", "0123456789", nullptr, 0},
@@ -214,7 +243,8 @@ TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
         {"5\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
         {"5;x\nhello\r\n0\r\n\r\n", "", "chunk size line ends without CR", 0},
         {"5\rhello\r\n0\r\n\r\n", "", "chunk size line ends without LF", 0},
-        {"5;" + std::string(ChunkedBody::kMaxSizeLine, 'e') + "\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long", 0},
+        {"5;" + std::string(ChunkedBody::kMaxSizeLine, 'e') + "\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long",
+         0},
         {std::string(ChunkedBody::kMaxSizeLine, '0') + "5\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long", 0},
         {"5\r\nhelloX\r\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
         {"5\r\nhello\rX0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
@@ -243,8 +273,7 @@ TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
                     data.append(run ? run : "", runLength);
                     at += taken;
                 }
-                if (at < end)
-                    break;  // ended, or malformed
+                if (at < end) break;  // ended, or malformed
             }
             const std::string what = c.body.substr(0, 30) + " in pieces of " + std::to_string(step);
             EXPECT_EQ(data, c.data) << what;
@@ -266,8 +295,7 @@ TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
         ChunkedBody chunks;
         const char* run = nullptr;
         size_t runLength = 0;
-        for (size_t at = 0; at < cut;)
-            at += chunks.Take(whole.data() + at, cut - at, &run, &runLength);
+        for (size_t at = 0; at < cut;) at += chunks.Take(whole.data() + at, cut - at, &run, &runLength);
         EXPECT_FALSE(chunks.Done()) << cut;
         EXPECT_EQ(chunks.Error(), nullptr) << cut;
     }
@@ -275,7 +303,10 @@ TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
 
 TEST(HttpResponseHead, OkOnlyForAStatusLineOf200)
 {
-    struct Case { const char* text; bool ok; };
+    struct Case {
+        const char* text;
+        bool ok;
+    };
     const Case cases[] = {
         {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n", true},
         {"HTTP/1.0 200", true},
@@ -287,13 +318,17 @@ TEST(HttpResponseHead, OkOnlyForAStatusLineOf200)
         {"", false},
         {nullptr, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsHttpOk(c.text), c.ok) << (c.text ? c.text : "(null)");
+    for (const Case& c : cases) EXPECT_EQ(IsHttpOk(c.text), c.ok) << (c.text ? c.text : "(null)");
 }
 
 TEST(TextSearch, FindsTheFirstOccurrence)
 {
-    struct Case { const char* text; const char* pattern; int index; int indexNoCase; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        int index;
+        int indexNoCase;
+    };
     const Case cases[] = {
         {"Content-Length: 5", "Length", 8, 8},
         {"Content-Length: 5", "length", -1, 8},
@@ -320,7 +355,11 @@ TEST(TextSearch, FindsTheFirstOccurrence)
 TEST(ManifestLine, ClassifiesLines)
 {
     const std::string digest = "0123456789abcdef0123456789abcdef";
-    struct Case { std::string line; ManifestKind kind; std::string path; };
+    struct Case {
+        std::string line;
+        ManifestKind kind;
+        std::string path;
+    };
     const Case cases[] = {
         {"bin|0", ManifestKind::Folder, "bin"},
         {"old.dll|-", ManifestKind::Delete, "old.dll"},
@@ -364,27 +403,28 @@ std::vector<std::string> LinesOf(const std::string& bytes)
     WriteFileBytes("manifest_lines.txt", bytes);
     std::vector<std::string> lines;
     FILE* file = fopen("manifest_lines.txt", "rb");
-    if (!file)
-        return {"(not opened)"};
+    if (!file) return {"(not opened)"};
     CManifestLines reader(file);
     std::string line;
     while (reader.Next(line)) {
         lines.push_back(line);
-        if (reader.Untranslatable())
-            lines.push_back("(untranslatable)");
+        if (reader.Untranslatable()) lines.push_back("(untranslatable)");
     }
-    if (reader.ReadFailed())
-        lines.push_back("(read failed)");
+    if (reader.ReadFailed()) lines.push_back("(read failed)");
     fclose(file);
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ManifestLines, SplitsAtEveryLineEnd)
 {
     const std::string longLine(5000, 'x');
-    struct Case { const char* what; std::string bytes; std::vector<std::string> lines; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
         {"empty", "", {}},
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
@@ -401,12 +441,29 @@ TEST(ManifestLines, SplitsAtEveryLineEnd)
         // Saved as UTF-8 with its mark: the mark goes, the lines come in the
         // system code page (1252 here); a line it cannot spell, or that is not
         // UTF-8, comes as read and says so. A mark elsewhere is text.
-        {"the UTF-8 mark", "\xEF\xBB\xBF" "a\r\nb\n", {"a", "b"}},
+        {"the UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "a\r\nb\n",
+         {"a", "b"}},
         {"the mark alone", "\xEF\xBB\xBF", {}},
-        {"marked UTF-8", "\xEF\xBB\xBF" "caf\xC3\xA9|-\n", {"caf\xE9|-"}},
-        {"marked, a character 1252 lacks", "\xEF\xBB\xBF" "\xE4\xB8\xAD|-\nb\n", {"\xE4\xB8\xAD|-", "(untranslatable)", "b"}},
-        {"marked, not UTF-8", "\xEF\xBB\xBF" "caf\xE9|-\n", {"caf\xE9|-", "(untranslatable)"}},
-        {"a mark after the start", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
+        {"marked UTF-8",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9|-\n",
+         {"caf\xE9|-"}},
+        {"marked, a character 1252 lacks",
+         "\xEF\xBB\xBF"
+         "\xE4\xB8\xAD|-\nb\n",
+         {"\xE4\xB8\xAD|-", "(untranslatable)", "b"}},
+        {"marked, not UTF-8",
+         "\xEF\xBB\xBF"
+         "caf\xE9|-\n",
+         {"caf\xE9|-", "(untranslatable)"}},
+        {"a mark after the start",
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a",
+          "\xEF\xBB\xBF"
+          "b"}},
         {"unmarked UTF-8 stays as it is", "caf\xC3\xA9|-\n", {"caf\xC3\xA9|-"}},
     };
     for (const Case& c : cases) {
@@ -424,7 +481,10 @@ TEST(ManifestLines, SplitsAtEveryLineEnd)
 
 TEST(ManifestLine, RefusesPathsLeavingTheFolder)
 {
-    struct Case { std::string path; bool safe; };
+    struct Case {
+        std::string path;
+        bool safe;
+    };
     const Case cases[] = {
         {"a.txt", true},
         {"bin/sub/a.dll", true},
@@ -490,21 +550,22 @@ TEST(ManifestLine, RefusesPathsLeavingTheFolder)
         {".orvobak2/a.txt", true},
         {"a.orvobak/0/b.txt", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSafeManifestPath(c.path), c.safe) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(IsSafeManifestPath(c.path), c.safe) << c.path;
     // The superscript device forms, in the system code page the file
     // functions will read them in (where it has them).
-    struct WideCase { const wchar_t* path; bool safe; };
+    struct WideCase {
+        const wchar_t* path;
+        bool safe;
+    };
     const WideCase superscripts[] = {
-        {L"COM\u00b9", false}, {L"bin/lpt\u00b3.dll", false}, {L"Com\u00b2 .log/x", false},
+        {L"COM\u00b9", false},      {L"bin/lpt\u00b3.dll", false}, {L"Com\u00b2 .log/x", false},
         {L"COM\u00b9\u00b9", true}, {L"LPT\u00b9x", true},
     };
     for (const WideCase& c : superscripts) {
         char narrow[64];
         BOOL lossy = FALSE;
         int n = WideCharToMultiByte(CP_ACP, 0, c.path, -1, narrow, sizeof narrow, nullptr, &lossy);
-        if (n <= 0 || lossy)
-            continue;
+        if (n <= 0 || lossy) continue;
         EXPECT_EQ(IsSafeManifestPath(narrow), c.safe) << narrow;
     }
 }

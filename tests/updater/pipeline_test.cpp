@@ -19,8 +19,7 @@ namespace {
 std::string Pattern(size_t size, int seed)
 {
     std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char(i * 131 + i / 977 + seed);
+    for (size_t i = 0; i < size; ++i) bytes[i] = char(i * 131 + i / 977 + seed);
     return bytes;
 }
 
@@ -39,7 +38,7 @@ CDownloadWriter::Ticket Queue(CDownloadWriter& writer, const std::string& path, 
     return file;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DownloadWriter, EachFileGetsItsOwnOutcome)
 {
@@ -112,12 +111,11 @@ TEST(LocalDigests, ResultsComeInTheOrderAsked)
     expected.push_back("cannot open");
     for (unsigned threads : {4u, 0u}) {
         CLocalDigests digests(threads);
-        for (const std::string& path : paths)
-            digests.Add(path);
+        for (const std::string& path : paths) digests.Add(path);
         for (size_t i = 0; i < paths.size(); ++i) {
             CLocalDigests::Result r = digests.Take();
-            std::string got = r.status == FileDigest::Ok          ? std::string(r.hex)
-                              : r.status == FileDigest::Missing   ? "missing"
+            std::string got = r.status == FileDigest::Ok           ? std::string(r.hex)
+                              : r.status == FileDigest::Missing    ? "missing"
                               : r.status == FileDigest::CannotOpen ? "cannot open"
                                                                    : "read failed";
             EXPECT_EQ(got, expected[i]) << paths[i] << " with " << threads << " threads";
@@ -145,8 +143,7 @@ TEST(ParallelSteps, NoStepStartsAfterOneFails)
                 Sleep(1);
             return i != 10;
         });
-        for (size_t i = 0; i <= 10; ++i)
-            EXPECT_TRUE(seen[i]) << i;
+        for (size_t i = 0; i <= 10; ++i) EXPECT_TRUE(seen[i]) << i;
         EXPECT_EQ(ran.load(), int(11 + threads - 1)) << threads;
     }
     std::atomic<int> all{0};
@@ -157,7 +154,11 @@ TEST(ParallelSteps, NoStepStartsAfterOneFails)
 TEST(PendingSwaps, OneRecordPerTargetInTheOrderFirstRecorded)
 {
     PendingSwaps pending;
-    struct Case { const char* target; const char* temp; const char* superseded; };
+    struct Case {
+        const char* target;
+        const char* temp;
+        const char* superseded;
+    };
     const Case cases[] = {
         {"inst/p/a.txt", "inst/p/a.txt_1.orvobak", ""},
         {"inst/p/b.txt", "inst/p/b.txt_1.orvobak", ""},
@@ -165,11 +166,9 @@ TEST(PendingSwaps, OneRecordPerTargetInTheOrderFirstRecorded)
         {"inst/p/./b.txt", "inst/p/b.txt_1.orvobak", ""},  // the same download again
         {"inst/p/c.txt", "inst/p/c.txt_1.orvobak", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(pending.Add(c.target, c.temp), c.superseded) << c.target;
+    for (const Case& c : cases) EXPECT_EQ(pending.Add(c.target, c.temp), c.superseded) << c.target;
     std::vector<std::pair<std::string, std::string>> records;
-    for (const auto& record : pending)
-        records.push_back({record->target, record->temp});
+    for (const auto& record : pending) records.push_back({record->target, record->temp});
     std::vector<std::pair<std::string, std::string>> expected = {{"inst/p/a.txt", "inst/p/A.TXT_2.orvobak"},
                                                                  {"inst/p/b.txt", "inst/p/b.txt_1.orvobak"},
                                                                  {"inst/p/c.txt", "inst/p/c.txt_1.orvobak"}};
@@ -191,8 +190,7 @@ TEST(ProgressBoard, KeepsTheLatestFiguresAndSignalsOnceUntilTaken)
     EXPECT_EQ(f.file, "");
 
     // Each step's figures as the next take finds them, and the signals so far.
-    struct Step
-    {
+    struct Step {
         std::function<void()> report;  // empty: none, the board is only taken
         unsigned changed;
         int line, lineCount;
@@ -230,8 +228,7 @@ TEST(ProgressBoard, KeepsTheLatestFiguresAndSignalsOnceUntilTaken)
     };
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
         const Step& s = steps[i];
-        if (s.report)
-            s.report();
+        if (s.report) s.report();
         EXPECT_EQ(signals, s.signals) << i;
         f = board.Take();
         EXPECT_EQ(f.changed, s.changed) << i;
@@ -255,8 +252,7 @@ TEST(ProgressBoard, TheLastReportOfAnotherThreadIsNeverLost)
     const int kReports = 200000;
     std::atomic<bool> done{false};
     std::thread reporter([&] {
-        for (int i = 1; i <= kReports; ++i)
-            board.SetProgress(kReports, i, DWORD(i));
+        for (int i = 1; i <= kReports; ++i) board.SetProgress(kReports, i, DWORD(i));
         done = true;
     });
     int takes = 0;

@@ -12,16 +12,18 @@ namespace {
 std::string Pattern(size_t size)
 {
     std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char(i * 13 + 5);
+    for (size_t i = 0; i < size; ++i) bytes[i] = char(i * 13 + 5);
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RawTransfer, SendFileSendsEveryByte)
 {
-    struct Case { size_t size; int rate; };
+    struct Case {
+        size_t size;
+        int rate;
+    };
     const Case cases[] = {{5000, 0}, {2048, 0}, {10000, 64}};
     for (const Case& c : cases) {
         const std::string bytes = Pattern(c.size);
@@ -62,7 +64,11 @@ TEST(RawTransfer, SendFileRefusesWhatItCannotSend)
 
 TEST(RawTransfer, RecvFileStopsAtTheLengthOrTheClose)
 {
-    struct Case { size_t sent; int length; int result; };
+    struct Case {
+        size_t sent;
+        int length;
+        int result;
+    };
     const Case cases[] = {{8000, 5000, 5000}, {3000, 5000, 3000}, {0, 10, 0}};
     for (const Case& c : cases) {
         const std::string bytes = Pattern(c.sent);

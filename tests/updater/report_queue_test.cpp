@@ -32,7 +32,7 @@ void ReportToVanishingWindow()
     ASSERT_TRUE(DestroyWindow(window));
 }
 
-} // namespace
+}  // namespace
 
 TEST(Reports, NothingIsLeftWhenTheWindowGoesBeforeItLooks)
 {
@@ -50,14 +50,17 @@ TEST(Reports, EachTakenOnceInOrderWithItsTextWhole)
     // Code page texts go as they are (here 1252 and GBK bytes); a text past
     // the bound is cut there.
     const std::string longText(1500, 'x');
-    const struct { const char* text; int code; std::string taken; } errors[] = {
+    const struct {
+        const char* text;
+        int code;
+        std::string taken;
+    } errors[] = {
         {"Caf\xE9 ouvert", 5, "Caf\xE9 ouvert"},
         {"\xC8\xFC\xBC\xBE.dat", 404, "\xC8\xFC\xBC\xBE.dat"},
         {"", 0, ""},
         {longText.c_str(), 10060, longText.substr(0, kErrorMaxBytes)},
     };
-    for (const auto& e : errors)
-        updater.PostError(e.text, e.code);
+    for (const auto& e : errors) updater.PostError(e.text, e.code);
     updater.PostDone();
     window.PumpFor(0);
     EXPECT_EQ(window.Count(kMsgReportsReady), 1u) << "told once for the whole burst";
@@ -99,7 +102,6 @@ TEST(Reports, KeptForAWindowThatWasNotTold)
     EXPECT_EQ(window.Count(kMsgReportsReady), 1u);
     Report report;
     std::vector<std::string> taken;
-    while (updater.Reports().TakeOne(report))
-        taken.push_back(report.kind == Report::kDone ? "done" : report.text);
+    while (updater.Reports().TakeOne(report)) taken.push_back(report.kind == Report::kDone ? "done" : report.text);
     EXPECT_EQ(taken, (std::vector<std::string>{"before the window", "to a window gone", "done"}));
 }

@@ -20,8 +20,7 @@
 
 namespace {
 
-struct Server
-{
+struct Server {
     std::string name;
     int port = 0;
     std::string updateUrl;
@@ -31,39 +30,45 @@ std::map<std::string, Server> Servers()
 {
     std::map<std::string, Server> servers;
     std::ifstream in("servers/servers.txt");
-    for (Server s; in >> s.name >> s.port >> s.updateUrl;)
-        servers[s.name] = s;
+    for (Server s; in >> s.name >> s.port >> s.updateUrl;) servers[s.name] = s;
     return servers;
 }
 
 // What the servers serve at path (UTF-8, below their document root).
-std::string Served(const std::string& path) { return ReadWide(WideOf("servers/www/" + path)); }
+std::string Served(const std::string& path)
+{
+    return ReadWide(WideOf("servers/www/" + path));
+}
 
 std::wstring FromCodePage(const std::string& text)
 {
     int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.c_str(), int(text.size()), nullptr, 0);
     std::wstring wide(n > 0 ? size_t(n) : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.c_str(), int(text.size()), &wide[0], n);
+    if (n > 0) MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.c_str(), int(text.size()), &wide[0], n);
     return wide;
 }
 
-class QuietClient : public CNBTCPClient
-{
+class QuietClient : public CNBTCPClient {
 public:
     void OnProgress(long long, long long) override {}
 };
 
-} // namespace
+}  // namespace
 
 // Each server's own way of framing a body and of building a redirect.
 TEST(RealServers, BodiesAndRedirectsAsEachServerSendsThem)
 {
     std::map<std::string, Server> servers = Servers();
-    struct Case { const char* server; const char* path; std::string expected; const char* what; };
+    struct Case {
+        const char* server;
+        const char* path;
+        std::string expected;
+        const char* what;
+    };
     const Case cases[] = {
         {"nginx", "release/notice.txt", Served("release/notice.txt"), "a chunked body"},
-        {"busybox", "cgi-bin/updater.ini", "http://127.0.0.1:" + std::to_string(servers["busybox"].port) + "/release\r\n",
+        {"busybox", "cgi-bin/updater.ini",
+         "http://127.0.0.1:" + std::to_string(servers["busybox"].port) + "/release\r\n",
          "a body that ends with the connection"},
         {"python", "release/version.txt", Served("release/version.txt"), "an HTTP/1.0 response"},
         {"nginx", "old/version.txt", Served("release/version.txt"), "a redirect to $http_host"},
@@ -95,8 +100,7 @@ TEST(LauncherOnServers, EachServerUpdatesAFolderAndTheClientStarts)
     ASSERT_EQ(GetACP(), 936u);
     const std::map<std::string, Server> servers = Servers();
     ASSERT_EQ(servers.size(), 5u);
-    struct Run
-    {
+    struct Run {
         std::wstring folder;
         Launcher launcher;
     };
@@ -137,8 +141,7 @@ TEST(LauncherOnServers, EachServerUpdatesAFolderAndTheClientStarts)
         std::set<std::wstring> expected = {L"OrvoMain.exe", L"client_started.txt"};
         for (const auto& line : lines) {
             std::wstring local = line.first;
-            for (wchar_t& c : local)
-                c = c == L'/' ? L'\\' : c;
+            for (wchar_t& c : local) c = c == L'/' ? L'\\' : c;
             const std::wstring path = folder + L"\\" + local;
             if (line.second == "0") {
                 const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -7,13 +7,12 @@
 
 namespace {
 
-class QuietClient : public CNBTCPClient
-{
+class QuietClient : public CNBTCPClient {
 public:
     void OnProgress(long long, long long) override {}
 };
 
-} // namespace
+}  // namespace
 
 TEST(SlowServer, ABodyAtAByteEveryTwoSecondsFailsWithinAMinute)
 {

@@ -25,7 +25,7 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
@@ -33,14 +33,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argv && argc >= 3 && wcscmp(argv[1], L"--running") == 0) {
         CreateMutexW(nullptr, TRUE, L"Fraymark");
-        if (CreateFileW(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr) == INVALID_HANDLE_VALUE)
-            return 2;
+        if (CreateFileW(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr) == INVALID_HANDLE_VALUE) return 2;
         Sleep(INFINITE);
     }
     wchar_t self[1024], cwd[1024];
     DWORD n = GetModuleFileNameW(nullptr, self, 1024);
-    if (n == 0 || n >= 1024 || !GetCurrentDirectoryW(1024, cwd))
-        return 1;
+    if (n == 0 || n >= 1024 || !GetCurrentDirectoryW(1024, cwd)) return 1;
     std::wstring record(self, n);
     record = record.substr(0, record.find_last_of(L'\\')) + L"\\client_started.txt";
     // The starter names one of its inheritable handles here.
@@ -49,8 +47,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (GetEnvironmentVariableW(L"ORVO_PROBE_HANDLE", probe, 32))
         inherited = SetEvent(reinterpret_cast<HANDLE>(uintptr_t(wcstoul(probe, nullptr, 10)))) ? 1 : 0;
     FILE* out = _wfopen(record.c_str(), L"wb");
-    if (!out)
-        return 1;
+    if (!out) return 1;
     fprintf(out, "cwd=%s\ninherited=%d\n", Utf8(cwd).c_str(), inherited);
     fclose(out);
     return 0;

@@ -21,8 +21,7 @@ FILETIME WriteTime(const std::string& path)
 {
     FILETIME t = {};
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        t = data.ftLastWriteTime;
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) t = data.ftLastWriteTime;
     return t;
 }
 
@@ -36,8 +35,7 @@ UpdateOutcome RunUpdate(TestRelease& release, UpdateDriver& driver, int timeout 
 std::vector<std::string> Texts(const std::vector<Heard>& messages)
 {
     std::vector<std::string> texts;
-    for (const Heard& m : messages)
-        texts.push_back(m.text);
+    for (const Heard& m : messages) texts.push_back(m.text);
     return texts;
 }
 
@@ -56,14 +54,13 @@ std::vector<std::string> ServerFiles(const std::string& name)
             "GET /" + name + "/notice.txt HTTP/1.1", "GET /" + name + "/version.txt HTTP/1.1"};
 }
 
-} // namespace
+}  // namespace
 
 TEST(Update, FirstRunThenNothingToDo)
 {
     TestRelease release("full");
     std::string big(300 * 1024, '\0');
-    for (size_t i = 0; i < big.size(); ++i)
-        big[i] = char(i * 31 + i / 7);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 31 + i / 7);
     release.AddFile("a.txt", "alpha");
     release.AddFile("bin/b.dll", big);
     release.AddFile("bin/sub/c d.dat", "charlie with blank");
@@ -81,15 +78,15 @@ TEST(Update, FirstRunThenNothingToDo)
         EXPECT_EQ(release.Installed(path), ReadFileBytes(release.ServedDir() + "/" + path)) << path;
     EXPECT_FALSE(PathExists(release.InstallDir() + "/old.txt"));
     EXPECT_TRUE(PathExists(release.InstallDir() + "/keep.orvobak.txt"));
-    EXPECT_EQ(FindFiles(release.InstallDir(), ".orvobak"), std::vector<std::string>{release.InstallDir() + "/keep.orvobak.txt"});
+    EXPECT_EQ(FindFiles(release.InstallDir(), ".orvobak"),
+              std::vector<std::string>{release.InstallDir() + "/keep.orvobak.txt"});
     EXPECT_FALSE(PathExists(release.InstallDir() + "/updater.txt"));
     EXPECT_EQ(release.CountRequests("bin/sub/c%20d.dat"), 1);
 
     // Notice and version first, done last; the board's news besides.
     std::vector<Heard> m;
     for (const Heard& posted : driver.Messages())
-        if (!posted.look)
-            m.push_back(posted);
+        if (!posted.look) m.push_back(posted);
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].kind, Report::kNotice);
     EXPECT_EQ(m[0].text, "Notice of full");
@@ -98,15 +95,14 @@ TEST(Update, FirstRunThenNothingToDo)
     EXPECT_EQ(m.back().kind, Report::kDone);
     // Each look at the board finds a line with its own name, the lines in
     // order, and the last look the last line.
-    const std::vector<std::string> names = {"bin", "bin/sub", "old.txt", "a.txt", "bin/b.dll", "bin/sub/c d.dat",
-                                            "empty.dat"};
+    const std::vector<std::string> names = {"bin",       "bin/sub",         "old.txt",  "a.txt",
+                                            "bin/b.dll", "bin/sub/c d.dat", "empty.dat"};
     const std::vector<Heard> reports = driver.Looks();
     ASSERT_FALSE(reports.empty());
     int line = 0;
     for (const Heard& r : reports) {
         const ProgressBoard::Figures& f = r.figures;
-        if (f.file.empty())
-            continue;  // the manifest's own download, before the first line
+        if (f.file.empty()) continue;  // the manifest's own download, before the first line
         ASSERT_GE(f.line, 1);
         ASSERT_LE(f.line, 7);
         EXPECT_EQ(f.file, names[size_t(f.line - 1)]);
@@ -136,7 +132,12 @@ TEST(Update, WrongBodyIsFetchedThreeTimesAndNothingIsSwapped)
     // The digest is checked off the receiving thread: a wrong file found only
     // after later ones have come in still fails alone, and nothing is swapped.
     // Files after it may or may not have been fetched once by then.
-    struct Case { std::vector<std::string> order; size_t size; int minC; int maxC; };
+    struct Case {
+        std::vector<std::string> order;
+        size_t size;
+        int minC;
+        int maxC;
+    };
     const Case cases[] = {
         {{"a.txt", "b.txt"}, 9, 0, 0},
         {{"b.txt", "a.txt", "c.txt"}, 1500000, 0, 1},
@@ -171,8 +172,7 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
     const size_t sizes[] = {700 * 1024, 1200 * 1024, 400 * 1024};
     for (size_t i = 0; i < names.size(); ++i) {
         std::string bytes(sizes[i], '\0');
-        for (size_t j = 0; j < bytes.size(); ++j)
-            bytes[j] = char(j * (i + 3) + j / 1001);
+        for (size_t j = 0; j < bytes.size(); ++j) bytes[j] = char(j * (i + 3) + j / 1001);
         release.AddFile(names[i], bytes);
     }
     release.SetManifest(release.ManifestFor(names));
@@ -196,8 +196,7 @@ TEST(Update, ProgressFollowsTheNameOfItsFile)
     int restarts = 0;
     for (const Heard& r : reports) {
         const ProgressBoard::Figures& f = r.figures;
-        if (f.file.empty())
-            continue;  // the manifest's own download
+        if (f.file.empty()) continue;  // the manifest's own download
         const size_t index = std::find(names.begin(), names.end(), f.file) - names.begin();
         ASSERT_LT(index, names.size()) << f.file;
         EXPECT_EQ(f.line, int(index) + 1) << f.file;
@@ -249,7 +248,12 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
 {
     // The error carries the HTTP status of a status failure, else the
     // socket's error (code -1: not checked).
-    struct Case { const char* rule; UpdateOutcome outcome; int requests; int code; };
+    struct Case {
+        const char* rule;
+        UpdateOutcome outcome;
+        int requests;
+        int code;
+    };
     const Case cases[] = {
         {"f.bin status 404", UpdateOutcome::Error, 3, 404},
         {"f.bin status 500", UpdateOutcome::Error, 3, 500},
@@ -287,7 +291,11 @@ TEST(Update, FailedAttemptsOfAnyKindAreRetriedThenReported)
 
 TEST(Update, ServerFileFailuresAreReported)
 {
-    struct Case { const char* rule; const char* error; int code; };
+    struct Case {
+        const char* rule;
+        const char* error;
+        int code;
+    };
     const Case cases[] = {
         {"updater.ini status 404", "Updater Get updater.ini fail", 404},
         {"updater.ini zero", "Updater Get updater.ini fail", ERROR_INVALID_DATA},
@@ -321,8 +329,7 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
     // system's for a file, the socket's for the network, the HTTP status,
     // and for what the server sent that cannot be used a code that says so;
     // the log says the same.
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(TestRelease&)> prepare;
         std::string error;
@@ -343,9 +350,8 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
              r.SetManifest("data|0\r\n" + r.ManifestFor({"data/a.txt"}));
          },
          "data", ERROR_ALREADY_EXISTS},
-        {"a path leaving the folder",
-         [](TestRelease& r) { r.SetManifest("../a.txt|" + Md5Of("alpha") + "\r\n"); }, "../a.txt",
-         ERROR_INVALID_NAME},
+        {"a path leaving the folder", [](TestRelease& r) { r.SetManifest("../a.txt|" + Md5Of("alpha") + "\r\n"); },
+         "../a.txt", ERROR_INVALID_NAME},
         {"a path too long for the folder",
          [](TestRelease& r) { r.SetManifest(std::string(250, 'p') + "|" + Md5Of("alpha") + "\r\n"); },
          std::string(250, 'p'), ERROR_FILENAME_EXCED_RANGE},
@@ -356,11 +362,12 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
         {"a server that closes early", [](TestRelease& r) { r.AddBehaviour("data/a.txt close 2"); }, "data/a.txt",
          WSAECONNRESET},
         {"a base address that is not HTTP",
-         [](TestRelease& r) { r.AddFile("updater.ini", "ftp://127.0.0.1/causes\r\n"); },
-         "Updater Get updater.txt fail", ERROR_INVALID_DATA},
+         [](TestRelease& r) { r.AddFile("updater.ini", "ftp://127.0.0.1/causes\r\n"); }, "Updater Get updater.txt fail",
+         ERROR_INVALID_DATA},
         {"a folder another program's object holds the name of",
          [&](TestRelease& r) {
-             lock.Reset(CreateEventW(nullptr, TRUE, FALSE, FolderLockName(WideFromUtf8(r.InstallDir().c_str())).c_str()));
+             lock.Reset(
+                 CreateEventW(nullptr, TRUE, FALSE, FolderLockName(WideFromUtf8(r.InstallDir().c_str())).c_str()));
          },
          "Updater lock folder fail", ERROR_INVALID_HANDLE},
     };
@@ -418,7 +425,11 @@ TEST(Update, ServerTextsOfAnyLength)
     // Only the first line of "updater.ini" counts, however long the rest; the
     // notice and the version are shown up to their bounds.
     const std::string notice(70000, 'n'), version = "Client.exe:1.0." + std::string(3000, '9');
-    struct Case { std::string ini; const char* rule; UpdateOutcome outcome; };
+    struct Case {
+        std::string ini;
+        const char* rule;
+        UpdateOutcome outcome;
+    };
     const Case cases[] = {
         {"{base}\r\n# " + std::string(3000, 'c'), "", UpdateOutcome::Done},
         {"{base}\n" + std::string(20000, '#'), "", UpdateOutcome::Done},
@@ -435,18 +446,20 @@ TEST(Update, ServerTextsOfAnyLength)
         release.AddFile("version.txt", version);
         release.AddFile("a.txt", "alpha");
         release.SetManifest(release.ManifestFor({"a.txt"}));
-        if (*c.rule)
-            release.AddBehaviour(c.rule);
+        if (*c.rule) release.AddBehaviour(c.rule);
         UpdateDriver driver;
         const std::string what = c.ini.substr(0, 12) + " " + c.rule;
         EXPECT_EQ(RunUpdate(release, driver), c.outcome) << what;
         if (c.outcome == UpdateOutcome::Error) {
-            EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater Get updater.ini fail"}) << what;
+            EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater Get updater.ini fail"})
+                << what;
             continue;
         }
         EXPECT_EQ(release.Installed("a.txt"), "alpha") << what;
-        EXPECT_EQ(Texts(driver.Of(Report::kNotice)), std::vector<std::string>{notice.substr(0, kNoticeMaxBytes)}) << what;
-        EXPECT_EQ(Texts(driver.Of(Report::kVersion)), std::vector<std::string>{version.substr(0, kVersionMaxBytes)}) << what;
+        EXPECT_EQ(Texts(driver.Of(Report::kNotice)), std::vector<std::string>{notice.substr(0, kNoticeMaxBytes)})
+            << what;
+        EXPECT_EQ(Texts(driver.Of(Report::kVersion)), std::vector<std::string>{version.substr(0, kVersionMaxBytes)})
+            << what;
     }
 }
 
@@ -470,9 +483,14 @@ TEST(Update, EveryLineEndIsRead)
     // A release of nested folders, files in them and a file to delete, its
     // manifest written with CR LF, LF only, both, and a last line without an end.
     const std::vector<std::string> folders = {"bin", "bin/x86", "data", "data/maps", "data/maps/old", "res"};
-    const std::vector<std::string> files = {"a.txt", "bin/b.dll", "bin/x86/c.dll", "data/d.dat", "data/maps/e.map",
-                                            "data/maps/old/f.map", "res/g.png", "res/h.png", "i.ini"};
-    struct Case { const char* what; std::vector<const char*> ends; const char* last; };
+    const std::vector<std::string> files = {"a.txt",      "bin/b.dll",       "bin/x86/c.dll",
+                                            "data/d.dat", "data/maps/e.map", "data/maps/old/f.map",
+                                            "res/g.png",  "res/h.png",       "i.ini"};
+    struct Case {
+        const char* what;
+        std::vector<const char*> ends;
+        const char* last;
+    };
     const Case cases[] = {
         {"CR LF", {"\r\n"}, "\r\n"},
         {"LF", {"\n"}, "\n"},
@@ -483,8 +501,7 @@ TEST(Update, EveryLineEndIsRead)
     for (const Case& c : cases) {
         TestRelease release("line_ends");
         std::vector<std::string> lines;
-        for (const std::string& f : folders)
-            lines.push_back(f + "|0");
+        for (const std::string& f : folders) lines.push_back(f + "|0");
         lines.push_back("old.txt|-");
         for (const std::string& f : files) {
             release.AddFile(f, "bytes of " + f);
@@ -500,8 +517,7 @@ TEST(Update, EveryLineEndIsRead)
         EXPECT_TRUE(driver.Of(Report::kError).empty()) << c.what;
         for (const std::string& f : folders)
             EXPECT_TRUE(PathExists(release.InstallDir() + "/" + f)) << c.what << ": " << f;
-        for (const std::string& f : files)
-            EXPECT_EQ(release.Installed(f), "bytes of " + f) << c.what << ": " << f;
+        for (const std::string& f : files) EXPECT_EQ(release.Installed(f), "bytes of " + f) << c.what << ": " << f;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/old.txt")) << c.what;
         auto reports = driver.Looks();
         ASSERT_FALSE(reports.empty()) << c.what;
@@ -525,7 +541,10 @@ TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
     // then the bad one, then a good one: the run stops before any of them
     // happens and says which line it could not read.
     const std::string digest = Md5Of("alpha");
-    struct Case { const char* what; std::string line; };
+    struct Case {
+        const char* what;
+        std::string line;
+    };
     const Case cases[] = {
         {"blank", "\r\n"},
         {"blank, LF", "\n"},
@@ -552,7 +571,8 @@ TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
                             "\r\n");
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
-        EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater updater.txt bad line 4"}) << c.what;
+        EXPECT_EQ(Texts(driver.Of(Report::kError)), std::vector<std::string>{"Updater updater.txt bad line 4"})
+            << c.what;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/newdir")) << c.what;
         EXPECT_EQ(release.Installed("victim.txt"), "stays") << c.what;
         EXPECT_FALSE(PathExists(release.InstallDir() + "/a.txt")) << c.what;
@@ -565,8 +585,8 @@ TEST(Update, AMalformedLineFailsTheRunBeforeAnyChange)
 TEST(Update, PathsLeavingTheFolderFailTheRunBeforeAnyChange)
 {
     const std::string digest = Md5Of("evil");
-    const char* paths[] = {"../evil.txt", "..\\evil.txt", "sub/../../evil.txt", "C:/evil.txt", "/evil.txt",
-                           "\\evil.txt", "a:evil.txt", ".."};
+    const char* paths[] = {"../evil.txt", "..\\evil.txt", "sub/../../evil.txt", "C:/evil.txt",
+                           "/evil.txt",   "\\evil.txt",   "a:evil.txt",         ".."};
     for (const char* path : paths) {
         TestRelease release("trav");
         release.AddFile("evil.txt", "evil");
@@ -638,7 +658,12 @@ TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
     // file again for a few seconds before it takes the run back; a file
     // still held then fails the run as before, every file old, with the
     // system's code.
-    struct Case { const char* what; const char* held; DWORD holdMs; UpdateOutcome outcome; };
+    struct Case {
+        const char* what;
+        const char* held;
+        DWORD holdMs;
+        UpdateOutcome outcome;
+    };
     const Case cases[] = {
         {"a holder that lets go after 2 s", "b.txt", 2000, UpdateOutcome::Done},
         {"a holder that never lets go", "b.txt", 0, UpdateOutcome::Error},
@@ -663,8 +688,7 @@ TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
         EXPECT_EQ(release.Installed("a.txt"), done ? "new alpha" : "old alpha") << c.what;
         EXPECT_EQ(release.Installed("b.txt"), done ? "new bravo" : "old bravo") << c.what;
         EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty()) << c.what;
-        if (done)
-            continue;
+        if (done) continue;
         const std::vector<Heard> errors = driver.Of(Report::kError);
         EXPECT_EQ(Texts(errors), std::vector<std::string>{"b.txt"}) << c.what;
         if (errors.size() == 1) {
@@ -686,8 +710,7 @@ TEST(Update, AStopEndsTheWaitForAHeldFileWhileNothingHasMoved)
     OrvoClientUpdater updater;
     ASSERT_TRUE(updater.Init(release.Url("updater.ini").c_str(), release.InstallDir().c_str()));
     const DWORD begun = GetTickCount();
-    while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - begun < 60000)
-        Sleep(5);
+    while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - begun < 60000) Sleep(5);
     ASSERT_TRUE(updater.IsSwapping());
     Sleep(1000);
     ASSERT_FALSE(updater.WaitForWorker(0)) << "the swap did not wait for the held file";
@@ -738,7 +761,10 @@ TEST(Update, TemporaryFileThatCannotBeMadeIsAFailedAttempt)
 TEST(Update, TargetListedTwiceKeepsItsOldCopyForTheRollback)
 {
     // "A.txt" names the same file as "a.txt" on this file system.
-    struct Case { const char* second; bool locked; };
+    struct Case {
+        const char* second;
+        bool locked;
+    };
     const Case cases[] = {{"a.txt", true}, {"A.txt", true}, {"a.txt", false}};
     for (const Case& c : cases) {
         TestRelease release("twice");
@@ -749,13 +775,12 @@ TEST(Update, TargetListedTwiceKeepsItsOldCopyForTheRollback)
         WriteFileBytes(release.InstallDir() + "/b.txt", "old bravo");
         release.SetManifest(release.ManifestFor({"a.txt", c.second, "b.txt"}));
         const std::string locked = release.InstallDir() + "/b.txt";
-        HANDLE hold = c.locked ? CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                             nullptr)
-                               : INVALID_HANDLE_VALUE;
+        HANDLE hold =
+            c.locked ? CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                     : INVALID_HANDLE_VALUE;
         UpdateDriver driver;
         UpdateOutcome outcome = RunUpdate(release, driver);
-        if (hold != INVALID_HANDLE_VALUE)
-            CloseHandle(hold);
+        if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
         EXPECT_EQ(outcome, c.locked ? UpdateOutcome::Error : UpdateOutcome::Done) << c.second;
         EXPECT_EQ(release.Installed("a.txt"), c.locked ? "old alpha" : "new alpha") << c.second;
         EXPECT_EQ(release.Installed("b.txt"), c.locked ? "old bravo" : "new bravo") << c.second;
@@ -772,7 +797,13 @@ TEST(Update, BackupLeftByAnInterruptedSwapGoesBack)
     // own name ends as a download's does ("_" and 14 digits) goes back too.
     LoopbackListener silent;  // takes connections and never answers
     // Leftovers are removed by a run that gets as far as its manifest.
-    struct Case { std::string rule; std::string url; UpdateOutcome outcome; const char* file; bool cleaned; };
+    struct Case {
+        std::string rule;
+        std::string url;
+        UpdateOutcome outcome;
+        const char* file;
+        bool cleaned;
+    };
     for (const std::string name : {"a.txt", "replay_20250102030405"}) {
         const Case cases[] = {
             {name + " status 500", "", UpdateOutcome::Error, "old", true},
@@ -790,8 +821,7 @@ TEST(Update, BackupLeftByAnInterruptedSwapGoesBack)
             WriteFileBytes(dir + "/" + name + ".orvobak", "old");
             WriteFileBytes(dir + "/" + name + "_20260101000000.orvobak", "partial");
             release.SetManifest(release.ManifestFor({name}));
-            if (c.url.empty() && !c.rule.empty())
-                release.AddBehaviour(c.rule);
+            if (c.url.empty() && !c.rule.empty()) release.AddBehaviour(c.rule);
             UpdateDriver driver;
             OrvoClientUpdater updater;
             updater.SetTimeout(1);
@@ -823,8 +853,7 @@ TEST(Update, ReadOnlyFilesAreReplacedAndLeaveNoBackup)
     const std::string a = release.InstallDir() + "/a.txt", gone = release.InstallDir() + "/gone.txt";
     WriteFileBytes(a, "old alpha");
     WriteFileBytes(gone, "old file");
-    for (const std::string& path : {a, gone})
-        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    for (const std::string& path : {a, gone}) ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     release.SetManifest("gone.txt|-\r\n" + release.ManifestFor({"a.txt"}));
     UpdateDriver first;
     EXPECT_EQ(RunUpdate(release, first), UpdateOutcome::Done);
@@ -859,8 +888,7 @@ TEST(Update, AStopDuringTheSwapLeavesEveryFileOldOrEveryFileNew)
     OrvoClientUpdater updater;
     ASSERT_TRUE(updater.Init(release.Url("updater.ini").c_str(), release.InstallDir().c_str()));
     const DWORD start = GetTickCount();
-    while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - start < 120000)
-        Sleep(1);
+    while (!updater.IsSwapping() && !updater.WaitForWorker(0) && GetTickCount() - start < 120000) Sleep(1);
     ASSERT_TRUE(updater.IsSwapping()) << "the swap went by unseen";
     // As the closing window does, with no time to spare: the process would
     // end right after. Once a file has moved the stop returns only when
@@ -870,8 +898,7 @@ TEST(Update, AStopDuringTheSwapLeavesEveryFileOldOrEveryFileNew)
         ASSERT_TRUE(updater.WaitForWorker(30000));
     }
     int stale = 0;
-    for (size_t i = 0; i < paths.size(); ++i)
-        stale += release.Installed(paths[i]) != "new " + std::to_string(i);
+    for (size_t i = 0; i < paths.size(); ++i) stale += release.Installed(paths[i]) != "new " + std::to_string(i);
     EXPECT_EQ(stale, ended ? 0 : int(paths.size()));
     EXPECT_TRUE(FindFiles(release.InstallDir(), ".orvobak").empty());
 }
@@ -880,11 +907,21 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
 {
     // Install folder: old.dll, f.bin "stale" (c.fresh: already as served),
     // the folder sub with a file in it.
-    struct Case { const char* what; std::string manifest; const char* rule; bool lockOld; bool fresh;
-                  UpdateOutcome outcome; const char* error; bool oldLeft; const char* f; };
+    struct Case {
+        const char* what;
+        std::string manifest;
+        const char* rule;
+        bool lockOld;
+        bool fresh;
+        UpdateOutcome outcome;
+        const char* error;
+        bool oldLeft;
+        const char* f;
+    };
     const std::string fLine = "f.bin|" + Md5Of("fresh") + "\r\n";
     const Case cases[] = {
-        {"download fails", "old.dll|-\r\n" + fLine, "f.bin corrupt", false, false, UpdateOutcome::Error, "f.bin", true, "stale"},
+        {"download fails", "old.dll|-\r\n" + fLine, "f.bin corrupt", false, false, UpdateOutcome::Error, "f.bin", true,
+         "stale"},
         {"all well", "old.dll|-\r\n" + fLine, "", false, false, UpdateOutcome::Done, nullptr, false, "fresh"},
         // A deletion that cannot be done fails the swap as a replacement does.
         {"deletion fails", "old.dll|-\r\n" + fLine, "", true, false, UpdateOutcome::Error, "old.dll", true, "stale"},
@@ -892,7 +929,8 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
          "old.dll", true, "stale"},
         // Of two lines for one file the later one wins.
         {"fetched, then deleted", fLine + "f.bin|-\r\n", "", false, false, UpdateOutcome::Done, nullptr, true, nullptr},
-        {"deleted, then as listed", "f.bin|-\r\n" + fLine, "", false, true, UpdateOutcome::Done, nullptr, true, "fresh"},
+        {"deleted, then as listed", "f.bin|-\r\n" + fLine, "", false, true, UpdateOutcome::Done, nullptr, true,
+         "fresh"},
         // Only files are deleted.
         {"a folder", "sub|-\r\n" + fLine, "", false, false, UpdateOutcome::Done, nullptr, true, "fresh"},
     };
@@ -904,17 +942,16 @@ TEST(Update, DeletionsWaitForTheSwapAndRollBackWithIt)
         WriteFileBytes(dir + "/f.bin", c.fresh ? "fresh" : "stale");
         WriteFileBytes(dir + "/sub/x.txt", "inside");
         release.SetManifest(c.manifest);
-        if (*c.rule)
-            release.AddBehaviour(c.rule);
+        if (*c.rule) release.AddBehaviour(c.rule);
         HANDLE hold = c.lockOld ? CreateFileA((dir + "/old.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, 0, nullptr)
                                 : INVALID_HANDLE_VALUE;
         UpdateDriver driver;
         UpdateOutcome outcome = RunUpdate(release, driver);
-        if (hold != INVALID_HANDLE_VALUE)
-            CloseHandle(hold);
+        if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
         EXPECT_EQ(outcome, c.outcome) << c.what;
-        EXPECT_EQ(Texts(driver.Of(Report::kError)), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+        EXPECT_EQ(Texts(driver.Of(Report::kError)),
+                  c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
             << c.what;
         EXPECT_EQ(PathExists(dir + "/old.dll"), c.oldLeft) << c.what;
         if (c.oldLeft) {
@@ -946,13 +983,12 @@ TEST(Update, ManyDeletionsInOneFolderGoOrComeBackTogether)
         }
         release.SetManifest(manifest);
         const std::string last = dir + "/data/f" + std::to_string(count - 1) + ".bin";
-        HANDLE hold = lockLast ? CreateFileA(last.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                             nullptr)
-                               : INVALID_HANDLE_VALUE;
+        HANDLE hold = lockLast
+                          ? CreateFileA(last.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                          : INVALID_HANDLE_VALUE;
         UpdateDriver driver;
         UpdateOutcome outcome = RunUpdate(release, driver);
-        if (hold != INVALID_HANDLE_VALUE)
-            CloseHandle(hold);
+        if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
         EXPECT_EQ(outcome, lockLast ? UpdateOutcome::Error : UpdateOutcome::Done) << lockLast;
         int present = 0, intact = 0;
         for (int i = 0; i < count; ++i) {
@@ -973,7 +1009,14 @@ TEST(Update, AFileHeldForDeletionByACutSwapGoesBack)
     // from before) is no old copy. The run puts back the first before it
     // asks the server; one that reads the manifest removes the hold, and
     // deletes gone.dll again when the manifest still says so.
-    struct Case { const char* what; std::string manifest; const char* rule; UpdateOutcome outcome; bool gone; bool hold; };
+    struct Case {
+        const char* what;
+        std::string manifest;
+        const char* rule;
+        UpdateOutcome outcome;
+        bool gone;
+        bool hold;
+    };
     const Case cases[] = {
         {"server down", "", "updater.ini status 500", UpdateOutcome::Error, false, true},
         {"deleted again", "bin/gone.dll|-\r\n", "", UpdateOutcome::Done, true, false},
@@ -986,8 +1029,7 @@ TEST(Update, AFileHeldForDeletionByACutSwapGoesBack)
         WriteFileBytes(dir + "/bin/kept.dll", "kept");
         WriteFileBytes(dir + "/bin/.orvobak/1/kept.dll", "older copy");
         release.SetManifest(c.manifest);
-        if (*c.rule)
-            release.AddBehaviour(c.rule);
+        if (*c.rule) release.AddBehaviour(c.rule);
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.what;
         EXPECT_EQ(release.Installed("bin/gone.dll"), c.gone ? "" : "old library") << c.what;
@@ -1031,9 +1073,13 @@ TEST(Update, TwoRunsOnOneFolderTakeTurns)
     // first, while the first fetches, or while it swaps. Either way the folder
     // ends wholly new, both runs say so, and the second finds nothing to fetch.
     enum class When { Together, Fetching, Swapping };
-    struct Case { const char* what; When when; };
+    struct Case {
+        const char* what;
+        When when;
+    };
     const Case cases[] = {
-        {"together", When::Together}, {"while the first fetches", When::Fetching},
+        {"together", When::Together},
+        {"while the first fetches", When::Fetching},
         {"while the first swaps", When::Swapping},
     };
     for (const Case& c : cases) {
@@ -1059,8 +1105,7 @@ TEST(Update, TwoRunsOnOneFolderTakeTurns)
         release.AddBehaviour("slow.bin pace 40000");  // three seconds
         release.SetManifest(deletions + release.ManifestFor(paths));
 
-        struct Run
-        {
+        struct Run {
             OrvoClientUpdater updater;
             UpdateOutcome outcome = UpdateOutcome::None;
             std::vector<std::string> errors;
@@ -1072,18 +1117,15 @@ TEST(Update, TwoRunsOnOneFolderTakeTurns)
             UpdateDriver driver;
             run.outcome = driver.Run(run.updater, release.Url("updater.ini").c_str(), dir.c_str());
             run.errors = Texts(driver.Of(Report::kError));
-            for (const Heard& m : driver.Of(Report::kWaiting))
-                run.waits.push_back(m.code);
+            for (const Heard& m : driver.Of(Report::kWaiting)) run.waits.push_back(m.code);
         };
         std::thread first(update, std::ref(runs[0]));
         const DWORD start = GetTickCount();
         auto due = [&] {
-            if (c.when == When::Fetching)
-                return release.CountRequests("slow.bin") > 0;
+            if (c.when == When::Fetching) return release.CountRequests("slow.bin") > 0;
             return c.when == When::Together || runs[0].updater.IsSwapping();
         };
-        while (!due() && GetTickCount() - start < 60000)
-            Sleep(1);
+        while (!due() && GetTickCount() - start < 60000) Sleep(1);
         std::thread second(update, std::ref(runs[1]));
         first.join();
         second.join();
@@ -1102,8 +1144,7 @@ TEST(Update, TwoRunsOnOneFolderTakeTurns)
             stale += release.Installed(name) != ReadFileBytes(release.ServedDir() + "/" + name);
             fetchedAgain += release.CountRequests(name) != 1;
         }
-        for (const std::string& name : gone)
-            left += PathExists(dir + "/" + name);
+        for (const std::string& name : gone) left += PathExists(dir + "/" + name);
         EXPECT_EQ(stale, 0) << c.what;
         EXPECT_EQ(fetchedAgain, 0) << c.what;
         EXPECT_EQ(left, 0) << c.what;
@@ -1126,7 +1167,10 @@ TEST(Update, EverySpellingOfAFolderHasOneLock)
     const std::wstring name = FolderLockName(full);
     EXPECT_EQ(name.rfind(L"Local\\", 0), 0u);
     EXPECT_LE(name.size(), size_t(MAX_PATH));
-    struct Case { std::wstring spelling; bool same; };
+    struct Case {
+        std::wstring spelling;
+        bool same;
+    };
     const Case cases[] = {
         {WideFromUtf8(folder.c_str()), true},
         {L"inst\\lock_name\\Orvo Game\\", true},
@@ -1154,7 +1198,12 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
     // without letting go (a killed launcher) and a batch left from long ago
     // hold nothing.
     enum class Holder { Launcher, Killed, StopWhileHeld, FreshBatch, OldBatch };
-    struct Case { const char* what; Holder holder; UpdateOutcome outcome; std::vector<int> waits; };
+    struct Case {
+        const char* what;
+        Holder holder;
+        UpdateOutcome outcome;
+        std::vector<int> waits;
+    };
     const Case cases[] = {
         {"another launcher", Holder::Launcher, UpdateOutcome::Done, {1, 0}},
         {"a killed launcher", Holder::Killed, UpdateOutcome::Done, {}},
@@ -1180,8 +1229,7 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
         std::thread holder([&] {
             if (c.holder == Holder::Launcher || c.holder == Holder::Killed || c.holder == Holder::StopWhileHeld)
                 WaitForSingleObject(mutex.Get(), INFINITE);
-            if (c.holder == Holder::FreshBatch || c.holder == Holder::OldBatch)
-                WriteFileBytes(batch, "@echo off\r\n");
+            if (c.holder == Holder::FreshBatch || c.holder == Holder::OldBatch) WriteFileBytes(batch, "@echo off\r\n");
             if (c.holder == Holder::OldBatch) {
                 FILETIME t;
                 GetSystemTimeAsFileTime(&t);
@@ -1196,25 +1244,19 @@ TEST(Update, ARunWaitsItsTurnForTheFolder)
                 return;  // the mutex is abandoned as the thread ends
             Sleep(1500);
             requestsWhileHeld = release.Requests().size();
-            if (c.holder == Holder::StopWhileHeld)
-                stopped = updater.StopWorker(3000);
-            if (c.holder == Holder::FreshBatch)
-                DeleteFileA(batch.c_str());
-            else
-                ReleaseMutex(mutex.Get());
+            if (c.holder == Holder::StopWhileHeld) stopped = updater.StopWorker(3000);
+            if (c.holder == Holder::FreshBatch) DeleteFileA(batch.c_str());
+            else ReleaseMutex(mutex.Get());
         });
         WaitForSingleObject(taken.Get(), INFINITE);
-        if (c.holder == Holder::Killed || c.holder == Holder::OldBatch)
-            holder.join();
+        if (c.holder == Holder::Killed || c.holder == Holder::OldBatch) holder.join();
         UpdateDriver driver;
         const UpdateOutcome outcome = driver.Run(updater, release.Url("updater.ini").c_str(), dir.c_str());
-        if (holder.joinable())
-            holder.join();
+        if (holder.joinable()) holder.join();
 
         EXPECT_EQ(outcome, c.outcome) << c.what;
         std::vector<int> waits;
-        for (const Heard& m : driver.Of(Report::kWaiting))
-            waits.push_back(m.code);
+        for (const Heard& m : driver.Of(Report::kWaiting)) waits.push_back(m.code);
         EXPECT_EQ(waits, c.waits) << c.what;
         if (!c.waits.empty()) {
             EXPECT_EQ(requestsWhileHeld, 0u) << c.what;
@@ -1266,7 +1308,13 @@ TEST(UpdateCn, NamesGoOutAsUtf8AndInTheCodePageWhenThatIsMissing)
     const std::string folder = "\xD6\xD0\xCE\xC4", name = folder + "/\xC3\xFB\xD7\xD6 1.txt";
     const std::string utf8 = "%E4%B8%AD%E6%96%87/%E5%90%8D%E5%AD%97%201.txt";
     const std::string codePage = "%D6%D0%CE%C4/%C3%FB%D7%D6%201.txt";
-    struct Case { const char* names; bool served; UpdateOutcome outcome; int utf8Requests; int codePageRequests; };
+    struct Case {
+        const char* names;
+        bool served;
+        UpdateOutcome outcome;
+        int utf8Requests;
+        int codePageRequests;
+    };
     const Case cases[] = {
         {"utf-8", true, UpdateOutcome::Done, 1, 0},
         // A server that stored the code page's bytes.
@@ -1277,8 +1325,7 @@ TEST(UpdateCn, NamesGoOutAsUtf8AndInTheCodePageWhenThatIsMissing)
         TestRelease release("names_cn");
         release.AddFile(name, "named in Chinese");
         release.SetManifest(folder + "|0\r\n" + release.ManifestFor({name}));
-        if (!c.served)
-            DeleteFileA((release.ServedDir() + "/" + name).c_str());
+        if (!c.served) DeleteFileA((release.ServedDir() + "/" + name).c_str());
         release.AddBehaviour(std::string("* names ") + c.names);
         UpdateDriver driver;
         EXPECT_EQ(RunUpdate(release, driver), c.outcome) << c.names;
@@ -1300,7 +1347,8 @@ TEST(UpdateCn, AManifestSavedAsUtf8NamesItsFilesInChinese)
     // and lands under its Chinese name (spelled here in code page 936).
     ASSERT_EQ(GetACP(), 936u);
     const std::string folder = "\xD6\xD0\xCE\xC4", name = folder + "/\xC3\xFB\xD7\xD6 1.txt";
-    const std::string utf8Folder = "\xE4\xB8\xAD\xE6\x96\x87", utf8Name = utf8Folder + "/\xE5\x90\x8D\xE5\xAD\x97 1.txt";
+    const std::string utf8Folder = "\xE4\xB8\xAD\xE6\x96\x87",
+                      utf8Name = utf8Folder + "/\xE5\x90\x8D\xE5\xAD\x97 1.txt";
     TestRelease release("utf8_manifest_cn");
     release.AddFile(name, "named in Chinese");
     release.SetManifest("\xEF\xBB\xBF" + utf8Folder + "|0\r\n" + utf8Name + "|" + Md5Of("named in Chinese") + "\r\n");

@@ -21,15 +21,13 @@ namespace {
 double PlainRead(const std::wstring& folder)
 {
     std::vector<std::wstring> files = ListTree(folder);
-    for (std::wstring& file : files)
-        file = folder + L"\\" + file;
+    for (std::wstring& file : files) file = folder + L"\\" + file;
     const double start = bench::Now();
     RunInParallel(files.size(), CoreThreads(), [&files](size_t i) {
         static thread_local std::vector<char> block(256 * 1024);
         HANDLE file = CreateFileW(files[i].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return true;
+        if (file == INVALID_HANDLE_VALUE) return true;
         DWORD n = 0;
         while (ReadFile(file, block.data(), DWORD(block.size()), &n, nullptr) && n)
             ;
@@ -50,7 +48,7 @@ bool TimedRun(const char* url, const char* folder, const char* label)
     return outcome == UpdateOutcome::Done;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -59,8 +57,7 @@ int main()
     const char* url = CmdLineGetValue("--updateUrl");
     const char* folder = CmdLineGetValue("--appPath");
     bool ok = TimedRun(url, folder, "full") && TimedRun(url, folder, "check");
-    if (ok)
-        printf("plain %.3f\n", PlainRead(WideFromUtf8(folder)));
+    if (ok) printf("plain %.3f\n", PlainRead(WideFromUtf8(folder)));
     CmdLineFree();
     return ok ? 0 : 1;
 }

@@ -161,16 +161,19 @@ void BinaryXml()
         g_sink = XmlLoadBinaryBuffer(back, bin.data(), bin.size());
     });
     std::printf("(document: %d items, %u KB text, %u KB binary; save %.2f ms, load %.2f ms)\n", i,
-                static_cast<unsigned>(xml.size() * sizeof(wchar_t) / 1024), static_cast<unsigned>(bin.size() / 1024), save, load);
+                static_cast<unsigned>(xml.size() * sizeof(wchar_t) / 1024), static_cast<unsigned>(bin.size() / 1024),
+                save, load);
     bench::Report("1 MB binary XML save + load", ours, "pugixml text parse", base);
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
-    std::printf("Core benchmark under Wine; %s\n"
-                "Ratios are ours / baseline (below 1: faster).\n\n", bench::ExecutionNote());
+    std::printf(
+        "Core benchmark under Wine; %s\n"
+        "Ratios are ours / baseline (below 1: faster).\n\n",
+        bench::ExecutionNote());
     Appends();
     Replace();
     ArrayAdds();

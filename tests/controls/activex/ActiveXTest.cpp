@@ -90,9 +90,10 @@ TEST_F(ActiveXTest, WindowlessControlFromCreationToTeardown)
 
     // Made, initialised, given the site, connected, activated windowless in
     // its place (the running lock taken), then told its place and extent.
-    EXPECT_EQ("GetMiscStatus InitNew SetClientSite Advise SetAdvise DoVerb LockRunning(1) SetObjectRects SetExtent "
-              "GetExtent",
-              Record().CallsFrom(0));
+    EXPECT_EQ(
+        "GetMiscStatus InitNew SetClientSite Advise SetAdvise DoVerb LockRunning(1) SetObjectRects SetExtent "
+        "GetExtent",
+        Record().CallsFrom(0));
     const RECT place = {20, 20, 220, 120};
     EXPECT_EQ(TRUE, ::EqualRect(&place, &Record().contextRect))
         << Record().contextRect.left << "," << Record().contextRect.top << "," << Record().contextRect.right << ","
@@ -204,8 +205,8 @@ TEST_F(ActiveXTest, DelayedCreationAndClassNames)
     ASSERT_TRUE(registered.ok());
     hosttest::HostApp app;
     SHostWnd host;
-    ASSERT_TRUE(hosttest::LoadHost(
-        host, Window(TestControlAt(L"pos='20,20,@100,@60' delay='1' visible='0'")).c_str(), true, kX, kY));
+    ASSERT_TRUE(hosttest::LoadHost(host, Window(TestControlAt(L"pos='20,20,@100,@60' delay='1' visible='0'")).c_str(),
+                                   true, kX, kY));
     SActiveX* ax = sobj_cast<SActiveX>(host.FindChildByName(L"ax"));
     ASSERT_TRUE(ax);
     EXPECT_EQ(0, Record().live);  // hidden: nothing made yet

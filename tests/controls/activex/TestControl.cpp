@@ -201,7 +201,8 @@ public:
     STDMETHODIMP GetDropTarget(IDropTarget**) override { return E_NOTIMPL; }
 
     // IViewObject2
-    STDMETHODIMP Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
+    STDMETHODIMP Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
+                      BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
     {
         if (!dc || !bounds) return E_INVALIDARG;
         const RECT rc = {bounds->left, bounds->top, bounds->right, bounds->bottom};
@@ -267,8 +268,7 @@ public:
         }
         return S_OK;
     }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                        UINT*) override
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
     {
         if (id < 1 || static_cast<size_t>(id) > m_names.size() || !(flags & DISPATCH_PROPERTYPUT) || !params ||
             params->cArgs != 1 || params->rgvarg[0].vt != VT_BSTR)
@@ -340,8 +340,8 @@ private:
 
 RegisteredControl::RegisteredControl() : m_factory(new Factory)
 {
-    if (FAILED(::CoRegisterClassObject(kTestControlClsid, m_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                       &m_cookie)))
+    if (FAILED(
+            ::CoRegisterClassObject(kTestControlClsid, m_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie)))
         m_cookie = 0;
 }
 

@@ -82,9 +82,10 @@ TEST_F(ButtonTest, AButtonDestroyedAsItsKeyIsReleasedFiresNoCommand)
 TEST_F(ButtonTest, TheAcceleratorFiresTheCommandWhileTheButtonIsEnabled)
 {
     ButtonHost host;
-    host.Load(L"<root><button name='b' pos='10,10,@80,@30' accel='ctrl+b'>Bold</button>"
-              L"<button name='off' pos='10,50,@80,@30' accel='ctrl+d' enable='0'>Off</button>"
-              L"<button name='none' pos='10,90,@80,@30' accel='ctrl+'>None</button></root>");
+    host.Load(
+        L"<root><button name='b' pos='10,10,@80,@30' accel='ctrl+b'>Bold</button>"
+        L"<button name='off' pos='10,50,@80,@30' accel='ctrl+d' enable='0'>Off</button>"
+        L"<button name='none' pos='10,90,@80,@30' accel='ctrl+'>None</button></root>");
     EXPECT_EQ(MAKELONG('B', kAccelCtrl), static_cast<LONG>(host.Button(L"b")->GetAccelKey()));
     host.TakeHostEvents(kCommand);
     BOOL handled = FALSE;
@@ -109,8 +110,9 @@ TEST_F(ButtonTest, ImageButtonsAreButtonsWithoutFocus)
 {
     ButtonHost host;
     host.AddStripSkin(L"strip3", {kRed, kGreen, kBlue}, 24, 16);
-    host.Load(L"<root><imgbtn name='i' pos='10,10' skin='strip3'/>"
-              L"<button name='t' pos='10,50' skin='none'>Text</button></root>");
+    host.Load(
+        L"<root><imgbtn name='i' pos='10,10' skin='strip3'/>"
+        L"<button name='t' pos='10,50' skin='none'>Text</button></root>");
     SButton* i = host.Button(L"i");
     ASSERT_NE(nullptr, i);
     EXPECT_STREQ(L"imgbtn", i->GetClassName());
@@ -142,9 +144,10 @@ TEST_F(ButtonTest, EachStateDrawsItsSkinState)
 {
     ButtonHost host;
     host.AddStripSkin(L"strip3", {kRed, kGreen, kBlue});
-    host.Load(L"<root><button name='b' pos='0,0,@20,@20' skin='flat'/>"
-              L"<button name='s' pos='30,0,@20,@20' skin='strip3'/>"
-              L"<button name='bare' pos='60,0,@60,@20' skin='none'>Text</button></root>");
+    host.Load(
+        L"<root><button name='b' pos='0,0,@20,@20' skin='flat'/>"
+        L"<button name='s' pos='30,0,@20,@20' skin='strip3'/>"
+        L"<button name='bare' pos='60,0,@60,@20' skin='none'>Text</button></root>");
     SButton* b = host.Button(L"b");
     SButton* s = host.Button(L"s");
     const struct {
@@ -258,8 +261,9 @@ TEST_F(ButtonTest, OnlyNormalToHoverAndBackFade)
 TEST_F(ButtonTest, ResizingOrDestroyingEndsTheFade)
 {
     ButtonHost host;
-    host.Load(L"<root><button name='b' pos='10,10,@60,@20' skin='fade' animate='1'/>"
-              L"<button name='c' pos='100,10,@60,@20' skin='fade' animate='1'/></root>");
+    host.Load(
+        L"<root><button name='b' pos='10,10,@60,@20' skin='fade' animate='1'/>"
+        L"<button name='c' pos='100,10,@60,@20' skin='fade' animate='1'/></root>");
     SButton* b = host.Button(L"b");
     host.Move(40, 20);
     host.Ticks(1);

@@ -53,8 +53,8 @@ TEST_F(CheckRadioTest, CheckedTable)
         const wchar_t* value;
         bool checked;
     } cases[] = {
-        {L"0", false}, {L"1", true}, {L"false", true}, {L"no", true},  {L"", true},
-        {L"0x0", true}, {L" 0", true}, {L"00", true},  {L"true", true},
+        {L"0", false},  {L"1", true},  {L"false", true}, {L"no", true},   {L"", true},
+        {L"0x0", true}, {L" 0", true}, {L"00", true},    {L"true", true},
     };
     for (const wchar_t* tag : {L"check", L"radio"}) {
         for (const auto& c : cases) {
@@ -146,13 +146,14 @@ TEST_F(CheckRadioTest, ACheckBoxDestroyedByItsChangeFiresNoCommand)
 TEST_F(CheckRadioTest, ARadioGroupHasOneCheckedMember)
 {
     ControlHost host;
-    host.Load(L"<root><window name='g1' pos='0,0,@200,@100'>"
-              L"  <radio name='r1' pos='0,0,@100,@20' checked='1'>One</radio>"
-              L"  <radio name='r2' pos='0,30,@100,@20'>Two</radio>"
-              L"  <radio name='r3' pos='0,60,@100,@20'>Three</radio></window>"
-              L"<window name='g2' pos='200,0,@200,@100'>"
-              L"  <radio name='s1' pos='0,0,@100,@20' checked='1'>A</radio>"
-              L"  <radio name='s2' pos='0,30,@100,@20' checked='1'>B</radio></window></root>");
+    host.Load(
+        L"<root><window name='g1' pos='0,0,@200,@100'>"
+        L"  <radio name='r1' pos='0,0,@100,@20' checked='1'>One</radio>"
+        L"  <radio name='r2' pos='0,30,@100,@20'>Two</radio>"
+        L"  <radio name='r3' pos='0,60,@100,@20'>Three</radio></window>"
+        L"<window name='g2' pos='200,0,@200,@100'>"
+        L"  <radio name='s1' pos='0,0,@100,@20' checked='1'>A</radio>"
+        L"  <radio name='s2' pos='0,30,@100,@20' checked='1'>B</radio></window></root>");
     SWindow *r1 = host.Find(L"r1"), *r2 = host.Find(L"r2"), *r3 = host.Find(L"r3");
     EXPECT_EQ(host.Find(L"s2"), host.Find(L"g2")->GetCheckedChildInGroup()) << "the later of two in a layout";
     EXPECT_FALSE(host.Find(L"s1")->IsChecked());
@@ -182,12 +183,13 @@ TEST_F(CheckRadioTest, ARadioGroupHasOneCheckedMember)
 TEST_F(CheckRadioTest, TheBoxSitsLeftOfTheText)
 {
     ControlHost host;
-    host.AddStripSkin(L"box8", {kColors[0], kColors[1], kColors[2], kColors[3], kColors[4], kColors[5], kColors[6],
-                                kColors[7]},
+    host.AddStripSkin(L"box8",
+                      {kColors[0], kColors[1], kColors[2], kColors[3], kColors[4], kColors[5], kColors[6], kColors[7]},
                       16, 16);
-    host.Load(L"<root><check name='c' pos='0,0,@100,@30' skin='box8' font='size:14'>Label</check>"
-              L"<check name='m' pos='0,40' skin='box8' font='size:14'>Label</check>"
-              L"<radio name='r' pos='0,80' skin='box8' font='size:40'>Big</radio></root>");
+    host.Load(
+        L"<root><check name='c' pos='0,0,@100,@30' skin='box8' font='size:14'>Label</check>"
+        L"<check name='m' pos='0,40' skin='box8' font='size:14'>Label</check>"
+        L"<radio name='r' pos='0,80' skin='box8' font='size:40'>Big</radio></root>");
     auto* c = host.Get<SCheckBox>(L"c");
     const RECT box = c->GetBoxRect();
     EXPECT_EQ(0, box.left);
@@ -211,8 +213,8 @@ TEST_F(CheckRadioTest, TheBoxSitsLeftOfTheText)
 TEST_F(CheckRadioTest, EachStateDrawsItsBoxState)
 {
     ControlHost host;
-    host.AddStripSkin(L"box8", {kColors[0], kColors[1], kColors[2], kColors[3], kColors[4], kColors[5], kColors[6],
-                                kColors[7]},
+    host.AddStripSkin(L"box8",
+                      {kColors[0], kColors[1], kColors[2], kColors[3], kColors[4], kColors[5], kColors[6], kColors[7]},
                       16, 16);
     host.AddStripSkin(L"ring", {kMagenta}, 16, 16);
     host.Load(L"<root><check name='c' pos='0,0,@100,@16' skin='box8' focusSkin='ring'/></root>");

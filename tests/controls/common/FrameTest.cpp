@@ -19,8 +19,9 @@ class FrameTest : public LeakChecked {};
 TEST_F(FrameTest, AGroupLaysItsChildrenOutBelowItsHeader)
 {
     ControlHost host;
-    host.Load(L"<root><group name='g' pos='10,10,@200,@100' headerHeight='30'>"
-              L"<window name='c' pos='0,0,-0,-0'/></group></root>");
+    host.Load(
+        L"<root><group name='g' pos='10,10,@200,@100' headerHeight='30'>"
+        L"<window name='c' pos='0,0,-0,-0'/></group></root>");
     const RECT c = host.Find(L"c")->GetWindowRect();
     EXPECT_EQ(40, c.top);
     EXPECT_EQ(110, c.bottom);
@@ -33,9 +34,10 @@ TEST_F(FrameTest, AGroupLaysItsChildrenOutBelowItsHeader)
 TEST_F(FrameTest, AGroupDrawsTwoLinesBrokenByItsTitle)
 {
     ControlHost host;
-    host.Load(L"<root><group name='plain' pos='0,0,@200,@100' colorLine1='#ff0000' colorLine2='#0000ff'/>"
-              L"<group name='titled' pos='0,120,@200,@100' colorLine1='#ff0000' colorLine2='#0000ff'"
-              L" font='size:14'>Options</group></root>");
+    host.Load(
+        L"<root><group name='plain' pos='0,0,@200,@100' colorLine1='#ff0000' colorLine2='#0000ff'/>"
+        L"<group name='titled' pos='0,120,@200,@100' colorLine1='#ff0000' colorLine2='#0000ff'"
+        L" font='size:14'>Options</group></root>");
     host.Paint();
     EXPECT_EQ(kBlue, host.Px(0, 50)) << "the outer line on the left";
     EXPECT_EQ(kRed, host.Px(1, 50)) << "the inner line beside it";
@@ -55,10 +57,11 @@ TEST_F(FrameTest, AGroupDrawsTwoLinesBrokenByItsTitle)
 TEST_F(FrameTest, ALineRunsAlongTheTopDownTheLeftOrAcross)
 {
     ControlHost host;
-    host.Load(L"<root><hr name='h' pos='0,0,@50,@10' colorLine='#ff0000'/>"
-              L"<hr name='v' pos='60,0,@10,@50' colorLine='#ff0000' mode='vertical'/>"
-              L"<hr name='t' pos='80,0,@40,@40' colorLine='#ff0000' mode='tilt'/>"
-              L"<hr name='w' pos='0,60,@50,@10' colorLine='#0000ff' size='3'/></root>");
+    host.Load(
+        L"<root><hr name='h' pos='0,0,@50,@10' colorLine='#ff0000'/>"
+        L"<hr name='v' pos='60,0,@10,@50' colorLine='#ff0000' mode='vertical'/>"
+        L"<hr name='t' pos='80,0,@40,@40' colorLine='#ff0000' mode='tilt'/>"
+        L"<hr name='w' pos='0,60,@50,@10' colorLine='#0000ff' size='3'/></root>");
     host.Paint();
     EXPECT_EQ(50, host.Count(RECT{0, 0, 50, 1}, kRed));
     EXPECT_EQ(0, host.Inked(RECT{0, 1, 50, 10}));
@@ -72,8 +75,8 @@ TEST_F(FrameTest, ALineRunsAlongTheTopDownTheLeftOrAcross)
 TEST_F(FrameTest, EveryTagMakesItsControl)
 {
     ControlHost host;
-    const wchar_t* tags[] = {L"text",  L"link",  L"button", L"imgbtn", L"img",   L"icon",      L"progress",
-                             L"check", L"radio", L"toggle", L"group",  L"hr",    L"animateimg"};
+    const wchar_t* tags[] = {L"text",  L"link",  L"button", L"imgbtn", L"img", L"icon",      L"progress",
+                             L"check", L"radio", L"toggle", L"group",  L"hr",  L"animateimg"};
     for (const wchar_t* tag : tags) {
         SWindow* element = host.App().CreateWindowByName(tag);
         ASSERT_NE(nullptr, element) << tag;

@@ -10,7 +10,8 @@ namespace ctltest {
 using namespace WUI;
 
 #define LABEL(y, text) L"<text pos='10," y ",@90,@24' colorText='#5e6673'>" text L"</text>"
-#define LINK L"font='underline:1,size:12' colorText='#1a5fb4' colorTextHover='#3584e4' colorTextPush='#0b3d91'"\
+#define LINK                                                                                           \
+    L"font='underline:1,size:12' colorText='#1a5fb4' colorTextHover='#3584e4' colorTextPush='#0b3d91'" \
     L" cursor='hand' colorTextDisable='#a6adb8' "
 
 const wchar_t kGalleryLayout[] =

@@ -30,7 +30,8 @@ void CheckPlacement(SWindow* parent, std::vector<std::wstring>& faults)
         SWindow* c = children[i];
         RECT rc = c->GetWindowRect(), in;
         if (!c->IsPlaced() || ::IsRectEmpty(&rc)) faults.push_back(L"unplaced: " + Describe(c));
-        else if (!::IntersectRect(&in, &rc, &outer) || !::EqualRect(&in, &rc)) faults.push_back(L"outside: " + Describe(c));
+        else if (!::IntersectRect(&in, &rc, &outer) || !::EqualRect(&in, &rc))
+            faults.push_back(L"outside: " + Describe(c));
         for (size_t j = 0; j < i; ++j) {
             RECT other = children[j]->GetWindowRect();
             if (::IntersectRect(&in, &rc, &other))

@@ -28,8 +28,9 @@ TEST_F(PictureTest, AnImageShowsTheSkinStateOfItsIndex)
 {
     ControlHost host;
     host.AddStripSkin(L"strip3", {kRed, kGreen, kBlue});
-    host.Load(L"<root><img name='i' pos='0,0,@20,@20' skin='strip3' iconIndex='2'/>"
-              L"<img name='m' pos='0,30' skin='strip3'/></root>");
+    host.Load(
+        L"<root><img name='i' pos='0,0,@20,@20' skin='strip3' iconIndex='2'/>"
+        L"<img name='m' pos='0,30' skin='strip3'/></root>");
     auto* i = host.Get<SImageWnd>(L"i");
     EXPECT_TRUE(i->IsMsgTransparent());
     host.Paint();
@@ -179,8 +180,8 @@ TEST_F(PictureTest, AToggleFlipsOnAClickAndDrawsItsSixStates)
         BOOL toggled;
         DWORD color;
     } cases[] = {
-        {0, FALSE, kRed},  {WndState_Hover, FALSE, kGreen}, {WndState_PushDown | WndState_Hover, FALSE, kBlue},
-        {0, TRUE, kGrey},  {WndState_Hover, TRUE, kYellow},  {WndState_PushDown, TRUE, kCyan},
+        {0, FALSE, kRed}, {WndState_Hover, FALSE, kGreen}, {WndState_PushDown | WndState_Hover, FALSE, kBlue},
+        {0, TRUE, kGrey}, {WndState_Hover, TRUE, kYellow}, {WndState_PushDown, TRUE, kCyan},
     };
     for (const auto& c : cases) {
         t->ModifyState(c.state, ~c.state & 0x1F);
@@ -362,12 +363,13 @@ TEST_F(PictureTest, ColourisingReachesTheControlsSkins)
     host.AddStripSkin(L"a", {kRed, kGreen});
     host.AddStripSkin(L"b", {kRed, kGreen});
     host.AddStripSkin(L"c", {kRed, kGreen});
-    host.Load(L"<root><check name='check' skin='a' focusSkin='b'/><progress name='progress' bkgndSkin='a' posSkin='b'/>"
-              L"<toggle name='toggle' skin='c'/><img name='img' skin='c'/><animateimg name='anim' skin='c'/></root>");
+    host.Load(
+        L"<root><check name='check' skin='a' focusSkin='b'/><progress name='progress' bkgndSkin='a' posSkin='b'/>"
+        L"<toggle name='toggle' skin='c'/><img name='img' skin='c'/><animateimg name='anim' skin='c'/></root>");
     const struct {
         const wchar_t* element;
         const wchar_t* skin;
-    } cases[] = {{L"check", L"a"}, {L"check", L"b"}, {L"progress", L"a"}, {L"progress", L"b"},
+    } cases[] = {{L"check", L"a"},  {L"check", L"b"}, {L"progress", L"a"}, {L"progress", L"b"},
                  {L"toggle", L"c"}, {L"img", L"c"},   {L"anim", L"c"}};
     for (const auto& c : cases) {
         auto* skin = static_cast<SSkinObjBase*>(FindSkin(c.skin));

@@ -13,7 +13,8 @@ using namespace ctltest;
 namespace {
 
 const DWORD kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-const wchar_t kSkins[] = L"<skin><colorrect name='pbg' normal='#ff0000'/><colorrect name='pbar' normal='#0000ff'/></skin>";
+const wchar_t kSkins[] =
+    L"<skin><colorrect name='pbg' normal='#ff0000'/><colorrect name='pbar' normal='#0000ff'/></skin>";
 
 class ProgressHost : public ControlHost {
 public:
@@ -120,8 +121,9 @@ TEST_F(ProgressTest, RangeAndValueOperations)
 TEST_F(ProgressTest, MissingSkinsAreTheBuiltInOnes)
 {
     ControlHost host;
-    host.Load(L"<root><progress name='h' pos='0,0,@100,@10'/>"
-              L"<progress name='v' pos='0,20,@10,@100' vertical='1'/></root>");
+    host.Load(
+        L"<root><progress name='h' pos='0,0,@100,@10'/>"
+        L"<progress name='v' pos='0,20,@10,@100' vertical='1'/></root>");
     EXPECT_EQ(BuiltinSkin(kSkinSysProgBkgnd), host.Get<SProgress>(L"h")->GetBkgndSkin());
     EXPECT_EQ(BuiltinSkin(kSkinSysProgBar), host.Get<SProgress>(L"h")->GetPosSkin());
     EXPECT_EQ(BuiltinSkin(kSkinSysVertProgBkgnd), host.Get<SProgress>(L"v")->GetBkgndSkin());
@@ -141,10 +143,11 @@ TEST_F(ProgressTest, MeasuresByTheBackgroundSkinAndTheFixedLength)
 {
     ProgressHost host;
     host.AddStripSkin(L"bg30", {kRed}, 30, 10);
-    host.ControlHost::Load(L"<root><progress name='a' pos='0,0' bkgndSkin='bg30' posSkin='pbar' margin='1,2,3,4'/>"
-                           L"<progress name='b' pos='0,20' bkgndSkin='bg30' posSkin='pbar' width='200'/>"
-                           L"<progress name='c' pos='0,40' bkgndSkin='bg30' posSkin='pbar' vertical='1' height='150'/>"
-                           L"</root>");
+    host.ControlHost::Load(
+        L"<root><progress name='a' pos='0,0' bkgndSkin='bg30' posSkin='pbar' margin='1,2,3,4'/>"
+        L"<progress name='b' pos='0,20' bkgndSkin='bg30' posSkin='pbar' width='200'/>"
+        L"<progress name='c' pos='0,40' bkgndSkin='bg30' posSkin='pbar' vertical='1' height='150'/>"
+        L"</root>");
     const RECT a = host.Find(L"a")->GetWindowRect();
     EXPECT_EQ(34, a.right - a.left);
     EXPECT_EQ(16, a.bottom - a.top);

@@ -54,8 +54,9 @@ class StaticTextTest : public LeakChecked {};
 TEST_F(StaticTextTest, LinesEndAtBackslashNAndStandInterHeightApart)
 {
     ControlHost host;
-    host.Load(L"<root><text name='t' pos='10,10,@200,@120' multiLines='1' interHeight='7' valign='top'"
-              L" font='size:14'>one\\ntwo</text></root>");
+    host.Load(
+        L"<root><text name='t' pos='10,10,@200,@120' multiLines='1' interHeight='7' valign='top'"
+        L" font='size:14'>one\\ntwo</text></root>");
     SStatic* text = host.Get<SStatic>(L"t");
     ASSERT_NE(nullptr, text);
     EXPECT_TRUE(text->IsMsgTransparent());
@@ -73,9 +74,10 @@ TEST_F(StaticTextTest, LinesEndAtBackslashNAndStandInterHeightApart)
 TEST_F(StaticTextTest, ABlockIsCentredOrPutAtTheBottomWhole)
 {
     ControlHost host;
-    host.Load(L"<root><text name='mid' pos='0,0,@100,@120' multiLines='1' font='size:14'>a\\nb</text>"
-              L"<text name='low' pos='100,0,@100,@120' multiLines='1' valign='bottom' font='size:14'>a\\nb</text>"
-              L"</root>");
+    host.Load(
+        L"<root><text name='mid' pos='0,0,@100,@120' multiLines='1' font='size:14'>a\\nb</text>"
+        L"<text name='low' pos='100,0,@100,@120' multiLines='1' valign='bottom' font='size:14'>a\\nb</text>"
+        L"</root>");
     host.Paint();
     FontMetrics font(host, L"size:14");
     const int block = 2 * font.LineHeight() + 5;
@@ -91,8 +93,9 @@ TEST_F(StaticTextTest, ABlockIsCentredOrPutAtTheBottomWhole)
 TEST_F(StaticTextTest, MeasuresAsItLaysOut)
 {
     ControlHost host;
-    host.Load(L"<root><text name='m' pos='0,0' multiLines='1' interHeight='3' font='size:14'>ab\\ncdefg\\nh</text>"
-              L"<text name='one' pos='0,100' font='size:14'>ab\\ncdefg</text></root>");
+    host.Load(
+        L"<root><text name='m' pos='0,0' multiLines='1' interHeight='3' font='size:14'>ab\\ncdefg\\nh</text>"
+        L"<text name='one' pos='0,100' font='size:14'>ab\\ncdefg</text></root>");
     FontMetrics font(host, L"size:14");
     const RECT m = host.Find(L"m")->GetWindowRect();
     EXPECT_EQ(font.Width(L"cdefg"), m.right - m.left) << "the widest line";
@@ -270,8 +273,9 @@ TEST_F(LinkTest, HoverAndCursorOnlyOverTheText)
 TEST_F(LinkTest, TheTargetIsTheTipUnlessTheLayoutGivesOne)
 {
     ControlHost host;
-    host.Load(L"<root><link name='a' pos='0,0,@100,@20' href='https://example.invalid/'>a</link>"
-              L"<link name='b' pos='0,30,@100,@20' href='https://example.invalid/' tip='Our site'>b</link></root>");
+    host.Load(
+        L"<root><link name='a' pos='0,0,@100,@20' href='https://example.invalid/'>a</link>"
+        L"<link name='b' pos='0,30,@100,@20' href='https://example.invalid/' tip='Our site'>b</link></root>");
     EXPECT_EQ(L"https://example.invalid/", host.Find(L"a")->GetToolTipText());
     EXPECT_EQ(L"Our site", host.Find(L"b")->GetToolTipText());
 }

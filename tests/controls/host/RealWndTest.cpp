@@ -22,8 +22,8 @@ public:
         calls.push_back(L"create " + std::wstring(wnd->GetName()));
         params = wnd->GetParams().attribute(L"text").value();
         HWND host = wnd->GetContainer()->GetHostHwnd();
-        return CreateWindowExW(wnd->GetWndExStyle(), wnd->GetWndClass(), wnd->GetWndName(), wnd->GetWndStyle(), 0, 0,
-                               0, 0, host, nullptr, nullptr, nullptr);
+        return CreateWindowExW(wnd->GetWndExStyle(), wnd->GetWndClass(), wnd->GetWndName(), wnd->GetWndStyle(), 0, 0, 0,
+                               0, host, nullptr, nullptr, nullptr);
     }
     void OnRealWindowDestroy(SRealWnd* wnd) override
     {

@@ -105,8 +105,8 @@ TEST_F(CalendarTest, InvalidDatesAreRefused)
     const struct {
         int year, month, day;
     } bad[] = {
-        {2024, 0, 1}, {2024, 13, 1}, {2024, -1, 1}, {2024, 1, 0}, {2024, 1, -5}, {2024, 1, 32},
-        {2024, 4, 31}, {2023, 2, 29}, {1900, 2, 29}, {1599, 12, 31}, {7000, 1, 1}, {2024, 65535, 1},
+        {2024, 0, 1},  {2024, 13, 1}, {2024, -1, 1}, {2024, 1, 0},   {2024, 1, -5}, {2024, 1, 32},
+        {2024, 4, 31}, {2023, 2, 29}, {1900, 2, 29}, {1599, 12, 31}, {7000, 1, 1},  {2024, 65535, 1},
     };
     for (const auto& b : bad) {
         EXPECT_FALSE(SCalendar::IsValidDate(b.year, b.month, b.day)) << b.year << "-" << b.month << "-" << b.day;
@@ -124,9 +124,9 @@ TEST_F(CalendarTest, DateFromDayOfYear)
         BOOL ok;
         WORD month, day;
     } cases[] = {
-        {2023, 1, TRUE, 1, 1},    {2023, 31, TRUE, 1, 31},   {2023, 32, TRUE, 2, 1},   {2023, 59, TRUE, 2, 28},
+        {2023, 1, TRUE, 1, 1},    {2023, 31, TRUE, 1, 31},   {2023, 32, TRUE, 2, 1},    {2023, 59, TRUE, 2, 28},
         {2024, 60, TRUE, 2, 29},  {2023, 365, TRUE, 12, 31}, {2024, 366, TRUE, 12, 31}, {2023, 366, FALSE, 0, 0},
-        {2024, 367, FALSE, 0, 0}, {2024, 0, FALSE, 0, 0},    {2024, -3, FALSE, 0, 0},  {1599, 10, FALSE, 0, 0},
+        {2024, 367, FALSE, 0, 0}, {2024, 0, FALSE, 0, 0},    {2024, -3, FALSE, 0, 0},   {1599, 10, FALSE, 0, 0},
     };
     for (const auto& c : cases) {
         WORD month = 77, day = 77;
@@ -193,8 +193,9 @@ TEST_F(CalendarTest, TodayAndSetDate)
 TEST_F(CalendarTest, CellsAndHitTest)
 {
     InputHost host;
-    host.Load(L"<root><calendar name='cal' pos='0,0,@213,@160'/>"
-              L"<calendar name='tiny' pos='0,170,@6,@40'/><calendar name='flat' pos='0,220,@210,@44'/></root>");
+    host.Load(
+        L"<root><calendar name='cal' pos='0,0,@213,@160'/>"
+        L"<calendar name='tiny' pos='0,170,@6,@40'/><calendar name='flat' pos='0,220,@210,@44'/></root>");
     SCalendar* cal = host.Find<SCalendar>(L"cal");
     ASSERT_TRUE(cal);
     cal->SetDate(2024, 1, 10, FALSE);  // the 1st is a Monday, the 31st a Wednesday
@@ -211,13 +212,13 @@ TEST_F(CalendarTest, CellsAndHitTest)
         WORD day;
     } hits[] = {
         {CellCentre(1, 0), 1},  {CellCentre(0, 0), 0},  // before the 1st
-        {CellCentre(6, 0), 6},  {CellCentre(0, 1), 7},  {CellCentre(3, 4), 31},
-        {CellCentre(4, 4), 0},                           // after the last day
-        {CellCentre(0, 5), 0},                           // a row the month does not reach
-        {{211, 30}, 0},                                  // the strip right of the seventh column
-        {{-1, 30}, 0},          {{40, 19}, 0},  // left of the client, in the title
-        {{40, 150}, 0},                         // in the footer
-        {{30, 20}, 1},          {{59, 39}, 1},  // the cell's own corners
+        {CellCentre(6, 0), 6},  {CellCentre(0, 1), 7},
+        {CellCentre(3, 4), 31}, {CellCentre(4, 4), 0},  // after the last day
+        {CellCentre(0, 5), 0},                          // a row the month does not reach
+        {{211, 30}, 0},                                 // the strip right of the seventh column
+        {{-1, 30}, 0},          {{40, 19}, 0},          // left of the client, in the title
+        {{40, 150}, 0},                                 // in the footer
+        {{30, 20}, 1},          {{59, 39}, 1},          // the cell's own corners
     };
     for (const auto& h : hits) EXPECT_EQ(h.day, cal->HitTestDay(h.pt)) << h.pt.x << "," << h.pt.y;
 
@@ -320,8 +321,9 @@ TEST_F(CalendarTest, HoverDayRepaintsOnlyWithADaySkin)
 {
     InputHost host;
     host.AddSkins(L"<skin><colorrect name='skin_day' normal='#FFFFFF' hover='#FF0000' pushdown='#0000FF'/></skin>");
-    host.Load(L"<root><calendar name='plain' pos='0,0,@210,@160'/>"
-              L"<calendar name='skinned' pos='0,0,@210,@160' daySkin='skin_day' visible='0'/></root>");
+    host.Load(
+        L"<root><calendar name='plain' pos='0,0,@210,@160'/>"
+        L"<calendar name='skinned' pos='0,0,@210,@160' daySkin='skin_day' visible='0'/></root>");
     SCalendar* plain = host.Find<SCalendar>(L"plain");
     ASSERT_TRUE(plain);
     plain->SetDate(2024, 1, 10, FALSE);
@@ -389,8 +391,9 @@ TEST_F(CalendarTest, Attributes)
 {
     InputHost host;
     host.AddSkins(L"<skin><colorrect name='skin_title' normal='#FF00FF'/></skin>");
-    host.Load(L"<root><calendar name='cal' pos='0,0,@210,@160' titleHeight='30' footerHeight='0x0A'"
-              L" titleSkin='skin_title' colorDay='#00FF00' title-1='Sun' title-7='Sat'/></root>");
+    host.Load(
+        L"<root><calendar name='cal' pos='0,0,@210,@160' titleHeight='30' footerHeight='0x0A'"
+        L" titleSkin='skin_title' colorDay='#00FF00' title-1='Sun' title-7='Sat'/></root>");
     SCalendar* cal = host.Find<SCalendar>(L"cal");
     ASSERT_TRUE(cal);
     cal->SetDate(2024, 1, 1, FALSE);
@@ -404,7 +407,7 @@ TEST_F(CalendarTest, Attributes)
     }
     EXPECT_EQ((RECT{30, 30, 60, 50}), cal->GetDayRect(1));
     EXPECT_EQ(S_OK, cal->SetAttribute(L"TITLEHEIGHT", L"20", FALSE));
-    EXPECT_EQ((RECT{30, 20, 60, 41}), cal->GetDayRect(1));  // (160 - 20 - 10) / 6
+    EXPECT_EQ((RECT{30, 20, 60, 41}), cal->GetDayRect(1));          // (160 - 20 - 10) / 6
     EXPECT_EQ(E_FAIL, cal->SetAttribute(L"title-8", L"x", FALSE));  // not ours, nor the element's
     EXPECT_TRUE(cal->IsClass(L"calendar"));
     EXPECT_TRUE(cal->IsClass(L"window"));

@@ -65,10 +65,14 @@ TEST_F(HotKeyTest, ClassesOfHeldModifiersAndTheRule)
         BYTE held;
         WORD cls;
     } classes[] = {
-        {kHoldNone, kHkNone},       {kHoldShift, kHkShift},
-        {kHoldCtrl, kHkCtrl},       {kHoldAlt, kHkAlt},
-        {kHoldShift | kHoldCtrl, kHkShiftCtrl}, {kHoldShift | kHoldAlt, kHkShiftAlt},
-        {kHoldCtrl | kHoldAlt, kHkCtrlAlt},     {kHoldShift | kHoldCtrl | kHoldAlt, kHkShiftCtrlAlt},
+        {kHoldNone, kHkNone},
+        {kHoldShift, kHkShift},
+        {kHoldCtrl, kHkCtrl},
+        {kHoldAlt, kHkAlt},
+        {kHoldShift | kHoldCtrl, kHkShiftCtrl},
+        {kHoldShift | kHoldAlt, kHkShiftAlt},
+        {kHoldCtrl | kHoldAlt, kHkCtrlAlt},
+        {kHoldShift | kHoldCtrl | kHoldAlt, kHkShiftCtrlAlt},
     };
     for (const auto& c : classes) {
         InputHost::Hold(c.held);
@@ -145,7 +149,8 @@ TEST_F(HotKeyTest, TypingACombination)
 TEST_F(HotKeyTest, DefaultModifiersForAKeyAlone)
 {
     InputHost host;
-    SHotKeyCtrl* hk = LoadFocused(host, L"<root><hotkey name='hk' pos='0,0,@100,@20' invalidComb='1' defCombKey='2'/></root>");
+    SHotKeyCtrl* hk =
+        LoadFocused(host, L"<root><hotkey name='hk' pos='0,0,@100,@20' invalidComb='1' defCombKey='2'/></root>");
     ASSERT_TRUE(hk);
     InputHost::Hold(kHoldNone);
     host.Key(WM_KEYDOWN, 'Q');
@@ -250,8 +255,9 @@ TEST_F(HotKeyTest, SetBeforeCreationAndPainted)
 TEST_F(HotKeyTest, AttributesAndKeysItLeavesToTheFocus)
 {
     InputHost host;
-    host.Load(L"<root><hotkey name='hk' pos='0,0,@100,@20' hotKey='0x41' combKey='6'/>"
-              L"<window name='other' pos='0,30,@50,@20' focusable='1'/></root>");
+    host.Load(
+        L"<root><hotkey name='hk' pos='0,0,@100,@20' hotKey='0x41' combKey='6'/>"
+        L"<window name='other' pos='0,30,@50,@20' focusable='1'/></root>");
     SHotKeyCtrl* hk = host.Find<SHotKeyCtrl>(L"hk");
     ASSERT_TRUE(hk);
     EXPECT_STREQ(L"Ctrl+Shift+A", hk->GetHotKeyText());

@@ -32,8 +32,8 @@ struct SliderHost : InputHost {
     }
     SSliderBar* Load(const std::wstring& attrs)
     {
-        const std::wstring xml = L"<root><sliderbar name='s' bkgndSkin='sbg' posSkin='spos' thumbSkin='sthumb' " +
-                                 attrs + L"/></root>";
+        const std::wstring xml =
+            L"<root><sliderbar name='s' bkgndSkin='sbg' posSkin='spos' thumbSkin='sthumb' " + attrs + L"/></root>";
         return InputHost::Load<SSliderBar>(xml.c_str(), L"s");
     }
 };
@@ -60,15 +60,27 @@ TEST_F(SliderTest, PartRectangles)
         {L"pos='0,0,@110,@20' value='0'", {5, 7, 105, 13}, {5, 7, 5, 13}, {0, 2, 10, 18}, {5, 7, 105, 13}},
         {L"pos='0,0,@110,@20' value='100'", {5, 7, 105, 13}, {5, 7, 105, 13}, {100, 2, 110, 18}, {5, 7, 105, 13}},
         // An empty range: no division, the thumb stays at the start.
-        {L"pos='0,0,@110,@20' min='7' max='7' value='7'", {5, 7, 105, 13}, {5, 7, 5, 13}, {0, 2, 10, 18},
+        {L"pos='0,0,@110,@20' min='7' max='7' value='7'",
+         {5, 7, 105, 13},
+         {5, 7, 5, 13},
+         {0, 2, 10, 18},
          {5, 7, 105, 13}},
         // 100 * 3e9 overflows 32 bits.
-        {L"pos='0,0,@110,@20' min='-2000000000' max='2000000000' value='1000000000'", {5, 7, 105, 13},
-         {5, 7, 80, 13}, {75, 2, 85, 18}, {5, 7, 105, 13}},
-        {L"pos='0,0,@110,@20' value='50' thumbInRail='1'", {5, 7, 105, 13}, {0, 7, 55, 13}, {50, 2, 60, 18},
+        {L"pos='0,0,@110,@20' min='-2000000000' max='2000000000' value='1000000000'",
+         {5, 7, 105, 13},
+         {5, 7, 80, 13},
+         {75, 2, 85, 18},
+         {5, 7, 105, 13}},
+        {L"pos='0,0,@110,@20' value='50' thumbInRail='1'",
+         {5, 7, 105, 13},
+         {0, 7, 55, 13},
+         {50, 2, 60, 18},
          {0, 7, 110, 13}},
         // Vertical: the thumb is 16 long and 10 thick, so is the background.
-        {L"pos='0,0,@20,@110' vertical='1' value='50'", {5, 8, 15, 102}, {5, 8, 15, 55}, {5, 47, 15, 63},
+        {L"pos='0,0,@20,@110' vertical='1' value='50'",
+         {5, 8, 15, 102},
+         {5, 8, 15, 55},
+         {5, 47, 15, 63},
          {5, 8, 15, 102}},
         // Placed away from the origin.
         {L"pos='30,40,@110,@20' value='25'", {35, 47, 135, 53}, {35, 47, 60, 53}, {55, 42, 65, 58}, {35, 47, 135, 53}},
@@ -90,9 +102,9 @@ TEST_F(SliderTest, PartRectangles)
     const struct {
         POINT pt;
         int part;
-    } hits[] = {{{55, 10}, SSliderBar::kPartThumb}, {{55, 3}, SSliderBar::kPartThumb},
+    } hits[] = {{{55, 10}, SSliderBar::kPartThumb},  {{55, 3}, SSliderBar::kPartThumb},
                 {{20, 10}, SSliderBar::kPartFilled}, {{80, 10}, SSliderBar::kPartRail},
-                {{80, 3}, SSliderBar::kPartNone}, {{2, 10}, SSliderBar::kPartNone}};
+                {{80, 3}, SSliderBar::kPartNone},    {{2, 10}, SSliderBar::kPartNone}};
     for (const auto& h : hits) EXPECT_EQ(h.part, s->HitTestPart(h.pt)) << h.pt.x << "," << h.pt.y;
     EXPECT_EQ(100, s->MeasureContent(nullptr).cx);
     EXPECT_EQ(16, s->MeasureContent(nullptr).cy);
@@ -159,7 +171,9 @@ TEST_F(SliderTest, HoverOnlyEntersAndLeavesTheThumb)
     const struct {
         int x;
         int hover;
-    } moves[] = {{80, SSliderBar::kPartNone}, {55, SSliderBar::kPartThumb}, {80, SSliderBar::kPartRail},
+    } moves[] = {{80, SSliderBar::kPartNone},
+                 {55, SSliderBar::kPartThumb},
+                 {80, SSliderBar::kPartRail},
                  {20, SSliderBar::kPartRail},  // rail to filled part: ignored
                  {55, SSliderBar::kPartThumb}};
     for (const auto& m : moves) {
@@ -179,10 +193,10 @@ TEST_F(SliderTest, ARailOfNoLengthKeepsTheValue)
         const wchar_t* pos;
         int x, y;
     } presses[] = {
-        {L"pos='0,0,@8,@20'", 7, 10},   // on the thumb
-        {L"pos='0,0,@8,@20'", 7, 0},    // beside it
+        {L"pos='0,0,@8,@20'", 7, 10},  // on the thumb
+        {L"pos='0,0,@8,@20'", 7, 0},   // beside it
         {L"pos='0,0,@8,@20'", 7, 19},
-        {L"pos='0,0,@10,@20'", 5, 1},   // the rail runs 5..5
+        {L"pos='0,0,@10,@20'", 5, 1},  // the rail runs 5..5
     };
     for (const auto& p : presses) {
         SliderHost host;
@@ -204,8 +218,7 @@ TEST_F(SliderTest, Painting)
         const wchar_t* attrs;
         DWORD atStart, thumb;  // x = 2 on the rail line; the thumb's centre
     } cases[] = {
-        {L"value='50' thumbInRail='1'", kBlue, kGreen},
-        {L"value='50'", 0, kGreen},                    // the rail starts at 5
+        {L"value='50' thumbInRail='1'", kBlue, kGreen}, {L"value='50'", 0, kGreen},  // the rail starts at 5
     };
     for (const auto& c : cases) {
         SliderHost host;

@@ -98,7 +98,7 @@ TEST_F(SpinButtonTest, ButtonsClickedThroughTheContainer)
     host.Click(108, 35);
     EXPECT_EQ(4, spin->GetValue());
     EXPECT_EQ(0u, host.Container().GetFocus());  // the buttons take no focus
-    host.Click(108, 50);  // the row of neither button
+    host.Click(108, 50);                         // the row of neither button
     EXPECT_EQ(4, spin->GetValue());
 
     // A handler rewrites the text; the value stays a number.
@@ -129,8 +129,9 @@ TEST_F(SpinButtonTest, ButtonPlacesAndSize)
 
     const RECT limit = {0, 0, 50, 77};
     EXPECT_EQ(16, spin->MeasureContent(&limit).cx);  // the layout fixes width by "@16"
-    host.Load(L"<root><spinButton name='free' pos='0,100'><window name='btn_up'/><window name='btn_down'/>"
-              L"</spinButton><spinButton name='fixed' pos='0,0' width='20' height='30'/></root>");
+    host.Load(
+        L"<root><spinButton name='free' pos='0,100'><window name='btn_up'/><window name='btn_down'/>"
+        L"</spinButton><spinButton name='fixed' pos='0,0' width='20' height='30'/></root>");
     SWindow* free = host.Find(L"free");
     const SIZE measured = free->MeasureContent(&limit);
     EXPECT_EQ(16, measured.cx);
@@ -213,7 +214,7 @@ TEST_F(SpinButtonTest, AButtonThatOutlivesTheSpinStepsNothing)
     SSpinButtonCtrl* spin = LoadSpin(host);
     ASSERT_TRUE(spin);
     SWindow* up = spin->GetUpButton();
-    spin->RemoveChild(up);  // the spin's reference is ours now
+    spin->RemoveChild(up);                          // the spin's reference is ours now
     ASSERT_TRUE(host.Container().InsertChild(up));  // and the container's
     spin->DestroyWindow();
     const RECT at = {200, 200, 220, 220};

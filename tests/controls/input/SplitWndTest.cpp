@@ -23,8 +23,10 @@ const DWORD kBar = 0xFF00FF00;
 // Three panes across 300 pixels with bars of 5: a (priority 1), b (0), c (2).
 std::wstring SplitLayout(const wchar_t* aMax)
 {
-    return std::wstring(L"<root><splitwnd name='split' pos='0,0,@300,@100' sepSkin='bar'>"
-                        L"<pane name='a' idealSize='100' priority='1' ") + aMax +
+    return std::wstring(
+               L"<root><splitwnd name='split' pos='0,0,@300,@100' sepSkin='bar'>"
+               L"<pane name='a' idealSize='100' priority='1' ") +
+           aMax +
            L"/><pane name='b' idealSize='50' maxSize='150'/>"
            L"<pane name='c' idealSize='60' maxSize='80' priority='2'/></splitwnd></root>";
 }
@@ -69,17 +71,29 @@ TEST_F(SplitWndTest, SizeSharedOutByPriority)
         int left;
     } cases[] = {
         {"both reach their ideals, then the lowest priority takes the rest",
-         {{0, 50, 0, 1000}, {0, 30, 0, 1000}}, 100, {50, 50}, 0},
+         {{0, 50, 0, 1000}, {0, 30, 0, 1000}},
+         100,
+         {50, 50},
+         0},
         {"the higher priority grows first", {{0, 50, 0, 1000}, {0, 30, 0, 1000}}, 40, {40, 0}, 0},
         {"above its ideal a pane waits while others grow", {{70, 50, 0, 1000}, {0, 30, 0, 1000}}, 40, {70, 40}, 0},
-        {"shrinking takes from panes above their ideals first", {{80, 50, 10, 1000}, {60, 30, 20, 1000}}, -50,
-         {50, 40}, 0},
-        {"then from the lowest priority down to its minimum", {{80, 50, 10, 1000}, {60, 30, 20, 1000}}, -100,
-         {20, 20}, 0},
+        {"shrinking takes from panes above their ideals first",
+         {{80, 50, 10, 1000}, {60, 30, 20, 1000}},
+         -50,
+         {50, 40},
+         0},
+        {"then from the lowest priority down to its minimum",
+         {{80, 50, 10, 1000}, {60, 30, 20, 1000}},
+         -100,
+         {20, 20},
+         0},
         {"what no pane can give is left", {{80, 50, 10, 1000}, {60, 30, 20, 1000}}, -200, {10, 20}, -90},
         {"growth stops at the maxima", {{0, 50, 0, 60}, {0, 30, 0, 40}}, 200, {60, 40}, 100},
-        {"a hidden pane's zero record takes nothing", {{0, 50, 0, 1000}, {0, 0, 0, 0}, {0, 30, 0, 1000}}, 100,
-         {50, 0, 50}, 0},
+        {"a hidden pane's zero record takes nothing",
+         {{0, 50, 0, 1000}, {0, 0, 0, 0}, {0, 30, 0, 1000}},
+         100,
+         {50, 0, 50},
+         0},
         {"nothing to share", {{10, 50, 0, 1000}}, 0, {10}, 0},
     };
     for (const auto& c : cases) {
@@ -196,9 +210,9 @@ TEST_F(SplitWndTest, DraggingABar)
         int x;
         std::vector<int> spans;
     } moves[] = {
-        {92, {0, 90, 95, 235, 240, 300}},   // a gives 10, b takes them
-        {62, {0, 60, 65, 215, 220, 300}},   // b takes 10 up to its maximum, c the other 20
-        {0, {0, 60, 65, 215, 220, 300}},    // the after side can take no more
+        {92, {0, 90, 95, 235, 240, 300}},     // a gives 10, b takes them
+        {62, {0, 60, 65, 215, 220, 300}},     // b takes 10 up to its maximum, c the other 20
+        {0, {0, 60, 65, 215, 220, 300}},      // the after side can take no more
         {120, {0, 180, 185, 215, 220, 300}},  // from the last point, 0: a takes 120, all from b
     };
     host.Mouse(WM_LBUTTONDOWN, 102, 50);

@@ -63,9 +63,9 @@ TEST_F(MenuBuildTest, XmlGivesItemsFlagsAndSubMenus)
     ASSERT_EQ(8, ::GetMenuItemCount(h));
     const UINT kCheck = MFS_CHECKED, kGrey = MF_GRAYED, kRadio = MFT_RADIOCHECK, kOd = MFT_OWNERDRAW;
     const struct {
-        UINT id;      // command id; for sub-menus ignored
-        UINT state;   // checked, grey
-        UINT type;    // beyond MFT_OWNERDRAW
+        UINT id;     // command id; for sub-menus ignored
+        UINT state;  // checked, grey
+        UINT type;   // beyond MFT_OWNERDRAW
         bool hasData;
         const wchar_t* text;
         int icon;
@@ -130,7 +130,7 @@ TEST_F(MenuBuildTest, Mnemonics)
         {L"Save &As", L'a'},
         {L"plain", 0},
         {L"", 0},
-        {L"A&&B", 0},       // "&&" is a plain ampersand, drawn as one
+        {L"A&&B", 0},  // "&&" is a plain ampersand, drawn as one
         {L"A&&&B", L'b'},
         {L"&&&", 0},
         {L"&1 first", L'1'},
@@ -154,7 +154,8 @@ TEST_F(MenuBuildTest, TextsTranslateTwiceFromXmlOnceWhenInserted)
 {
     Env().TranslateIn(L";ctx");
     SMenu menu;
-    ASSERT_TRUE(Load(menu, L"<menu trCtx='ctx'><item id='1'>&amp;cut</item><item id='2'>@string/missing</item></menu>"));
+    ASSERT_TRUE(
+        Load(menu, L"<menu trCtx='ctx'><item id='1'>&amp;cut</item><item id='2'>@string/missing</item></menu>"));
     ASSERT_TRUE(menu.InsertMenu(0, MF_BYPOSITION, 3, L"paste"));
     HMENU h = menu.GetHMenu();
     EXPECT_STREQ(L"ctx:paste", ItemData(h, 0)->strText);
@@ -396,12 +397,8 @@ TEST_F(MenuBuildTest, RicheditMenuGreying)
         bool sel, readOnly, canPaste, empty;
         const char* grey;
     } cases[] = {
-        {true, false, true, false, "....."},
-        {false, false, true, false, "xx.x."},
-        {true, true, true, false, "x.xx."},
-        {true, false, false, false, "..x.."},
-        {false, false, false, true, "xxxxx"},
-        {false, true, true, false, "xxxx."},
+        {true, false, true, false, "....."},  {false, false, true, false, "xx.x."}, {true, true, true, false, "x.xx."},
+        {true, false, false, false, "..x.."}, {false, false, false, true, "xxxxx"}, {false, true, true, false, "xxxx."},
     };
     for (const auto& c : cases) {
         SMenu menu;
@@ -415,8 +412,8 @@ TEST_F(MenuBuildTest, RicheditMenuGreying)
         std::string grey;
         for (UINT id = kRicheditMenuCut; id <= kRicheditMenuSelectAll; ++id)
             grey += (::GetMenuState(menu.GetHMenu(), id, MF_BYCOMMAND) & MF_GRAYED) ? 'x' : '.';
-        EXPECT_EQ(c.grey, grey) << "selection " << c.sel << " read-only " << c.readOnly << " can paste "
-                                << c.canPaste << " empty " << c.empty;
+        EXPECT_EQ(c.grey, grey) << "selection " << c.sel << " read-only " << c.readOnly << " can paste " << c.canPaste
+                                << " empty " << c.empty;
         EXPECT_EQ(26, menu.GetAttr().m_nItemHei);
     }
     SRicheditMenuDef::GetSingletonPtr()->SetMenu(pugi::xml_node());

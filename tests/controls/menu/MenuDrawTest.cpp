@@ -15,8 +15,8 @@ class MenuDrawTest : public MenuTest {};
 namespace {
 
 // Pixels as a render target stores them: 0xAARRGGBB.
-const DWORD kWhite = 0xFFFFFFFF, kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
-            kMagenta = 0xFFFF00FF, kNavy = 0xFF000080, kMaroon = 0xFF800000;
+const DWORD kWhite = 0xFFFFFFFF, kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kMagenta = 0xFFFF00FF,
+            kNavy = 0xFF000080, kMaroon = 0xFF800000;
 
 const wchar_t kSkins[] =
     L"<skin>"
@@ -105,12 +105,24 @@ TEST_F(MenuDrawTest, AttributeDefaultsAndValues)
         const wchar_t* value;
         HRESULT result;
     } rows[] = {
-        {L"itemHeight", L"0x1A", S_OK},    {L"ITEMHEIGHT", L"-1", E_FAIL},     {L"iconMargin", L"3", S_OK},
-        {L"textMargin", L"7px", E_FAIL},   {L"textMargin", L"6", S_OK},        {L"colorText", L"#102030", S_OK},
-        {L"colorTextSel", L"", S_FALSE},   {L"cororTextGray", L"grey", E_FAIL}, {L"iconSize", L"20,18", S_OK},
-        {L"iconSize", L"20", E_FAIL},      {L"iconSize", L"1,2,3", E_FAIL},    {L"maxWidth", L"-2", E_FAIL},
-        {L"maxWidth", L"300", S_OK},       {L"trCtx", L"edit", S_OK},          {L"font", L"size:20,bold:1", S_OK},
-        {L"itemSkin", L"t.item", S_OK},    {L"iconSkin", L"t.icons", S_OK},    {L"sepSkin", L"no.such.skin", S_OK},
+        {L"itemHeight", L"0x1A", S_OK},
+        {L"ITEMHEIGHT", L"-1", E_FAIL},
+        {L"iconMargin", L"3", S_OK},
+        {L"textMargin", L"7px", E_FAIL},
+        {L"textMargin", L"6", S_OK},
+        {L"colorText", L"#102030", S_OK},
+        {L"colorTextSel", L"", S_FALSE},
+        {L"cororTextGray", L"grey", E_FAIL},
+        {L"iconSize", L"20,18", S_OK},
+        {L"iconSize", L"20", E_FAIL},
+        {L"iconSize", L"1,2,3", E_FAIL},
+        {L"maxWidth", L"-2", E_FAIL},
+        {L"maxWidth", L"300", S_OK},
+        {L"trCtx", L"edit", S_OK},
+        {L"font", L"size:20,bold:1", S_OK},
+        {L"itemSkin", L"t.item", S_OK},
+        {L"iconSkin", L"t.icons", S_OK},
+        {L"sepSkin", L"no.such.skin", S_OK},
         {L"colorTextGray", L"#000000", E_FAIL},  // only the spelling the format has
         {L"itemHeight", L"99999999", E_FAIL},
     };
@@ -168,13 +180,13 @@ TEST_F(MenuDrawTest, MeasureItemWidthsAndHeights)
     const struct {
         const wchar_t* xml;
         int position;
-        int width;   // -1: icon + margins + text
+        int width;  // -1: icon + margins + text
         int height;
         const char* what;
     } cases[] = {
         {L"<menu itemHeight='22'><item id='1'>Open file</item></menu>", 0, -1, 22, "16 + 2x2 + text + 2x5"},
-        {L"<menu itemHeight='22' iconSize='20,12' iconMargin='3' textMargin='8'><item id='1'>Open file</item></menu>", 0,
-         -1, 22, "20 + 2x3 + text + 2x8"},
+        {L"<menu itemHeight='22' iconSize='20,12' iconMargin='3' textMargin='8'><item id='1'>Open file</item></menu>",
+         0, -1, 22, "20 + 2x3 + text + 2x8"},
         {L"<menu itemHeight='22' maxWidth='40'><item id='1'>Open file</item></menu>", 0, 40, 22, "capped"},
         {L"<menu itemHeight='22' maxWidth='2000'><item id='1'>Open file</item></menu>", 0, -1, 22, "cap above"},
         {L"<menu itemHeight='22' maxWidth='-1'><item id='1'>Open file</item></menu>", 0, -1, 22, "no cap"},
@@ -203,7 +215,8 @@ TEST_F(MenuDrawTest, MeasureItemWidthsAndHeights)
     ASSERT_TRUE(bare.InsertMenu(0, MF_BYPOSITION, 1, L"Open file"));
     MEASUREITEMSTRUCT mis = Measure(plain, bare.GetHMenu(), 0);
     EXPECT_EQ(24u, mis.itemHeight);
-    EXPECT_EQ(UINT(16 + 4 + textWidth(SFontPool::GetSingletonPtr()->GetDefaultFont(), L"Open file") + 10), mis.itemWidth);
+    EXPECT_EQ(UINT(16 + 4 + textWidth(SFontPool::GetSingletonPtr()->GetDefaultFont(), L"Open file") + 10),
+              mis.itemWidth);
     // Without any item skin the item fits icon or text, whichever is higher.
     plain.m_pItemSkin = nullptr;
     plain.m_hFont = SFontPool::GetSingletonPtr()->GetFontByDescription(L"size:40");
@@ -324,12 +337,17 @@ TEST_F(MenuDrawTest, MenuCharFindsItemsByMnemonic)
         wchar_t ch;
         LRESULT result;
     } cases[] = {
-        {L'o', MAKELRESULT(1, MNC_EXECUTE)}, {L'O', MAKELRESULT(1, MNC_EXECUTE)}, {L's', MAKELRESULT(2, MNC_EXECUTE)},
-        {L'x', MAKELRESULT(5, MNC_EXECUTE)}, {L'M', MAKELRESULT(4, MNC_EXECUTE)}, {L'z', 0},
-        {L'&', 0},                           {L' ', 0},                           {0, 0},
+        {L'o', MAKELRESULT(1, MNC_EXECUTE)},
+        {L'O', MAKELRESULT(1, MNC_EXECUTE)},
+        {L's', MAKELRESULT(2, MNC_EXECUTE)},
+        {L'x', MAKELRESULT(5, MNC_EXECUTE)},
+        {L'M', MAKELRESULT(4, MNC_EXECUTE)},
+        {L'z', 0},
+        {L'&', 0},
+        {L' ', 0},
+        {0, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.result, drawer.OnMenuChar(c.ch, MF_POPUP, menu.GetHMenu())) << char(c.ch);
+    for (const auto& c : cases) EXPECT_EQ(c.result, drawer.OnMenuChar(c.ch, MF_POPUP, menu.GetHMenu())) << char(c.ch);
     EXPECT_EQ(0, drawer.OnMenuChar(L'o', MF_POPUP, nullptr));
     // Through the window's message handling, as the menu loop sends it.
     LRESULT result = -1;

@@ -46,8 +46,7 @@ public:
     }
     BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD) override
     {
-        if (msg != WM_COMMAND && msg != WM_INITMENU && msg != WM_INITMENUPOPUP && msg != WM_MENUSELECT)
-            return FALSE;
+        if (msg != WM_COMMAND && msg != WM_INITMENU && msg != WM_INITMENUPOPUP && msg != WM_MENUSELECT) return FALSE;
         MSG m = {m_hWnd, msg, wParam, lParam, 0, {0, 0}};
         seen.push_back(m);
         result = 0;
@@ -66,10 +65,22 @@ struct Step {
     enum Kind { Key, ShiftKey, WaitMenus, Capture } kind;
     WORD value;  // the key, or the number of menus to wait for
 };
-Step Key(WORD vk) { return {Step::Key, vk}; }
-Step Shifted(WORD vk) { return {Step::ShiftKey, vk}; }
-Step WaitMenus(WORD n) { return {Step::WaitMenus, n}; }
-Step Capture() { return {Step::Capture, 0}; }
+Step Key(WORD vk)
+{
+    return {Step::Key, vk};
+}
+Step Shifted(WORD vk)
+{
+    return {Step::ShiftKey, vk};
+}
+Step WaitMenus(WORD n)
+{
+    return {Step::WaitMenus, n};
+}
+Step Capture()
+{
+    return {Step::Capture, 0};
+}
 
 BOOL CALLBACK AddIfOpenMenu(HWND hWnd, LPARAM param)
 {
@@ -164,20 +175,14 @@ private:
     void Perform(const Step& step)
     {
         switch (step.kind) {
-        case Step::Key:
-            Press(step.value);
-            break;
+        case Step::Key: Press(step.value); break;
         case Step::ShiftKey:
             ::keybd_event(VK_SHIFT, 0, 0, 0);
             Press(step.value);
             ::keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
             break;
-        case Step::WaitMenus:
-            WaitFor(step.value);
-            break;
-        case Step::Capture:
-            Shoot();
-            break;
+        case Step::WaitMenus: WaitFor(step.value); break;
+        case Step::Capture: Shoot(); break;
         }
     }
 

@@ -24,9 +24,9 @@ bool operator==(const RECT& a, const RECT& b)
 ::testing::AssertionResult SameRect(const RECT& got, const RECT& want)
 {
     if (got == want) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.left << "," << got.top << "," << got.right << ","
-                                         << got.bottom << ") instead of (" << want.left << "," << want.top << ","
-                                         << want.right << "," << want.bottom << ")";
+    return ::testing::AssertionFailure() << "(" << got.left << "," << got.top << "," << got.right << "," << got.bottom
+                                         << ") instead of (" << want.left << "," << want.top << "," << want.right << ","
+                                         << want.bottom << ")";
 }
 
 bool Near(DWORD got, DWORD want, int tolerance = 2)
@@ -63,22 +63,31 @@ TEST_F(PanelTest, ScrollCodesMoveTheBar)
         UINT code;
         int arg, want;
     } cases[] = {
-        {0, 99, 10, 50, SB_LINEUP, 0, 40},          {0, 99, 10, 50, SB_LINEDOWN, 0, 60},
-        {0, 99, 10, 50, SB_PAGEUP, 0, 40},          {0, 99, 10, 50, SB_PAGEDOWN, 0, 60},
-        {0, 99, 10, 50, SB_THUMBPOSITION, 70, 70},  {0, 99, 10, 50, SB_THUMBTRACK, 73, 73},
-        {0, 99, 10, 50, SB_TOP, 0, 0},              {0, 99, 10, 50, SB_BOTTOM, 0, 90},
-        {0, 99, 10, 50, SB_ENDSCROLL, 7, 50},       {0, 99, 10, 50, 99, 7, 50},
-        {0, 99, 10, 50, SB_THUMBPOSITION, 500, 90}, {0, 99, 10, 50, SB_THUMBPOSITION, -5, 0},
-        {0, 99, 10, 5, SB_LINEUP, 0, 0},            {0, 99, 10, 88, SB_PAGEDOWN, 0, 90},
-        {100, 199, 10, 150, SB_TOP, 0, 100},        {100, 199, 10, 150, SB_BOTTOM, 0, 190},
-        {100, 199, 10, 105, SB_LINEUP, 0, 100},     {0, 99, 100, 0, SB_LINEDOWN, 0, 0},
+        {0, 99, 10, 50, SB_LINEUP, 0, 40},
+        {0, 99, 10, 50, SB_LINEDOWN, 0, 60},
+        {0, 99, 10, 50, SB_PAGEUP, 0, 40},
+        {0, 99, 10, 50, SB_PAGEDOWN, 0, 60},
+        {0, 99, 10, 50, SB_THUMBPOSITION, 70, 70},
+        {0, 99, 10, 50, SB_THUMBTRACK, 73, 73},
+        {0, 99, 10, 50, SB_TOP, 0, 0},
+        {0, 99, 10, 50, SB_BOTTOM, 0, 90},
+        {0, 99, 10, 50, SB_ENDSCROLL, 7, 50},
+        {0, 99, 10, 50, 99, 7, 50},
+        {0, 99, 10, 50, SB_THUMBPOSITION, 500, 90},
+        {0, 99, 10, 50, SB_THUMBPOSITION, -5, 0},
+        {0, 99, 10, 5, SB_LINEUP, 0, 0},
+        {0, 99, 10, 88, SB_PAGEDOWN, 0, 90},
+        {100, 199, 10, 150, SB_TOP, 0, 100},
+        {100, 199, 10, 150, SB_BOTTOM, 0, 190},
+        {100, 199, 10, 105, SB_LINEUP, 0, 100},
+        {0, 99, 100, 0, SB_LINEDOWN, 0, 0},
     };
     for (const auto& c : cases) {
         p->SetScrollInfo(ScrollInfo(c.nMin, c.nMax, c.page, c.pos), TRUE);
         ASSERT_EQ(p->GetScrollPos(TRUE), c.pos);
         EXPECT_TRUE(p->OnScroll(TRUE, c.code, c.arg));
-        EXPECT_EQ(p->GetScrollPos(TRUE), c.want) << "code " << c.code << " from " << c.pos << " in " << c.nMin
-                                                 << ".." << c.nMax << " page " << c.page;
+        EXPECT_EQ(p->GetScrollPos(TRUE), c.want)
+            << "code " << c.code << " from " << c.pos << " in " << c.nMin << ".." << c.nMax << " page " << c.page;
     }
     // With page 0 every scroll ends at position 0, whatever the range says.
     for (UINT code = SB_LINEUP; code <= SB_ENDSCROLL; ++code) {
@@ -174,8 +183,9 @@ TEST_F(PanelTest, BarsTakeTheirPlaceFromTheClientArea)
 TEST_F(PanelTest, AttributesRefuseBadValues)
 {
     PaintHost host;
-    host.Load(L"<root><div name='p' pos='0,0,@100,@100' sbWid='12' scrollSpeed='7' updateInterval='30'"
-              L" sbEnable='2' sbSkin='_skin.sys.scrollbar'/></root>");
+    host.Load(
+        L"<root><div name='p' pos='0,0,@100,@100' sbWid='12' scrollSpeed='7' updateInterval='30'"
+        L" sbEnable='2' sbSkin='_skin.sys.scrollbar'/></root>");
     SPanel* p = As<SPanel>(host.Find(L"p"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetSbWidth(), 12);
@@ -185,9 +195,17 @@ TEST_F(PanelTest, AttributesRefuseBadValues)
     const struct {
         const wchar_t *name, *value;
     } bad[] = {
-        {L"sbWid", L"12abc"},     {L"sbWid", L""},          {L"sbWid", L"-2"},          {L"sbWid", L"5000"},
-        {L"sbArrowSize", L"x"},   {L"sbEnable", L"4"},      {L"scrollSpeed", L"-1"},    {L"updateInterval", L"1e3"},
-        {L"sbTop", L"-1"},        {L"sbSkin", L"no.such.skin"}, {L"sbSkin", L"_skin.sys.checkbox"},
+        {L"sbWid", L"12abc"},
+        {L"sbWid", L""},
+        {L"sbWid", L"-2"},
+        {L"sbWid", L"5000"},
+        {L"sbArrowSize", L"x"},
+        {L"sbEnable", L"4"},
+        {L"scrollSpeed", L"-1"},
+        {L"updateInterval", L"1e3"},
+        {L"sbTop", L"-1"},
+        {L"sbSkin", L"no.such.skin"},
+        {L"sbSkin", L"_skin.sys.checkbox"},
     };
     SSkinScrollbar* skin = p->GetSbSkin();
     for (const auto& b : bad) EXPECT_EQ(p->SetAttribute(b.name, b.value, FALSE), E_FAIL) << b.name << "=" << b.value;
@@ -437,9 +455,10 @@ TEST_F(PanelTest, VerticalOnlyBarSkin)
     PaintHost host;
     const DWORD colors[3] = {0xFF3070C0, 0xFF4080D0, 0xFF2060B0};
     AddVerticalBarSkin(host, colors);
-    host.Load(L"<root><window pos='0,0,-0,-0' colorBkgnd='#e0e0e0'>"
-              L"<div name='p' pos='10,10,@200,@150' margin='1' colorBorder='#000000' colorBkgnd='#ffffff'"
-              L" sbSkin='vbar'/></window></root>");
+    host.Load(
+        L"<root><window pos='0,0,-0,-0' colorBkgnd='#e0e0e0'>"
+        L"<div name='p' pos='10,10,@200,@150' margin='1' colorBorder='#000000' colorBkgnd='#ffffff'"
+        L" sbSkin='vbar'/></window></root>");
     SPanel* p = As<SPanel>(host.Find(L"p"));
     ASSERT_TRUE(p->GetSbSkin()->IsClass(L"vscrollbar"));
     EXPECT_EQ(p->GetSbWidth(), 8);

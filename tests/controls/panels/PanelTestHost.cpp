@@ -43,7 +43,8 @@ void PaintHost::PaintAll()
 
 void PaintHost::SavePicture(const wchar_t* file)
 {
-    if (auto* bitmap = static_cast<WUI::IBitmap*>(Target()->GetCurrentObject(WUI::OT_BITMAP))) bitmap->Save(file, nullptr);
+    if (auto* bitmap = static_cast<WUI::IBitmap*>(Target()->GetCurrentObject(WUI::OT_BITMAP)))
+        bitmap->Save(file, nullptr);
 }
 
 SCROLLINFO ScrollInfo(int nMin, int nMax, UINT page, int pos, int trackPos)

@@ -135,8 +135,9 @@ TEST_F(ScrollViewTest, OriginMovesTheChildren)
 TEST_F(ScrollViewTest, RelativeViewFollowsTheChildren)
 {
     PaintHost host;
-    host.Load(L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='0,0'>"
-              L"<window name='c' pos='0,0,@150,@300'/></scrollview></root>");
+    host.Load(
+        L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='0,0'>"
+        L"<window name='c' pos='0,0,@150,@300'/></scrollview></root>");
     SScrollView* v = As<SScrollView>(host.Find(L"v"));
     ViewLog views(v);
     EXPECT_TRUE(v->IsViewSizeRelative());
@@ -165,8 +166,9 @@ TEST_F(ScrollViewTest, RelativeViewFollowsTheChildren)
 TEST_F(ScrollViewTest, OriginFromTheLayoutSurvivesTheFirstLayout)
 {
     PaintHost host;
-    host.Load(L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='300,400' origin-y='50' origin-x='500'>"
-              L"<window name='c' pos='10,20,@50,@50'/></scrollview></root>");
+    host.Load(
+        L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='300,400' origin-y='50' origin-x='500'>"
+        L"<window name='c' pos='10,20,@50,@50'/></scrollview></root>");
     SScrollView* v = As<SScrollView>(host.Find(L"v"));
     EXPECT_EQ(v->GetViewOrigin().y, 50);
     EXPECT_EQ(v->GetViewOrigin().x, 216) << "held at the end of the range";
@@ -181,8 +183,9 @@ TEST_F(ScrollViewTest, OriginFromTheLayoutSurvivesTheFirstLayout)
 TEST_F(ScrollViewTest, ThumbDragScrollsTheView)
 {
     MouseHost host;
-    host.Load(L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='80,400'>"
-              L"<window name='c' pos='0,0,@50,@50'/></scrollview></root>");
+    host.Load(
+        L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='80,400'>"
+        L"<window name='c' pos='0,0,@50,@50'/></scrollview></root>");
     SScrollView* v = As<SScrollView>(host.Find(L"v"));
     ScrollLog scrolls(v);
     // The bar (84,0)-(100,90): a rail of 58, a thumb of 18, 40 free pixels
@@ -230,11 +233,17 @@ TEST_F(ScrollViewTest, HandlersMayDestroyTheView)
         std::function<void(MouseHost&, SScrollView*)> act;
     } cases[] = {
         {"origin set, its event", L"v", EventScrollViewOriginChanged::EventID,
-         [](MouseHost&, SScrollView* v) { v->SetViewOrigin(POINT{30, 40}); }},
+         [](MouseHost&, SScrollView* v) {
+             v->SetViewOrigin(POINT{30, 40});
+         }},
         {"origin set, a child's size", L"c", EventSwndSize::EventID,
-         [](MouseHost&, SScrollView* v) { v->SetViewOrigin(POINT{30, 40}); }},
+         [](MouseHost&, SScrollView* v) {
+             v->SetViewOrigin(POINT{30, 40});
+         }},
         {"size set, a child's size", L"c", EventSwndSize::EventID,
-         [](MouseHost&, SScrollView* v) { v->SetViewSize(SIZE{300, 500}); }},
+         [](MouseHost&, SScrollView* v) {
+             v->SetViewSize(SIZE{300, 500});
+         }},
         {"wheel of three notches", L"v", EventScrollViewOriginChanged::EventID,
          [](MouseHost& h, SScrollView* v) {
              h.Container().SetFocus(v->GetSwnd());
@@ -245,8 +254,9 @@ TEST_F(ScrollViewTest, HandlersMayDestroyTheView)
         SCOPED_TRACE(c.what);
         MouseHost host;
         // The child's size follows the view's.
-        host.Load(L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='300,400'>"
-                  L"<window name='c' pos='10,20,-10,-10'/></scrollview></root>");
+        host.Load(
+            L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='300,400'>"
+            L"<window name='c' pos='10,20,-10,-10'/></scrollview></root>");
         SScrollView* v = As<SScrollView>(host.Find(L"v"));
         ASSERT_NE(v, nullptr);
         Destroyer destroyer;
@@ -265,8 +275,9 @@ TEST_F(ScrollViewTest, FailedAllocationsLeaveNothingBehind)
     for (long n = 0; n < 160; n += 2) {  // the whole run takes under 100 blocks
         PaintHost host;
         MemFailAfter(n);
-        host.Load(L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='0,0'>"
-                  L"<window pos='0,0,@150,@300'/><div pos='10,10,@40,@40'/></scrollview></root>");
+        host.Load(
+            L"<root><scrollview name='v' pos='0,0,@100,@90' viewSize='0,0'>"
+            L"<window pos='0,0,@150,@300'/><div pos='10,10,@40,@40'/></scrollview></root>");
         if (SScrollView* v = As<SScrollView>(host.Find(L"v"))) {
             v->OnScroll(TRUE, SB_PAGEDOWN, 0);
             v->SendSwndMessage(WM_NCLBUTTONDOWN, 0, MAKELPARAM(92, 40));

@@ -96,7 +96,8 @@ TEST_F(ScrollViewWindowTest, BarsWheelAndDragInARealWindow)
     EXPECT_EQ(view->GetScrollInfo(TRUE).nTrackPos, 40 + 308) << "half the free length: half the travel";
     EXPECT_EQ(view->GetViewOrigin().y, 348) << "the view follows the thumb";
     ASSERT_TRUE(hosttest::WaitPainted(host, paints));
-    EXPECT_EQ(hosttest::HostPixel(host, 292, parts.thumb.top + 59 + 17), 0xFF8C96A5) << "the pushed thumb under the mouse";
+    EXPECT_EQ(hosttest::HostPixel(host, 292, parts.thumb.top + 59 + 17), 0xFF8C96A5)
+        << "the pushed thumb under the mouse";
     EXPECT_TRUE(hosttest::SaveScreenshot(app->Factory(), host.m_hWnd, L"scrollview_window.png"));
     PostMessageW(host.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(292, y + 59));
     hosttest::Pump(0);

@@ -15,7 +15,10 @@ using namespace WUI;
 
 namespace {
 
-std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+std::wstring Folder(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L'\\'));
+}
 
 // The module's file; the program's own for null.
 std::wstring ModulePath(HMODULE module)
@@ -31,11 +34,20 @@ std::wstring SystemFolder()
     return path;
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; }
+bool SameText(const std::wstring& a, const std::wstring& b)
+{
+    return _wcsicmp(a.c_str(), b.c_str()) == 0;
+}
 
-std::wstring OwnFolder() { return Folder(ModulePath(nullptr)); }
+std::wstring OwnFolder()
+{
+    return Folder(ModulePath(nullptr));
+}
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
 
 class PlantedLibrary : public LeakChecked {
 protected:
@@ -44,7 +56,8 @@ protected:
         LeakChecked::SetUp();
         // The planted copies stand where the program would look first.
         for (const wchar_t* name : {L"riched20.dll", L"urlmon.dll"})
-            ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((OwnFolder() + L"\\" + name).c_str())) << Narrow(name);
+            ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((OwnFolder() + L"\\" + name).c_str()))
+                << Narrow(name);
     }
     void TearDown() override
     {

@@ -62,12 +62,15 @@ std::wstring Layout()
            L" vscrollBar='1' margin='1' autoVscroll='1' inset='4,4,4,4' colorBkgnd='#f7f9fb'>" +
            LicenceText() +
            L"</richedit>"
-           L"<edit name='folder' pos='340,10,@170,@26' margin='1' inset='4,0,4,0' colorBkgnd='#ffffff'>C:\\Games\\Orvo</edit>"
-           L"<edit name='number' pos='340,46,@170,@26' margin='1' inset='4,0,4,0' number='1' notifyChange='1' colorBkgnd='#ffffff'/>"
+           L"<edit name='folder' pos='340,10,@170,@26' margin='1' inset='4,0,4,0' "
+           L"colorBkgnd='#ffffff'>C:\\Games\\Orvo</edit>"
+           L"<edit name='number' pos='340,46,@170,@26' margin='1' inset='4,0,4,0' number='1' notifyChange='1' "
+           L"colorBkgnd='#ffffff'/>"
            L"<edit name='cue' pos='340,82,@170,@26' margin='1' inset='4,0,4,0' cueText='Search here' cueColor='#ff0000'"
            L" colorBkgnd='#ffffff'/>"
            L"<richedit name='drop' pos='340,118,@170,@40' margin='1' readOnly='1' enableDragdrop='1' multiLines='1'/>"
-           L"<menuedit name='menu' pos='340,168,@170,@26' margin='1' inset='4,0,4,0' colorBkgnd='#ffffff'>hello world</menuedit>"
+           L"<menuedit name='menu' pos='340,168,@170,@26' margin='1' inset='4,0,4,0' colorBkgnd='#ffffff'>hello "
+           L"world</menuedit>"
            L"<edit name='tiny' pos='340,204,@170,@8'/>"
            L"<richedit name='alpha' pos='10,220,@320,@40' colorBkgnd='#80204060' font='size:20'>WWWW</richedit>"
            L"<text name='other' pos='340,240,@170,@26'>other</text>"
@@ -257,11 +260,8 @@ TEST_F(RichEditWindowTest, PackedSelectionsReachPastTheSignedRange)
         WORD start, end;
         DWORD selStart, selEnd;
     } cases[] = {
-        {32767, 32768, 32767, 32768},
-        {32768, 40000, 32768, 40000},
-        {100, 65534, 100, 65534},
-        {65534, 65534, 65534, 65534},
-        {5, 0xFFFF, 5, end},
+        {32767, 32768, 32767, 32768}, {32768, 40000, 32768, 40000}, {100, 65534, 100, 65534},
+        {65534, 65534, 65534, 65534}, {5, 0xFFFF, 5, end},
     };
     for (const auto& c : cases) {
         folder->SetSel(MAKELONG(c.start, c.end), TRUE);
@@ -382,9 +382,7 @@ TEST_F(RichEditWindowTest, VerticalCentreInset)
         SRichEdit* edit;
         RECT inset;
     } cases[] = {
-        {folder, {4, expect, 4, expect}},
-        {tiny, {0, 0, 0, 0}},
-        {licence, {4, 4, 4, 4}},  // rich: the inset as given
+        {folder, {4, expect, 4, expect}}, {tiny, {0, 0, 0, 0}}, {licence, {4, 4, 4, 4}},  // rich: the inset as given
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit->GetName());
@@ -460,8 +458,7 @@ TEST_F(RichEditWindowTest, ContextMenuCommandsAndHandlers)
     edit->SetReadOnly(FALSE);
     edit->SetWindowText(L"");
     Click(edit, WM_RBUTTONDOWN);
-    EXPECT_EQ(expect({kRicheditMenuCut, kRicheditMenuCopy, kRicheditMenuDelete, kRicheditMenuSelectAll}),
-              edit->greyed);
+    EXPECT_EQ(expect({kRicheditMenuCut, kRicheditMenuCopy, kRicheditMenuDelete, kRicheditMenuSelectAll}), edit->greyed);
 }
 
 TEST_F(RichEditWindowTest, RtfSaveAndLoad)

@@ -27,8 +27,7 @@ const UINT kShown = WM_APP + 21;
 // to press a button of.
 class ProbeBox : public SMessageBoxImpl {
 public:
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
     {
         if (mapId == 0 && msg == kShown) {
             ++shown;
@@ -335,20 +334,20 @@ TEST_F(MessageBoxTest, ThePlatformBoxStandsIn)
 // A page or a button the template lacks is skipped: the box still shows.
 TEST_F(MessageBoxTest, MissingPagesAndButtonsAreSkipped)
 {
-    ASSERT_TRUE(InstallTemplate(MiniTemplate(
-        L"<imgbtn id='2' name='close' pos='-34,4,@20,@20'/>"
-        L"<text name='msgtext' pos='48,30,-8,-60'/>"
-        L"<tabctrl name='btnSwitch' pos='0,-50,-0,-0' tabHeight='0'>"
-        L"<page><imgbtn name='button1st' pos='10,10,@80,@30'/></page>"
-        L"<page><imgbtn name='button1st' pos='10,10,@80,@30'/></page>"
-        L"</tabctrl>")));
+    ASSERT_TRUE(
+        InstallTemplate(MiniTemplate(L"<imgbtn id='2' name='close' pos='-34,4,@20,@20'/>"
+                                     L"<text name='msgtext' pos='48,30,-8,-60'/>"
+                                     L"<tabctrl name='btnSwitch' pos='0,-50,-0,-0' tabHeight='0'>"
+                                     L"<page><imgbtn name='button1st' pos='10,10,@80,@30'/></page>"
+                                     L"<page><imgbtn name='button1st' pos='10,10,@80,@30'/></page>"
+                                     L"</tabctrl>")));
     const struct {
         UINT type;
         int page;
         std::vector<int> ids;
     } cases[] = {
-        {MB_OKCANCEL, 1, {1}},         // no second button: skipped
-        {MB_YESNOCANCEL, 0, {0}},      // no third page: the buttons keep their ids
+        {MB_OKCANCEL, 1, {1}},     // no second button: skipped
+        {MB_YESNOCANCEL, 0, {0}},  // no third page: the buttons keep their ids
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

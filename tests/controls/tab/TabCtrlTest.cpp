@@ -30,16 +30,17 @@ std::string Show(const RECT& r)
 // A control at (10, 20) of 200 x 100: tabs of 40 x 20, 5 apart, the first 3 in.
 std::wstring GeometryLayout(const wchar_t* side)
 {
-    return std::wstring(L"<c><tabctrl name='tab' pos='10,20,@200,@100' tabWidth='40' tabHeight='20'"
-                        L" tabInterSize='5' tabPos='3' tabAlign='") +
+    return std::wstring(
+               L"<c><tabctrl name='tab' pos='10,20,@200,@100' tabWidth='40' tabHeight='20'"
+               L" tabInterSize='5' tabPos='3' tabAlign='") +
            side + L"'><page name='p0'/><page/><page/><page/><page/></tabctrl></c>";
 }
 
 // Three coloured pages of 200 x 80 under a top strip of 20; steps from 0 up.
 std::wstring SlideLayout(const wchar_t* side, int steps)
 {
-    return std::wstring(L"<c><tabctrl name='tab' pos='0,0,@200,@100' tabWidth='20' tabHeight='20' tabAlign='") +
-           side + L"' animateSteps='" + std::to_wstring(steps) +
+    return std::wstring(L"<c><tabctrl name='tab' pos='0,0,@200,@100' tabWidth='20' tabHeight='20' tabAlign='") + side +
+           L"' animateSteps='" + std::to_wstring(steps) +
            L"'><page name='p0' colorBkgnd='#ff0000'/><page name='p1' colorBkgnd='#0000ff'/>"
            L"<page name='p2' colorBkgnd='#00ff00'/></tabctrl></c>";
 }
@@ -316,9 +317,10 @@ TEST_F(TabCtrlTest, TooltipsBelongToTheTabs)
 TEST_F(TabCtrlTest, PaintsTabsSpacersAndFrame)
 {
     TabHost host;
-    host.AddSkins(L"<skin><colorrect name='skin_tab' normal='#808080' hover='#00ff00' pushdown='#0000ff'/>"
-                  L"<colorrect name='skin_gap' normal='#ff00ff'/><colorrect name='skin_frame' normal='#ffff00'/>"
-                  L"</skin>");
+    host.AddSkins(
+        L"<skin><colorrect name='skin_tab' normal='#808080' hover='#00ff00' pushdown='#0000ff'/>"
+        L"<colorrect name='skin_gap' normal='#ff00ff'/><colorrect name='skin_frame' normal='#ffff00'/>"
+        L"</skin>");
     STabCtrl* tab = host.Load(
         L"<c><tabctrl name='tab' pos='0,0,@300,@100' tabWidth='50' tabHeight='20' tabInterSize='10'"
         L" tabSkin='skin_tab' tabInterSkin='skin_gap' frameSkin='skin_frame'>"
@@ -342,11 +344,10 @@ TEST_F(TabCtrlTest, ASlideOfNStepsEndsAtTickNPlusOne)
         bool vertical;
         int start, step;  // along the slide's axis
     } cases[] = {
-        {L"top", 0, 1, false, 0, 50},      // 200 / 4
-        {L"top", 1, 0, false, 200, -50},   // backward starts at the far half
-        {L"left", 0, 2, true, 0, 25},      // 100 / 4
-        {L"right", 2, 1, true, 100, -25},
-        {L"bottom", 0, 1, false, 0, 50},
+        {L"top", 0, 1, false, 0, 50},     // 200 / 4
+        {L"top", 1, 0, false, 200, -50},  // backward starts at the far half
+        {L"left", 0, 2, true, 0, 25},     // 100 / 4
+        {L"right", 2, 1, true, 100, -25}, {L"bottom", 0, 1, false, 0, 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " " << c.from << ">" << c.to);
@@ -517,7 +518,7 @@ TEST_F(TabCtrlTest, PageVisibilityHandlersMayDestroyTheControlOrTakePagesAway)
             else tab->RemoveItem(tab->GetPageIndex(c.act == kRemoveOld ? L"p0" : L"p2", FALSE), 0);
         };
         tab->GetItem(from)->GetEventSet()->SubscribeEvent(EventSwndVisibleChanged::EventID, &OnceOnVisibility::On,
-                                                           &watch);
+                                                          &watch);
         const BOOL moved = tab->SetCurSel(to);
         EXPECT_EQ(1, watch.calls);
         if (c.act == kDestroy) {
@@ -556,8 +557,7 @@ TEST_F(TabCtrlTest, AnArrowKeyDoesNotWrapOverAHandlersOwnSelection)
             if (destroy) tab->DestroyWindow();
             else tab->SetCurSel(0);
         };
-        tab->GetItem(2)->GetEventSet()->SubscribeEvent(EventSwndVisibleChanged::EventID, &OnceOnVisibility::On,
-                                                        &watch);
+        tab->GetItem(2)->GetEventSet()->SubscribeEvent(EventSwndVisibleChanged::EventID, &OnceOnVisibility::On, &watch);
         TabEventLog log(tab);
         host.Key(VK_LEFT);
         EXPECT_EQ(1, watch.calls);
@@ -595,24 +595,25 @@ TEST_F(TabCtrlTest, TitlePlacement)
 {
     const struct {
         const wchar_t* attrs;
-        int left, right;   // the ink's left edge lies in [left, right]
-        int top, bottom;   // its top edge in [top, bottom]
-        bool taller;       // higher than wide
+        int left, right;  // the ink's left edge lies in [left, right]
+        int top, bottom;  // its top edge in [top, bottom]
+        bool taller;      // higher than wide
     } cases[] = {
-        {L"", 30, 55, 12, 26, false},                       // centred by the style
-        {L" text-x='6' text-y='4'", 6, 9, 4, 10, false},    // at the point
-        {L" text-y='36'", 30, 55, 36, 42, false},           // centred across, below 36
-        {L" text-x='70'", 70, 73, 12, 26, false},           // from 70 on, centred down
-        {L" textDir='vert'", 50, 58, 0, 16, true},          // stacked, centred
+        {L"", 30, 55, 12, 26, false},                     // centred by the style
+        {L" text-x='6' text-y='4'", 6, 9, 4, 10, false},  // at the point
+        {L" text-y='36'", 30, 55, 36, 42, false},         // centred across, below 36
+        {L" text-x='70'", 70, 73, 12, 26, false},         // from 70 on, centred down
+        {L" textDir='vert'", 50, 58, 0, 16, true},        // stacked, centred
         {L" textDir='vert' text-x='4' text-y='2'", 4, 7, 2, 8, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "attributes:" << c.attrs);
         TabHost host;
         host.AddSkins(L"<skin><colorrect name='skin_white' normal='#ffffff'/></skin>");
-        const std::wstring xml = std::wstring(L"<c><tabctrl name='tab' pos='0,0,@240,@200' tabWidth='120'"
-                                              L" tabHeight='60' tabSkin='skin_white' colorText='#000000'"
-                                              L" align='center' valign='middle'") +
+        const std::wstring xml = std::wstring(
+                                     L"<c><tabctrl name='tab' pos='0,0,@240,@200' tabWidth='120'"
+                                     L" tabHeight='60' tabSkin='skin_white' colorText='#000000'"
+                                     L" align='center' valign='middle'") +
                                  c.attrs + L"><page title='WWW'/><page/></tabctrl></c>";
         ASSERT_NE(nullptr, host.Load(xml.c_str()));
         host.PaintAll();

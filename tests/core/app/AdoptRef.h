@@ -2,7 +2,8 @@
 #include "base/SAutoRefPtr.h"
 
 // Holds a new object's first reference.
-template <class T> WUI::SAutoRefPtr<T> AdoptRef(T *p)
+template <class T>
+WUI::SAutoRefPtr<T> AdoptRef(T* p)
 {
     WUI::SAutoRefPtr<T> r;
     r.Attach(p);

@@ -18,8 +18,7 @@ const UINT kSuicide = WM_USER + 3;
 // Records what arrives and how the thunk is released.
 class ProbeWnd : public CSimpleWnd {
 public:
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result,
-                              DWORD) override
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD) override
     {
         if (msg == WM_CREATE) {
             SendMessage(kNested);
@@ -47,8 +46,7 @@ public:
             result = 42;
             return TRUE;
         }
-        if (msg == WM_NCDESTROY && handleNcDestroy)
-            return TRUE;
+        if (msg == WM_NCDESTROY && handleNcDestroy) return TRUE;
         return FALSE;
     }
     void FreeThunk(HWND hWnd) override
@@ -79,10 +77,10 @@ public:
     void TearDown() override { delete m_helper; }
 
 private:
-    CSimpleWndHelper *m_helper = nullptr;
+    CSimpleWndHelper* m_helper = nullptr;
 };
 
-const ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new HelperEnv);
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new HelperEnv);
 
 // The blocks allocated in the support object's heap, which holds only thunks.
 int LiveThunks()
@@ -91,12 +89,11 @@ int LiveThunks()
     PROCESS_HEAP_ENTRY entry = {};
     int busy = 0;
     while (HeapWalk(heap, &entry))
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-            ++busy;
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++busy;
     return busy;
 }
 
-} // namespace
+}  // namespace
 
 // Under the leak check, and no thunk outlives the test.
 class CSimpleWndTest : public LeakChecked {
@@ -118,12 +115,12 @@ private:
 
 namespace {
 
-HWND MakePopup(ProbeWnd &w, int x, int y, int cx, int cy, HWND owner = nullptr)
+HWND MakePopup(ProbeWnd& w, int x, int y, int cx, int cy, HWND owner = nullptr)
 {
     return w.Create(L"probe", WS_POPUP, 0, x, y, cx, cy, owner, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CSimpleWndTest, SecondSupportObjectIsRefused)
 {
@@ -138,7 +135,7 @@ TEST_F(CSimpleWndTest, ThunkBytesAndRouting)
     ASSERT_NE(hWnd, nullptr);
     EXPECT_EQ(w.m_hWnd, hWnd);
 
-    const unsigned char *t = static_cast<const unsigned char *>(w.GetThunk());
+    const unsigned char* t = static_cast<const unsigned char*>(w.GetThunk());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t[0], 0xC7);
     EXPECT_EQ(t[1], 0x44);
@@ -147,7 +144,7 @@ TEST_F(CSimpleWndTest, ThunkBytesAndRouting)
     DWORD obj, rel;
     std::memcpy(&obj, t + 4, 4);
     std::memcpy(&rel, t + 9, 4);
-    EXPECT_EQ(obj, reinterpret_cast<DWORD>(static_cast<CSimpleWnd *>(&w)));
+    EXPECT_EQ(obj, reinterpret_cast<DWORD>(static_cast<CSimpleWnd*>(&w)));
     EXPECT_EQ(t[8], 0xE9);
     EXPECT_EQ(reinterpret_cast<DWORD>(t) + CSimpleWnd::kThunkSize + rel,
               reinterpret_cast<DWORD>(&CSimpleWnd::WindowProc));
@@ -217,8 +214,8 @@ const unsigned char kPoison = 0xDD;
 // never hands back, so a write after the delete shows and deletes are counted.
 class SelfDeletingWnd : public CSimpleWnd {
 public:
-    static void *operator new(size_t size);
-    static void operator delete(void *p, size_t size)
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size)
     {
         ++deletes;
         std::memset(p, kPoison, size);
@@ -226,10 +223,9 @@ public:
     // Whether every byte of the arena still holds the poison.
     static bool Poisoned();
 
-    BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT &result, DWORD) override
+    BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD) override
     {
-        if (msg != WM_CREATE || !refuse)
-            return FALSE;
+        if (msg != WM_CREATE || !refuse) return FALSE;
         result = -1;
         return TRUE;
     }
@@ -246,7 +242,7 @@ public:
 int SelfDeletingWnd::deletes = 0;
 alignas(16) unsigned char g_arena[sizeof(SelfDeletingWnd)];
 
-void *SelfDeletingWnd::operator new(size_t size)
+void* SelfDeletingWnd::operator new(size_t size)
 {
     EXPECT_LE(size, sizeof(g_arena));
     return g_arena;
@@ -255,17 +251,16 @@ void *SelfDeletingWnd::operator new(size_t size)
 bool SelfDeletingWnd::Poisoned()
 {
     for (unsigned char b : g_arena)
-        if (b != kPoison)
-            return false;
+        if (b != kPoison) return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CSimpleWndTest, RefusedCreationLeavesTheObjectToItsMaker)
 {
     SelfDeletingWnd::deletes = 0;
-    SelfDeletingWnd *w = new SelfDeletingWnd;
+    SelfDeletingWnd* w = new SelfDeletingWnd;
     EXPECT_EQ(w->Create(L"refused", WS_POPUP, 0, 0, 0, 40, 40, nullptr, nullptr), nullptr);
     // The window came and went inside Create; the object was never the window's.
     ASSERT_EQ(SelfDeletingWnd::deletes, 0)
@@ -290,10 +285,8 @@ int g_plainNcDestroys = 0;
 
 LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == kPing)
-        return 100;
-    if (msg == WM_NCDESTROY)
-        ++g_plainNcDestroys;
+    if (msg == kPing) return 100;
+    if (msg == WM_NCDESTROY) ++g_plainNcDestroys;
     return DefWindowProcW(hWnd, msg, wParam, lParam);
 }
 
@@ -321,23 +314,22 @@ HWND MakePlainWindow()
         wc.lpszClassName = L"PlainTestWnd";
         atom = RegisterClassExW(&wc);
     }
-    return CreateWindowExW(0, L"PlainTestWnd", L"", WS_POPUP, 0, 0, 30, 30, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, L"PlainTestWnd", L"", WS_POPUP, 0, 0, 30, 30, nullptr, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 // Takes only kNested; the rest goes to the previous procedure.
 class NestedOnly : public CSimpleWnd {
 public:
-    BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT &result, DWORD) override
+    BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD) override
     {
-        if (msg != kNested)
-            return FALSE;
+        if (msg != kNested) return FALSE;
         result = 5;
         return TRUE;
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CSimpleWndTest, SubclassRoutesAndRestores)
 {
@@ -347,7 +339,7 @@ TEST_F(CSimpleWndTest, SubclassRoutesAndRestores)
         NestedOnly w;
         ASSERT_TRUE(w.SubclassWindow(hWnd));
         EXPECT_EQ(SendMessageW(hWnd, kNested, 0, 0), 5);
-        EXPECT_EQ(SendMessageW(hWnd, kPing, 0, 0), 100); // previous procedure answers
+        EXPECT_EQ(SendMessageW(hWnd, kPing, 0, 0), 100);  // previous procedure answers
         EXPECT_EQ(w.DefWindowProc(kPing, 0, 0), 100);
         EXPECT_EQ(w.UnsubclassWindow(), hWnd);
         EXPECT_EQ(SendMessageW(hWnd, kNested, 0, 0), 0);
@@ -373,13 +365,13 @@ LONG g_procAfterNcDestroy = 0;
 
 LRESULT CALLBACK AfterNcDestroy(int code, WPARAM wParam, LPARAM lParam)
 {
-    const CWPRETSTRUCT *ret = reinterpret_cast<const CWPRETSTRUCT *>(lParam);
+    const CWPRETSTRUCT* ret = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && ret->message == WM_NCDESTROY)
         g_procAfterNcDestroy = GetWindowLongW(ret->hwnd, GWL_WNDPROC);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CSimpleWndTest, SubclassedWindowGetsPreviousProcedureBackAtNcDestroy)
 {
@@ -407,8 +399,7 @@ TEST_F(CSimpleWndTest, ThunkBelowAnotherProcedureOutlivesItsObject)
         ASSERT_NE(hWnd, nullptr);
         std::unique_ptr<NestedOnly> w(new NestedOnly);
         ASSERT_TRUE(w->SubclassWindow(hWnd));
-        g_below = reinterpret_cast<WNDPROC>(
-            SetWindowLongW(hWnd, GWL_WNDPROC, reinterpret_cast<LONG>(ChainProc)));
+        g_below = reinterpret_cast<WNDPROC>(SetWindowLongW(hWnd, GWL_WNDPROC, reinterpret_cast<LONG>(ChainProc)));
         if (forced) {
             EXPECT_EQ(w->UnsubclassWindow(TRUE), hWnd);
             EXPECT_EQ(GetWindowLongW(hWnd, GWL_WNDPROC), reinterpret_cast<LONG>(PlainProc));
@@ -421,10 +412,10 @@ TEST_F(CSimpleWndTest, ThunkBelowAnotherProcedureOutlivesItsObject)
         NestedOnly other;
         ASSERT_TRUE(other.SubclassWindow(second));
 
-        EXPECT_EQ(SendMessageW(hWnd, kPing, 0, 0), 100); // through the old thunk to the first procedure
-        EXPECT_EQ(SendMessageW(hWnd, kNested, 0, 0), 0); // which no object takes any more
+        EXPECT_EQ(SendMessageW(hWnd, kPing, 0, 0), 100);  // through the old thunk to the first procedure
+        EXPECT_EQ(SendMessageW(hWnd, kNested, 0, 0), 0);  // which no object takes any more
         EXPECT_EQ(SendMessageW(second, kNested, 0, 0), 5);
-        DestroyWindow(hWnd); // the window's last message frees the old thunk
+        DestroyWindow(hWnd);  // the window's last message frees the old thunk
         DestroyWindow(second);
     }
 }
@@ -434,30 +425,28 @@ namespace {
 // What a LettingGoWnd does with its window, and what it saw.
 struct LetGoPlan {
     enum Act { kUnsubclass, kUnsubclassAndDelete, kDelete, kDestroyAndDelete };
-    UINT on;        // the message in whose handling the window is let go
-    bool nested;    // in a message sent to the window from that handling
-    bool handled;   // the messages are answered (7); else the window's procedure answers
-    Act act;        // unsubclass (forced), delete the object, or both; or destroy the window and delete
-    int freeThunks; // runs of FreeThunk
+    UINT on;         // the message in whose handling the window is let go
+    bool nested;     // in a message sent to the window from that handling
+    bool handled;    // the messages are answered (7); else the window's procedure answers
+    Act act;         // unsubclass (forced), delete the object, or both; or destroy the window and delete
+    int freeThunks;  // runs of FreeThunk
 };
 
 // Lets its window go in the middle of a message as its plan says; nothing
 // of it is read after that.
 class LettingGoWnd : public CSimpleWnd {
 public:
-    explicit LettingGoWnd(LetGoPlan &plan) : m_plan(plan) {}
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM, LPARAM, LRESULT &result, DWORD) override
+    explicit LettingGoWnd(LetGoPlan& plan) : m_plan(plan) {}
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD) override
     {
-        LetGoPlan &plan = m_plan;
+        LetGoPlan& plan = m_plan;
         if (msg == plan.on && plan.nested) {
             ::SendMessageW(hWnd, kNested, 0, 0);
         } else if (msg == (plan.nested ? kNested : plan.on)) {
             if (plan.act == LetGoPlan::kUnsubclass || plan.act == LetGoPlan::kUnsubclassAndDelete)
                 UnsubclassWindow(TRUE);
-            if (plan.act == LetGoPlan::kDestroyAndDelete)
-                DestroyWindow();
-            if (plan.act != LetGoPlan::kUnsubclass)
-                delete this;
+            if (plan.act == LetGoPlan::kDestroyAndDelete) DestroyWindow();
+            if (plan.act != LetGoPlan::kUnsubclass) delete this;
         } else {
             return FALSE;
         }
@@ -471,10 +460,10 @@ public:
     }
 
 private:
-    LetGoPlan &m_plan;
+    LetGoPlan& m_plan;
 };
 
-} // namespace
+}  // namespace
 
 // A handler that gives the window back or deletes its object (after
 // destroying the window, too) in the middle of a message: the rest of the
@@ -484,21 +473,21 @@ private:
 TEST_F(CSimpleWndTest, AWindowLetGoInsideItsMessageGoesOnWithoutTheObject)
 {
     FreedMemoryProbe probe;
-    const char *const acts[] = {"unsubclassed", "unsubclassed and deleted", "deleted", "destroyed and deleted"};
+    const char* const acts[] = {"unsubclassed", "unsubclassed and deleted", "deleted", "destroyed and deleted"};
     for (UINT on : {kPing, static_cast<UINT>(WM_NCDESTROY)})
         for (bool nested : {false, true})
             for (bool handled : {false, true})
                 for (LetGoPlan::Act act : {LetGoPlan::kUnsubclass, LetGoPlan::kUnsubclassAndDelete, LetGoPlan::kDelete,
                                            LetGoPlan::kDestroyAndDelete}) {
                     if (on == WM_NCDESTROY && act == LetGoPlan::kDestroyAndDelete)
-                        continue; // the window is being destroyed already
-                    SCOPED_TRACE(testing::Message() << (on == kPing ? "ping" : "WM_NCDESTROY")
-                                                    << (nested ? ", nested" : "") << (handled ? ", handled" : "")
-                                                    << ", " << acts[act]);
+                        continue;  // the window is being destroyed already
+                    SCOPED_TRACE(testing::Message()
+                                 << (on == kPing ? "ping" : "WM_NCDESTROY") << (nested ? ", nested" : "")
+                                 << (handled ? ", handled" : "") << ", " << acts[act]);
                     LetGoPlan plan = {on, nested, handled, act, 0};
                     HWND hWnd = MakePlainWindow();
                     ASSERT_NE(hWnd, nullptr);
-                    LettingGoWnd *w = new LettingGoWnd(plan);
+                    LettingGoWnd* w = new LettingGoWnd(plan);
                     ASSERT_TRUE(w->SubclassWindow(hWnd));
                     g_plainNcDestroys = 0;
                     if (on == kPing) {
@@ -539,13 +528,13 @@ RECT WindowRect(HWND h)
     return rc;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CSimpleWndTest, CentresOnOwnerElseOnWorkArea)
 {
     ProbeWnd owner, dlg;
     ASSERT_NE(owner.Create(L"owner", WS_POPUP, 0, 100, 100, 400, 300, nullptr, nullptr), nullptr);
-    owner.ShowWindow(SW_SHOWNA); // visible, but nothing becomes active
+    owner.ShowWindow(SW_SHOWNA);  // visible, but nothing becomes active
     ASSERT_NE(MakePopup(dlg, 0, 0, 100, 60, owner.m_hWnd), nullptr);
     ASSERT_TRUE(dlg.CenterWindow());
     RECT rc = WindowRect(dlg.m_hWnd);
@@ -566,8 +555,7 @@ TEST_F(CSimpleWndTest, CentresOnOwnerElseOnWorkArea)
 
     // Pulled back inside the work area when the centre window hangs off its edge.
     ProbeWnd edge, tip;
-    ASSERT_NE(edge.Create(L"edge", WS_POPUP, 0, mi.rcWork.left - 150, 0, 200, 100, nullptr, nullptr),
-              nullptr);
+    ASSERT_NE(edge.Create(L"edge", WS_POPUP, 0, mi.rcWork.left - 150, 0, 200, 100, nullptr, nullptr), nullptr);
     edge.ShowWindow(SW_SHOWNA);
     ASSERT_NE(MakePopup(tip, 0, 0, 120, 40, edge.m_hWnd), nullptr);
     tip.CenterWindow();
@@ -585,7 +573,7 @@ TEST_F(CSimpleWndTest, ChildCentresInParentClientArea)
     RECT client, rc;
     GetClientRect(parent.m_hWnd, &client);
     rc = WindowRect(child.m_hWnd);
-    MapWindowPoints(HWND_DESKTOP, parent.m_hWnd, reinterpret_cast<POINT *>(&rc), 2);
+    MapWindowPoints(HWND_DESKTOP, parent.m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
     EXPECT_EQ(rc.left, client.right / 2 - 50);
     EXPECT_EQ(rc.top, client.bottom / 2 - 25);
     parent.DestroyWindow();
@@ -598,12 +586,11 @@ TEST_F(CSimpleWndTest, ReflectionOfNotifications)
     ASSERT_NE(MakePopup(parent, 0, 0, 100, 100), nullptr);
     BOOL handled = TRUE;
     parent.ReflectNotifications(WM_COMMAND, 1, 0, handled);
-    EXPECT_FALSE(handled); // a menu command has no child to go back to
+    EXPECT_FALSE(handled);  // a menu command has no child to go back to
 
     ProbeWnd child;
     ASSERT_NE(child.Create(L"c", WS_CHILD, 0, 0, 0, 10, 10, parent.m_hWnd, nullptr), nullptr);
-    EXPECT_EQ(parent.ReflectNotifications(WM_COMMAND, 1, reinterpret_cast<LPARAM>(child.m_hWnd), handled),
-              42);
+    EXPECT_EQ(parent.ReflectNotifications(WM_COMMAND, 1, reinterpret_cast<LPARAM>(child.m_hWnd), handled), 42);
     EXPECT_TRUE(handled);
     EXPECT_EQ(child.reflected, static_cast<UINT>(WM_COMMAND + 0x2000));
 
@@ -620,10 +607,9 @@ namespace {
 // While recording, takes every message and answers with a value made of all three parts.
 class RecordingParent : public CSimpleWnd {
 public:
-    BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result, DWORD) override
+    BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD) override
     {
-        if (!recording)
-            return FALSE;
+        if (!recording) return FALSE;
         got.push_back(MSG{nullptr, msg, wParam, lParam, 0, {0, 0}});
         result = static_cast<LRESULT>(msg * 3 + wParam * 5 + lParam * 7);
         return TRUE;
@@ -632,7 +618,7 @@ public:
     std::vector<MSG> got;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CSimpleWndTest, ForwardsChildNotificationsToTheParentUnchanged)
 {
@@ -652,7 +638,7 @@ TEST_F(CSimpleWndTest, ForwardsChildNotificationsToTheParentUnchanged)
         {nullptr, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), MAKELPARAM(3, 4), 0, {0, 0}},
     };
     parent.recording = true;
-    for (const MSG &m : forwarded) {
+    for (const MSG& m : forwarded) {
         SCOPED_TRACE(m.message);
         parent.got.clear();
         BOOL handled = FALSE;

@@ -43,17 +43,15 @@ SAutoRefPtr<IResProvider> PeProvider()
 class CountingFactory : public TObjRefImpl<IMsgLoopFactory> {
 public:
     explicit CountingFactory(bool makes = true) : m_makes(makes) {}
-    SMessageLoop *CreateMsgLoop() override
+    SMessageLoop* CreateMsgLoop() override
     {
-        if (!m_makes)
-            return nullptr;
+        if (!m_makes) return nullptr;
         ++created;
         return new SMessageLoop;
     }
-    void DestroyMsgLoop(SMessageLoop *loop) override
+    void DestroyMsgLoop(SMessageLoop* loop) override
     {
-        if (loop)
-            ++destroyed;
+        if (loop) ++destroyed;
         delete loop;
     }
     int created = 0;
@@ -63,7 +61,7 @@ private:
     bool m_makes;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SApplicationLeaks, SingletonsLiveWithTheApplication)
 {
@@ -109,8 +107,7 @@ std::string LiveSingletons()
                          SStylePoolMgr::GetSingletonPtr() != nullptr, SObjDefAttr::GetSingletonPtr() != nullptr,
                          SWindowFinder::GetSingletonPtr() != nullptr, SRicheditMenuDef::GetSingletonPtr() != nullptr};
     std::string text;
-    for (size_t i = 0; i < sizeof(live) / sizeof(live[0]); ++i)
-        text += live[i] ? "AMTRFKSDWE"[i] : '.';
+    for (size_t i = 0; i < sizeof(live) / sizeof(live[0]); ++i) text += live[i] ? "AMTRFKSDWE"[i] : '.';
     return text;
 }
 
@@ -127,58 +124,61 @@ public:
         return --refs;
     }
     void OnFinalRelease() override {}
-    IImgDecoderFactory *GetImgDecoderFactory() override { return m_real->GetImgDecoderFactory(); }
-    void SetImgDecoderFactory(IImgDecoderFactory *f) override { m_real->SetImgDecoderFactory(f); }
-    BOOL CreateRenderTarget(IRenderTarget **out, int w, int h) override { return m_real->CreateRenderTarget(out, w, h); }
-    BOOL CreateFont(IFont **out, const LOGFONTW &lf, LPCWSTR props) override
+    IImgDecoderFactory* GetImgDecoderFactory() override { return m_real->GetImgDecoderFactory(); }
+    void SetImgDecoderFactory(IImgDecoderFactory* f) override { m_real->SetImgDecoderFactory(f); }
+    BOOL CreateRenderTarget(IRenderTarget** out, int w, int h) override
+    {
+        return m_real->CreateRenderTarget(out, w, h);
+    }
+    BOOL CreateFont(IFont** out, const LOGFONTW& lf, LPCWSTR props) override
     {
         notes.push_back("font " + LiveSingletons());
         return m_real->CreateFont(out, lf, props);
     }
-    BOOL CreateBitmap(IBitmap **out) override { return m_real->CreateBitmap(out); }
-    BOOL CreateRegion(IRegion **out) override { return m_real->CreateRegion(out); }
+    BOOL CreateBitmap(IBitmap** out) override { return m_real->CreateBitmap(out); }
+    BOOL CreateRegion(IRegion** out) override { return m_real->CreateRegion(out); }
 
     std::vector<std::string> notes;
     long refs = 1;
 
 private:
-    IRenderFactory *m_real = nullptr;
+    IRenderFactory* m_real = nullptr;
 };
 
 class WatchingProvider : public SResProviderPE {
 public:
-    explicit WatchingProvider(std::vector<std::string> &notes) : m_notes(notes) {}
+    explicit WatchingProvider(std::vector<std::string>& notes) : m_notes(notes) {}
     ~WatchingProvider() override { m_notes.push_back("provider " + LiveSingletons()); }
 
 private:
-    std::vector<std::string> &m_notes;
+    std::vector<std::string>& m_notes;
 };
 
 class WatchingTips : public TObjRefImpl<IToolTipFactory> {
 public:
-    explicit WatchingTips(std::vector<std::string> &notes) : m_notes(notes) {}
+    explicit WatchingTips(std::vector<std::string>& notes) : m_notes(notes) {}
     ~WatchingTips() override { m_notes.push_back("tips " + LiveSingletons()); }
-    IToolTip *CreateToolTip(HWND) override { return nullptr; }
-    void DestroyToolTip(IToolTip *) override {}
+    IToolTip* CreateToolTip(HWND) override { return nullptr; }
+    void DestroyToolTip(IToolTip*) override {}
 
 private:
-    std::vector<std::string> &m_notes;
+    std::vector<std::string>& m_notes;
 };
 
 class WatchingLoops : public CountingFactory {
 public:
-    explicit WatchingLoops(std::vector<std::string> &notes) : m_notes(notes) {}
-    void DestroyMsgLoop(SMessageLoop *loop) override
+    explicit WatchingLoops(std::vector<std::string>& notes) : m_notes(notes) {}
+    void DestroyMsgLoop(SMessageLoop* loop) override
     {
         m_notes.push_back("loop " + LiveSingletons());
         CountingFactory::DestroyMsgLoop(loop);
     }
 
 private:
-    std::vector<std::string> &m_notes;
+    std::vector<std::string>& m_notes;
 };
 
-} // namespace
+}  // namespace
 
 // Made in the order window manager, timer, script timer, font pool, skin
 // pools, style pools, class defaults, finder, edit menu; the main loop and the
@@ -196,10 +196,10 @@ TEST_F(SApplicationLeaks, SingletonsMadeAndDestroyedInOrder)
         SAutoRefPtr<WatchingLoops> loops = AdoptRef(new WatchingLoops(render.notes));
         ASSERT_TRUE(app.SetMsgLoopFactory(loops.get()));
         app.SetToolTipFactory(AdoptRef(new WatchingTips(render.notes)).get());
-        WatchingProvider *provider = new WatchingProvider(render.notes);
+        WatchingProvider* provider = new WatchingProvider(render.notes);
         provider->Init(reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)));
         app.AddResProvider(provider);
-        provider->Release(); // the application's entry holds the last reference
+        provider->Release();  // the application's entry holds the last reference
         render.notes.clear();
     }
     const std::vector<std::string> expected = {"loop AMTRFKSDWE", "provider AMTRFKSDWE", "release AMTRF....E",
@@ -222,7 +222,7 @@ TEST_F(SApplicationLeaks, SystemResourcesComeFromTheGivenProviderOnly)
     pugi::xml_node msgbox = GetMessageBoxTemplate();
     EXPECT_STREQ(msgbox.attribute(L"minSize").value(), L"300,132");
     EXPECT_STREQ(msgbox.attribute(L"title").value(), L"mesagebox");
-    EXPECT_EQ(app.FindProvider(L"XML", L"SYS_XML_SKIN"), nullptr); // removed again
+    EXPECT_EQ(app.FindProvider(L"XML", L"SYS_XML_SKIN"), nullptr);  // removed again
 
     // A provider that lacks them gets 7, even while another one has them all.
     TempFolder dir(L"app_sys");
@@ -243,7 +243,7 @@ TEST_F(SApplicationLeaks, SystemResourcesComeFromTheGivenProviderOnly)
 TEST_F(SApplicationLeaks, MessageBoxTemplateNeedsFrameAndMinimumSize)
 {
     const struct Case {
-        const wchar_t *xml;
+        const wchar_t* xml;
         BOOL taken;
     } cases[] = {
         {L"<WUI frameSize='1,2,3,4' minSize='10,20'><root/></WUI>", TRUE},
@@ -252,7 +252,7 @@ TEST_F(SApplicationLeaks, MessageBoxTemplateNeedsFrameAndMinimumSize)
         {L"<WUI frameSize='1,2,3,4' minSize=''/>", FALSE},
         {L"<layout frameSize='1,2,3,4' minSize='10,20'/>", FALSE},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(c.xml));
         EXPECT_EQ(SetMessageBoxTemplate(doc.first_child()), c.taken) << std::wstring(c.xml).size();
@@ -266,17 +266,17 @@ TEST_F(SApplicationLeaks, MessageBoxTemplateNeedsFrameAndMinimumSize)
 TEST_F(SApplicationLeaks, RealWindowHandlerAndScriptFactoryAreHeldByReference)
 {
     struct Handler : TObjRefImpl<IRealWindowHandler> {
-        HWND OnRealWindowCreate(SRealWnd *) override { return nullptr; }
-        void OnRealWindowDestroy(SRealWnd *) override {}
-        void OnRealWindowInit(SRealWnd *) override {}
-        BOOL OnRealWindowSize(SRealWnd *) override { return FALSE; }
+        HWND OnRealWindowCreate(SRealWnd*) override { return nullptr; }
+        void OnRealWindowDestroy(SRealWnd*) override {}
+        void OnRealWindowInit(SRealWnd*) override {}
+        BOOL OnRealWindowSize(SRealWnd*) override { return FALSE; }
     };
     struct Module : TObjRefImpl<IScriptModule> {
-        int RunHandler(LPCSTR, EventArgs &) override { return 0; }
-        int LoadScriptBuffer(const char *, size_t) override { return 1; }
+        int RunHandler(LPCSTR, EventArgs&) override { return 0; }
+        int LoadScriptBuffer(const char*, size_t) override { return 1; }
     };
     struct Factory : TObjRefImpl<IScriptFactory> {
-        HRESULT CreateScriptModule(IScriptModule **out) override
+        HRESULT CreateScriptModule(IScriptModule** out) override
         {
             *out = new Module;
             return S_OK;
@@ -287,21 +287,21 @@ TEST_F(SApplicationLeaks, RealWindowHandlerAndScriptFactoryAreHeldByReference)
     {
         SApplication app(GetModuleHandleW(nullptr), L"WUIHOST");
         EXPECT_EQ(app.GetRealWndHandler(), nullptr);
-        IScriptModule *module = reinterpret_cast<IScriptModule *>(1);
+        IScriptModule* module = reinterpret_cast<IScriptModule*>(1);
         EXPECT_EQ(app.CreateScriptModule(&module), E_FAIL);
         EXPECT_EQ(module, nullptr);
         app.SetRealWndHandler(handler.get());
         app.SetScriptFactory(factory.get());
-        app.SetScriptFactory(factory.get()); // the same pointer again changes nothing
+        app.SetScriptFactory(factory.get());  // the same pointer again changes nothing
         EXPECT_EQ(app.GetRealWndHandler(), handler.get());
         EXPECT_EQ(app.CreateScriptModule(&module), S_OK);
         ASSERT_NE(module, nullptr);
         module->Release();
-        EXPECT_EQ(handler->AddRef(), 3); // ours, the application's, this call's
+        EXPECT_EQ(handler->AddRef(), 3);  // ours, the application's, this call's
         handler->Release();
         EXPECT_NE(STextServiceHelper::GetSingletonPtr(), nullptr);
     }
-    EXPECT_EQ(handler->AddRef(), 2); // released with the application
+    EXPECT_EQ(handler->AddRef(), 2);  // released with the application
     handler->Release();
     EXPECT_EQ(factory->AddRef(), 2);
     factory->Release();
@@ -314,17 +314,13 @@ TEST_F(SApplicationLeaks, XmlDocumentsByIdAndFromFiles)
     SAutoRefPtr<IResProvider> pe = PeProvider();
     app.AddResProvider(pe.get());
     struct Case {
-        const wchar_t *id;
+        const wchar_t* id;
         bool loads;
     } cases[] = {
-        {L"LAYOUT:XML_MAINWND", true},
-        {L"layout:xml_mainwnd", true},
-        {L"LAYOUT", false},
-        {L"LAYOUT:MISSING", false},
-        {L"LAYOUT:BROKEN", false},
-        {L"", false},
+        {L"LAYOUT:XML_MAINWND", true}, {L"layout:xml_mainwnd", true}, {L"LAYOUT", false},
+        {L"LAYOUT:MISSING", false},    {L"LAYOUT:BROKEN", false},     {L"", false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         pugi::xml_document doc;
         EXPECT_EQ(app.LoadXmlDocumentById(doc, c.id), c.loads) << c.id;
     }
@@ -349,7 +345,7 @@ TEST_F(SApplicationLeaks, NamedIds)
 TEST_F(SApplicationLeaks, MessageLoopFactoryAndRun)
 {
     SApplication app(GetModuleHandleW(nullptr), L"WUIHOST");
-    SMessageLoop *first = app.GetMsgLoop();
+    SMessageLoop* first = app.GetMsgLoop();
     EXPECT_FALSE(app.SetMsgLoopFactory(nullptr));
     SAutoRefPtr<CountingFactory> none = AdoptRef<CountingFactory>(new CountingFactory(false));
     EXPECT_FALSE(app.SetMsgLoopFactory(none.get()));
@@ -358,7 +354,7 @@ TEST_F(SApplicationLeaks, MessageLoopFactoryAndRun)
     SAutoRefPtr<CountingFactory> counting = AdoptRef<CountingFactory>(new CountingFactory);
     ASSERT_TRUE(app.SetMsgLoopFactory(counting.get()));
     EXPECT_EQ(counting->created, 1);
-    SMessageLoop *second = app.GetMsgLoop();
+    SMessageLoop* second = app.GetMsgLoop();
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(app.GetMsgLoopFactory(), counting.get());
 
@@ -387,17 +383,17 @@ TEST_F(SApplicationLeaks, MessageLoopFactoryAndRun)
     second->RemoveIdleHandler(&idle);
 
     ASSERT_TRUE(app.SetMsgLoopFactory(late.get()));
-    EXPECT_EQ(counting->destroyed, 1); // the old loop went back to its own factory
+    EXPECT_EQ(counting->destroyed, 1);  // the old loop went back to its own factory
 }
 
 TEST_F(SApplicationLeaks, TranslatorReplacement)
 {
     SApplication app(GetModuleHandleW(nullptr), L"WUIHOST");
-    ITranslatorMgr *mgr = nullptr;
+    ITranslatorMgr* mgr = nullptr;
     ASSERT_TRUE(CreateTranslatorMgr(&mgr));
     app.SetTranslator(mgr);
     EXPECT_EQ(app.GetTranslator(), mgr);
-    app.SetTranslator(nullptr); // refused: callers rely on a translator being there
+    app.SetTranslator(nullptr);  // refused: callers rely on a translator being there
     EXPECT_EQ(app.GetTranslator(), mgr);
     EXPECT_EQ(mgr->AddRef(), 3);
     mgr->Release();
@@ -409,16 +405,17 @@ TEST_F(SApplicationLeaks, ObjectsTranslateThroughTheApplication)
     SObject plain;
     {
         SApplication app(GetModuleHandleW(nullptr), L"WUIHOST");
-        ITranslatorMgr *mgr = nullptr;
+        ITranslatorMgr* mgr = nullptr;
         ASSERT_TRUE(CreateTranslatorMgr(&mgr));
         SAutoRefPtr<ITranslatorMgr> hold = AdoptRef(mgr);
-        ITranslator *t = nullptr;
+        ITranslator* t = nullptr;
         ASSERT_TRUE(mgr->CreateTranslator(&t));
         SAutoRefPtr<ITranslator> holdT = AdoptRef(t);
         pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(L"<language name='x' guid='{11111111-2222-3333-4444-555555555555}'>"
-                                    L"<context name=''><message><source>Yes</source>"
-                                    L"<translation>Ja</translation></message></context></language>"));
+        ASSERT_TRUE(
+            doc.load_string(L"<language name='x' guid='{11111111-2222-3333-4444-555555555555}'>"
+                            L"<context name=''><message><source>Yes</source>"
+                            L"<translation>Ja</translation></message></context></language>"));
         pugi::xml_node lang = doc.first_child();
         ASSERT_TRUE(t->Load(&lang, 1));
         ASSERT_TRUE(mgr->InstallTranslator(t));
@@ -426,13 +423,13 @@ TEST_F(SApplicationLeaks, ObjectsTranslateThroughTheApplication)
         EXPECT_EQ(plain.TranslateText(L"Yes"), L"Ja");
         EXPECT_EQ(plain.TranslateText(L"No"), L"No");
     }
-    EXPECT_EQ(plain.TranslateText(L"Yes"), L"Yes"); // no application: unchanged
+    EXPECT_EQ(plain.TranslateText(L"Yes"), L"Yes");  // no application: unchanged
 }
 
 namespace {
 
 // Sends a 32-bit premultiplied image of the given size to a layered window.
-BOOL ShowImage(HWND hWnd, int cx, int cy, bool byFields, const SApplication &app)
+BOOL ShowImage(HWND hWnd, int cx, int cy, bool byFields, const SApplication& app)
 {
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -440,12 +437,12 @@ BOOL ShowImage(HWND hWnd, int cx, int cy, bool byFields, const SApplication &app
     bi.bmiHeader.biHeight = -cy;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
+    void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bmp);
     for (int i = 0; i < cx * cy; ++i)
-        static_cast<DWORD *>(bits)[i] = 0x80400000; // half-transparent blue, premultiplied
+        static_cast<DWORD*>(bits)[i] = 0x80400000;  // half-transparent blue, premultiplied
     SIZE size = {cx, cy};
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -463,7 +460,7 @@ BOOL ShowImage(HWND hWnd, int cx, int cy, bool byFields, const SApplication &app
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SApplicationLeaks, LayeredWindowUpdateWithAndWithoutTheIndirectForm)
 {

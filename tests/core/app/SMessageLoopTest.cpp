@@ -24,20 +24,17 @@ public:
             wc.lpszClassName = L"LoopSink";
             atom = RegisterClassExW(&wc);
         }
-        hWnd = CreateWindowExW(0, L"LoopSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), this);
+        hWnd =
+            CreateWindowExW(0, L"LoopSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
         SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~Sink() { DestroyWindow(hWnd); }
     static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l)
     {
-        Sink *self = reinterpret_cast<Sink *>(GetWindowLongPtrW(h, GWLP_USERDATA));
-        if (self && m == WM_KEYDOWN)
-            ++self->keyDowns;
-        if (self && m == WM_CHAR)
-            ++self->chars;
-        if (self && m == WM_USER)
-            self->onUser();
+        Sink* self = reinterpret_cast<Sink*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+        if (self && m == WM_KEYDOWN) ++self->keyDowns;
+        if (self && m == WM_CHAR) ++self->chars;
+        if (self && m == WM_USER) self->onUser();
         return DefWindowProcW(h, m, w, l);
     }
     HWND hWnd;
@@ -47,17 +44,15 @@ public:
 };
 
 struct Filter : WUI::IMessageFilter {
-    Filter(std::wstring &log, wchar_t tag, UINT consumes = 0) : log(log), tag(tag), consumes(consumes) {}
-    BOOL PreTranslateMessage(MSG *msg) override
+    Filter(std::wstring& log, wchar_t tag, UINT consumes = 0) : log(log), tag(tag), consumes(consumes) {}
+    BOOL PreTranslateMessage(MSG* msg) override
     {
-        if (msg->message < WM_USER && msg->message != WM_KEYDOWN)
-            return FALSE;
+        if (msg->message < WM_USER && msg->message != WM_KEYDOWN) return FALSE;
         log += tag;
-        if (onCall)
-            onCall();
+        if (onCall) onCall();
         return msg->message == consumes;
     }
-    std::wstring &log;
+    std::wstring& log;
     wchar_t tag;
     UINT consumes;
     std::function<void()> onCall;
@@ -67,17 +62,19 @@ struct Idle : WUI::IIdleHandler {
     BOOL OnIdle() override
     {
         ++calls;
-        if (onCall)
-            onCall();
+        if (onCall) onCall();
         return TRUE;
     }
     int calls = 0;
     std::function<void()> onCall;
 };
 
-void PostKey(HWND h) { PostMessageW(h, WM_KEYDOWN, 'A', 0x001E0001); }
+void PostKey(HWND h)
+{
+    PostMessageW(h, WM_KEYDOWN, 'A', 0x001E0001);
+}
 
-} // namespace
+}  // namespace
 
 TEST_F(SMessageLoopLeaks, LastFilterFirstAndConsumedKeyIsNotDispatched)
 {
@@ -102,7 +99,7 @@ TEST_F(SMessageLoopLeaks, LastFilterFirstAndConsumedKeyIsNotDispatched)
     EXPECT_EQ(loop.Run(), 0);
     EXPECT_EQ(log, L"a");
     EXPECT_EQ(sink.keyDowns, 1);
-    EXPECT_EQ(sink.chars, 1); // translated
+    EXPECT_EQ(sink.chars, 1);  // translated
     EXPECT_FALSE(loop.IsRunning());
 }
 
@@ -122,16 +119,16 @@ TEST_F(SMessageLoopLeaks, IdleRunsOncePerBurstAndMouseMovesDoNotRearm)
     idle.onCall = [&] {
         if (idle.calls == 1) {
             PostMessageW(sink.hWnd, WM_MOUSEMOVE, 0, 0);
-            PostKey(sink.hWnd); // re-arms
+            PostKey(sink.hWnd);  // re-arms
         } else if (idle.calls == 2) {
             PostMessageW(sink.hWnd, WM_MOUSEMOVE, 0, 0);
             PostMessageW(sink.hWnd, WM_NCMOUSEMOVE, 0, 0);
-            SetTimer(nullptr, 0, 100, QuitTimer); // ends the loop once the queue stayed empty
+            SetTimer(nullptr, 0, 100, QuitTimer);  // ends the loop once the queue stayed empty
         }
     };
     EXPECT_EQ(loop.Run(), 9);
     EXPECT_EQ(sink.keyDowns, 1);
-    EXPECT_EQ(idle.calls, 2); // at start and after the key; none after the mouse moves
+    EXPECT_EQ(idle.calls, 2);  // at start and after the key; none after the mouse moves
 }
 
 TEST_F(SMessageLoopLeaks, RegistrationChangesDuringAWalk)
@@ -174,11 +171,10 @@ TEST_F(SMessageLoopLeaks, NestedRunKeepsTheOuterOneRunning)
     int inner = -1;
     bool entered = false;
     sink.onUser = [&] {
-        if (entered)
-            return;
+        if (entered) return;
         entered = true;
         PostQuitMessage(4);
-        inner = loop.Run(); // a modal loop inside a handler
+        inner = loop.Run();  // a modal loop inside a handler
         runningAfterInner = loop.IsRunning();
         PostQuitMessage(5);
     };

@@ -16,7 +16,7 @@ class SResProviderMgrLeaks : public LeakChecked {};
 TEST(SColorParser, Literals)
 {
     struct Case {
-        const wchar_t *text;
+        const wchar_t* text;
         bool ok;
         COLORREF value;
     } cases[] = {
@@ -26,7 +26,7 @@ TEST(SColorParser, Literals)
         {L"RGB(1,2,3)", true, 0xFF030201},
         {L"rgba(1,2,3,4)", true, 0x04030201},
         {L"rgba(1,2,3)", true, 0xFF030201},
-        {L"rgb(256,0,0)", true, 0xFF000000}, // low 8 bits
+        {L"rgb(256,0,0)", true, 0xFF000000},  // low 8 bits
         {L"#fff", false, 0},
         {L"#ff00", false, 0},
         {L"blue", false, 0},
@@ -44,7 +44,7 @@ TEST(SColorParser, Literals)
         {L"#ff 00 00", false, 0},
         {L"#0x0x0x", false, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         COLORREF v = 0x12345678;
         EXPECT_EQ(SColorParser::Parse(c.text, v), c.ok) << c.text;
         if (c.ok) {
@@ -57,19 +57,19 @@ TEST_F(SNamedValueLeaks, TablesAndMissingValues)
 {
     pugi::xml_document doc;
     std::wstring longName(50, L'n');
-    std::wstring xml = L"<color><b value='#0000ff'/><a value='rgb(1,2,3)'/><bad value='blue'/><" +
-                       longName + L" value='#010203'/><a value='#020202'/></color>";
+    std::wstring xml = L"<color><b value='#0000ff'/><a value='rgb(1,2,3)'/><bad value='blue'/><" + longName +
+                       L" value='#010203'/><a value='#020202'/></color>";
     ASSERT_TRUE(doc.load_string(xml.c_str()));
     SNamedColor colors;
     EXPECT_FALSE(colors.Init(pugi::xml_node()));
     ASSERT_TRUE(colors.Init(doc.first_child()));
-    EXPECT_EQ(colors.GetCount(), 3); // "bad" and the over-long name left out
+    EXPECT_EQ(colors.GetCount(), 3);  // "bad" and the over-long name left out
     EXPECT_EQ(colors.Get(L"b"), 0xFFFF0000u);
     COLORREF a = colors.Get(L"a");
     EXPECT_TRUE(a == 0xFF030201u || a == 0xFF020202u);
     EXPECT_EQ(colors.Get(L"bad"), 0x00FFFFFFu);
     EXPECT_EQ(colors.Get(longName.c_str()), 0x00FFFFFFu);
-    EXPECT_EQ(colors.Get(L"B"), 0x00FFFFFFu); // names keep their case
+    EXPECT_EQ(colors.Get(L"B"), 0x00FFFFFFu);  // names keep their case
 
     SNamedID ids;
     const SNamedID::TableEntry table[] = {{L"zeta", 30}, {L"alpha", 10}, {L"mid", 20}};
@@ -107,14 +107,13 @@ TEST_F(SResProviderMgrLeaks, NamedValuesOfTheNewestUiDefinition)
     struct Case {
         const wchar_t *text, *expected;
     } strings[] = {
-        {L"@string/title", L"Orvo"}, // from the redirected "values:string"
+        {L"@string/title", L"Orvo"},  // from the redirected "values:string"
         {L"@string/empty", L""},
         {L"@string/nope", L""},
-        {L"@STRING/title", L"@STRING/title"}, // the prefix is case-sensitive
+        {L"@STRING/title", L"@STRING/title"},  // the prefix is case-sensitive
         {L"", L""},
     };
-    for (const Case &c : strings)
-        EXPECT_EQ(mgr.GetString(c.text), c.expected) << c.text;
+    for (const Case& c : strings) EXPECT_EQ(mgr.GetString(c.text), c.expected) << c.text;
     EXPECT_EQ(mgr.GetColor(L"@color/grey"), 0xFF808080u);
     EXPECT_EQ(mgr.GetColor(L"@color/halfRed"), 0x800000FFu);
     EXPECT_EQ(mgr.GetColor(L"@color/blue"), 0x00FFFFFFu);
@@ -140,8 +139,7 @@ TEST_F(SResProviderMgrLeaks, LookupsFromAnotherThreadWhileProvidersChange)
         while (!stop) {
             COLORREF c = mgr.GetColor(L"@color/grey");
             SStringW s = mgr.GetString(L"@string/title");
-            if ((c != 0xFF808080u && c != 0x00FFFFFFu) || (!s.IsEmpty() && !(s == L"Orvo")))
-                ++wrong;
+            if ((c != 0xFF808080u && c != 0x00FFFFFFu) || (!s.IsEmpty() && !(s == L"Orvo"))) ++wrong;
             ++reads;
         }
     });
@@ -149,8 +147,7 @@ TEST_F(SResProviderMgrLeaks, LookupsFromAnotherThreadWhileProvidersChange)
         mgr.AddResProvider(pe.get(), L"UIDEF:XML_INIT");
         mgr.RemoveResProvider(pe.get());
     }
-    while (reads < 10)
-        Sleep(1);
+    while (reads < 10) Sleep(1);
     stop = true;
     reader.join();
     EXPECT_EQ(wrong, 0);

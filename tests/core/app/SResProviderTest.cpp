@@ -18,37 +18,35 @@ namespace {
 
 SAutoRefPtr<IResProvider> PeProvider()
 {
-    IResProvider *p = nullptr;
+    IResProvider* p = nullptr;
     EXPECT_TRUE(CreateResProvider(0, &p));
     p->Init(reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)));
     return AdoptRef<IResProvider>(p);
 }
 
-SAutoRefPtr<IResProvider> FolderProvider(const TempFolder &folder, BOOL *ok = nullptr)
+SAutoRefPtr<IResProvider> FolderProvider(const TempFolder& folder, BOOL* ok = nullptr)
 {
-    IResProvider *p = nullptr;
+    IResProvider* p = nullptr;
     EXPECT_TRUE(CreateResProvider(1, &p));
     BOOL r = p->Init(reinterpret_cast<WPARAM>(folder.Path().c_str()));
-    if (ok)
-        *ok = r;
+    if (ok) *ok = r;
     return AdoptRef<IResProvider>(p);
 }
 
-std::string Read(SResProviderMgr &mgr, const wchar_t *type, const wchar_t *name)
+std::string Read(SResProviderMgr& mgr, const wchar_t* type, const wchar_t* name)
 {
     size_t n = mgr.GetRawBufferSize(type, name);
     std::string s(n, '\0');
-    if (!n || !mgr.GetRawBuffer(type, name, &s[0], n))
-        return "<none>";
+    if (!n || !mgr.GetRawBuffer(type, name, &s[0], n)) return "<none>";
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ParseResIdLeaks, Parts)
 {
     struct Case {
-        const wchar_t *id;
+        const wchar_t* id;
         int count;
         const wchar_t *type, *name;
     } cases[] = {
@@ -58,7 +56,7 @@ TEST_F(ParseResIdLeaks, Parts)
         {L":name", 2, L"", L"name"},
         {L"", 1, L"", L""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SStringW parts[2];
         EXPECT_EQ(ParseResId(c.id, parts), c.count) << c.id;
         EXPECT_EQ(parts[0], c.type);
@@ -66,7 +64,7 @@ TEST_F(ParseResIdLeaks, Parts)
     }
     SStringW parts[2];
     EXPECT_EQ(ParseResId(nullptr, parts), 0);
-    IResProvider *p = reinterpret_cast<IResProvider *>(1);
+    IResProvider* p = reinterpret_cast<IResProvider*>(1);
     EXPECT_FALSE(CreateResProvider(2, &p));
     EXPECT_EQ(p, nullptr);
 }
@@ -93,17 +91,16 @@ namespace {
 POINT HotSpot(HCURSOR cursor)
 {
     ICONINFO ii = {};
-    if (!GetIconInfo(cursor, &ii))
-        return POINT{-1, -1};
+    if (!GetIconInfo(cursor, &ii)) return POINT{-1, -1};
     DeleteObject(ii.hbmMask);
     DeleteObject(ii.hbmColor);
     return POINT{static_cast<LONG>(ii.xHotspot), static_cast<LONG>(ii.yHotspot)};
 }
 
 // The system's frame lookup of animated cursors, which the headers do not declare.
-typedef HCURSOR(WINAPI *FnCursorFrame)(HCURSOR, DWORD, DWORD, DWORD *, DWORD *);
+typedef HCURSOR(WINAPI* FnCursorFrame)(HCURSOR, DWORD, DWORD, DWORD*, DWORD*);
 
-} // namespace
+}  // namespace
 
 TEST_F(SResProviderPELeaks, CursorsAndAnimatedCursors)
 {
@@ -112,7 +109,7 @@ TEST_F(SResProviderPELeaks, CursorsAndAnimatedCursors)
     EXPECT_TRUE(pe->HasResource(L"CURSOR", L"GRAB"));
     EXPECT_TRUE(pe->HasResource(L"cursor", L"spin"));
     EXPECT_FALSE(pe->HasResource(L"CURSOR", L"NOPE"));
-    EXPECT_EQ(pe->GetRawBufferSize(L"CURSOR", L"SPIN"), 736u); // the RIFF file as written
+    EXPECT_EQ(pe->GetRawBufferSize(L"CURSOR", L"SPIN"), 736u);  // the RIFF file as written
     EXPECT_EQ(pe->LoadCursor(L"NOPE"), nullptr);
 
     HCURSOR grab = pe->LoadCursor(L"GRAB");
@@ -125,7 +122,7 @@ TEST_F(SResProviderPELeaks, CursorsAndAnimatedCursors)
     EXPECT_EQ(HotSpot(spin).x, 9);
     EXPECT_EQ(HotSpot(spin).y, 10);
     FnCursorFrame frameOf = reinterpret_cast<FnCursorFrame>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetCursorFrameInfo")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetCursorFrameInfo")));
     ASSERT_NE(frameOf, nullptr);
     DWORD rate = 0, steps = 0;
     HCURSOR second = frameOf(spin, 0, 1, &rate, &steps);
@@ -134,7 +131,7 @@ TEST_F(SResProviderPELeaks, CursorsAndAnimatedCursors)
     EXPECT_EQ(rate, 10u);
     EXPECT_EQ(HotSpot(second).x, 20);
     EXPECT_EQ(HotSpot(second).y, 21);
-    DestroyCursor(spin); // made from the bytes, so the caller's (the grab cursor is the module's)
+    DestroyCursor(spin);  // made from the bytes, so the caller's (the grab cursor is the module's)
 }
 
 TEST_F(SResProviderFilesLeaks, IndexKeysAndMalformedIndexes)
@@ -142,11 +139,16 @@ TEST_F(SResProviderFilesLeaks, IndexKeysAndMalformedIndexes)
     TempFolder dir(L"res_index");
     std::wstring longName(100, L'x');
     std::string longNameA(100, 'x');
-    dir.Write(L"uires.idx", "<resource><LAYOUT><file name='main' path='main.xml'/>"
-                            "<file name='" + longNameA.substr(0, 99) + "' path='main.xml'/>"
-                            "<file name='" + longNameA + "' path='main.xml'/></LAYOUT>"
-                            "<Png><FILE name='dup' path='one.bin'/><file name='dup' path='two.bin'/></Png>"
-                            "</resource>");
+    dir.Write(L"uires.idx",
+              "<resource><LAYOUT><file name='main' path='main.xml'/>"
+              "<file name='" +
+                  longNameA.substr(0, 99) +
+                  "' path='main.xml'/>"
+                  "<file name='" +
+                  longNameA +
+                  "' path='main.xml'/></LAYOUT>"
+                  "<Png><FILE name='dup' path='one.bin'/><file name='dup' path='two.bin'/></Png>"
+                  "</resource>");
     dir.Write(L"main.xml", "<WUI/>");
     dir.Write(L"two.bin", "22");
     BOOL ok = FALSE;
@@ -160,12 +162,12 @@ TEST_F(SResProviderFilesLeaks, IndexKeysAndMalformedIndexes)
     EXPECT_EQ(files->GetRawBufferSize(L"LAYOUT", longName.c_str()), 0u);
     std::wstring longType(30, L'L');
     EXPECT_FALSE(files->HasResource(longType.c_str(), L"main"));
-    EXPECT_EQ(files->GetRawBufferSize(L"png", L"dup"), 2u); // the later entry wins
+    EXPECT_EQ(files->GetRawBufferSize(L"png", L"dup"), 2u);  // the later entry wins
     EXPECT_EQ(files->GetRawBufferSize(L"LAYOUT", L"main"), 6u);
     EXPECT_EQ(files->GetRawBufferSize(L"LAYOUT", L"absent"), 0u);
 
     struct Case {
-        const char *index;
+        const char* index;
         bool loads;
     } cases[] = {
         {"", false},
@@ -174,7 +176,7 @@ TEST_F(SResProviderFilesLeaks, IndexKeysAndMalformedIndexes)
         {"\xEF\xBB\xBF<RESOURCE/>", true},
         {"<resource><LAYOUT><file path='a'/></LAYOUT></resource>", true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         TempFolder bad(L"res_bad");
         bad.Write(L"uires.idx", c.index);
         BOOL loaded = FALSE;
@@ -206,7 +208,7 @@ TEST_F(SResProviderMgrLeaks, NewestProviderAnswersAndRemovalRestores)
     mgr.RemoveResProvider(pa.get());
     EXPECT_EQ(Read(mgr, L"LAYOUT", L"XML_MAINWND").substr(0, 5), "<WUI>");
     EXPECT_EQ(mgr.FindProvider(nullptr, L"XML_MAINWND"), nullptr);
-    mgr.RemoveResProvider(pa.get()); // absent: nothing
+    mgr.RemoveResProvider(pa.get());  // absent: nothing
     EXPECT_TRUE(mgr.HasResource(L"LAYOUT", L"XML_MAINWND"));
     // The manager held its own references and gave them back.
     mgr.RemoveAll();
@@ -218,14 +220,14 @@ TEST_F(SResProviderMgrLeaks, FilePseudoType)
 {
     TempFolder dir(L"res_file");
     dir.Write(L"data.bin", "0123456789");
-    SResProviderMgr mgr; // no provider at all
+    SResProviderMgr mgr;  // no provider at all
     const std::wstring path = dir.File(L"data.bin");
     EXPECT_TRUE(mgr.HasResource(L"file", path.c_str()));
     EXPECT_TRUE(mgr.HasResource(L"FILE", path.c_str()));
     EXPECT_EQ(mgr.GetRawBufferSize(L"file", path.c_str()), 10u);
     // A pattern names no file, even though one would match it.
     EXPECT_EQ(mgr.GetRawBufferSize(L"file", dir.File(L"d*.bin").c_str()), 0u);
-    EXPECT_EQ(mgr.GetRawBufferSize(L"file", dir.Path().c_str()), 0u); // a folder
+    EXPECT_EQ(mgr.GetRawBufferSize(L"file", dir.Path().c_str()), 0u);  // a folder
     EXPECT_FALSE(mgr.HasResource(L"file", dir.File(L"missing").c_str()));
     char buf[10];
     SetLastError(0);
@@ -264,11 +266,13 @@ TEST_F(SResProviderMgrLeaks, SystemAndCachedCursors)
 TEST_F(SResProviderMgrLeaks, UiDefinitionRedirectionFallsBackToTheElement)
 {
     TempFolder dir(L"res_uidef");
-    dir.Write(L"uires.idx", "<resource><uidef><file name='init' path='uidef.xml'/></uidef>"
-                            "<values><file name='colors' path='colors.xml'/></values></resource>");
+    dir.Write(L"uires.idx",
+              "<resource><uidef><file name='init' path='uidef.xml'/></uidef>"
+              "<values><file name='colors' path='colors.xml'/></values></resource>");
     // "string" names a missing resource and keeps its own children; "color" is redirected.
-    dir.Write(L"uidef.xml", "<uidef><string src='values:nothing'><title value='inline'/></string>"
-                            "<color src='values:colors'><red value='#ff0000'/></color></uidef>");
+    dir.Write(L"uidef.xml",
+              "<uidef><string src='values:nothing'><title value='inline'/></string>"
+              "<color src='values:colors'><red value='#ff0000'/></color></uidef>");
     dir.Write(L"colors.xml", "<Color><green value='#00ff00'/></Color>");
     SResProviderMgr mgr;
     SAutoRefPtr<IResProvider> files = FolderProvider(dir);
@@ -286,12 +290,12 @@ TEST_F(SResProviderMgrLeaks, UiDefinitionRedirectionFallsBackToTheElement)
 TEST_F(SResProviderMgrLeaks, IconsAndBitmapsFromProvidersAndFiles)
 {
     SResProviderMgr mgr;
-    EXPECT_EQ(mgr.LoadIconById(L"SQUARE"), nullptr); // no provider yet
+    EXPECT_EQ(mgr.LoadIconById(L"SQUARE"), nullptr);  // no provider yet
     SAutoRefPtr<IResProvider> pe = PeProvider();
     mgr.AddResProvider(pe.get());
     struct Case {
-        const wchar_t *id;
-        int size; // 0: none loads
+        const wchar_t* id;
+        int size;  // 0: none loads
     } cases[] = {
         {L"SQUARE", GetSystemMetrics(SM_CXICON)},
         {L"square:16", 16},
@@ -304,19 +308,17 @@ TEST_F(SResProviderMgrLeaks, IconsAndBitmapsFromProvidersAndFiles)
         {L"SQUARE:-16", 0},
         {L"SQUARE:99999999999", 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         HICON icon = mgr.LoadIconById(c.id);
         EXPECT_EQ(icon != nullptr, c.size != 0) << c.id;
-        if (!icon)
-            continue;
+        if (!icon) continue;
         ICONINFO ii = {};
         ASSERT_TRUE(GetIconInfo(icon, &ii));
         BITMAP bm = {};
         GetObjectW(ii.hbmMask, sizeof(bm), &bm);
         EXPECT_EQ(bm.bmWidth, c.size) << c.id;
         DeleteObject(ii.hbmMask);
-        if (ii.hbmColor)
-            DeleteObject(ii.hbmColor);
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
         DestroyIcon(icon);
     }
     HBITMAP red = mgr.LoadBitmap(L"RED");
@@ -328,7 +330,7 @@ TEST_F(SResProviderMgrLeaks, IconsAndBitmapsFromProvidersAndFiles)
     DeleteObject(red);
     EXPECT_EQ(mgr.LoadBitmap(L"BLUE"), nullptr);
 
-    EXPECT_GT(mgr.GetRawBufferSize(L"icon", L"square"), 0u); // "ICON" is the icon group
+    EXPECT_GT(mgr.GetRawBufferSize(L"icon", L"square"), 0u);  // "ICON" is the icon group
 
     // The same bitmap through a folder and by path: a resource bitmap lacks the file header.
     TempFolder dir(L"res_images");
@@ -337,9 +339,9 @@ TEST_F(SResProviderMgrLeaks, IconsAndBitmapsFromProvidersAndFiles)
     std::string bmpFile("BM");
     DWORD bmpSize = SizeofResource(nullptr, bmpRes);
     DWORD total = 14 + bmpSize, zero = 0, offset = 54;
-    bmpFile.append(reinterpret_cast<char *>(&total), 4).append(reinterpret_cast<char *>(&zero), 4);
-    bmpFile.append(reinterpret_cast<char *>(&offset), 4);
-    bmpFile.append(static_cast<const char *>(LockResource(LoadResource(nullptr, bmpRes))), bmpSize);
+    bmpFile.append(reinterpret_cast<char*>(&total), 4).append(reinterpret_cast<char*>(&zero), 4);
+    bmpFile.append(reinterpret_cast<char*>(&offset), 4);
+    bmpFile.append(static_cast<const char*>(LockResource(LoadResource(nullptr, bmpRes))), bmpSize);
     dir.Write(L"red.bmp", bmpFile);
     dir.Write(L"uires.idx", "<resource><BITMAP><file name='red' path='red.bmp'/></BITMAP></resource>");
     SAutoRefPtr<IResProvider> files = FolderProvider(dir);
@@ -355,23 +357,24 @@ TEST_F(SResProviderMgrLeaks, IconsAndBitmapsFromProvidersAndFiles)
 TEST_F(SResProviderMgrLeaks, MalformedUiDefinitionsLoadNothingOrFallBack)
 {
     struct Case {
-        const char *uidef;
-        const wchar_t *title; // what "@string/title" gives afterwards
+        const char* uidef;
+        const wchar_t* title;  // what "@string/title" gives afterwards
     } cases[] = {
         {"", L""},
-        {"<uidef><string><title value='x'/>", L""},            // does not parse
-        {"<other><string><title value='x'/></string></other>", L""}, // no uidef root
+        {"<uidef><string><title value='x'/>", L""},                   // does not parse
+        {"<other><string><title value='x'/></string></other>", L""},  // no uidef root
         {"<uidef/>", L""},
         {"<uidef><string src='values:broken'><title value='own'/></string></uidef>", L"own"},
         {"<uidef><string src='values'><title value='own'/></string></uidef>", L"own"},
-        {"<uidef><string src='values:other'><title value='own'/></string></uidef>", L""}, // no string there
+        {"<uidef><string src='values:other'><title value='own'/></string></uidef>", L""},  // no string there
         {"<uidef><string><title/></string></uidef>", L""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         TempFolder dir(L"res_baduidef");
-        dir.Write(L"uires.idx", "<resource><uidef><file name='init' path='u.xml'/></uidef><values>"
-                                "<file name='broken' path='b.xml'/><file name='other' path='o.xml'/>"
-                                "</values></resource>");
+        dir.Write(L"uires.idx",
+                  "<resource><uidef><file name='init' path='u.xml'/></uidef><values>"
+                  "<file name='broken' path='b.xml'/><file name='other' path='o.xml'/>"
+                  "</values></resource>");
         dir.Write(L"u.xml", c.uidef);
         dir.Write(L"b.xml", "<string><title value='lost'");
         dir.Write(L"o.xml", "<color/>");

@@ -12,13 +12,13 @@ namespace {
 class TimerTest : public WithWindowMgr<STimer2> {
 protected:
     // Pumps thread messages for ms milliseconds, or until done() holds.
-    template <class Done> static void Pump(DWORD ms, Done done)
+    template <class Done>
+    static void Pump(DWORD ms, Done done)
     {
         const DWORD end = GetTickCount() + ms;
         MSG msg;
         while (!done() && static_cast<int>(end - GetTickCount()) > 0) {
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&msg);
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
             Sleep(5);
         }
     }
@@ -26,22 +26,22 @@ protected:
     {
         Pump(ms, [] { return false; });
     }
-    STimer2 *Timers() { return singleton.get(); }
+    STimer2* Timers() { return singleton.get(); }
 };
 
 void CALLBACK ForeignProc(HWND, UINT, UINT_PTR, DWORD) {}
 
-} // namespace
+}  // namespace
 
 TEST_F(TimerTest, TicksArriveAsFrameworkMessageWithCallerId)
 {
     auto el = AdoptRef(new RecordingSwnd);
     ASSERT_TRUE(el->SetTimer2(7, 20));
-    ASSERT_TRUE(el->SetTimer2(7, 20)); // replaces the first
+    ASSERT_TRUE(el->SetTimer2(7, 20));  // replaces the first
     EXPECT_EQ(Timers()->GetCount(), 1u);
     Pump(5000, [&] { return el->messages.size() >= 2; });
     ASSERT_FALSE(el->messages.empty());
-    for (const auto &m : el->messages) {
+    for (const auto& m : el->messages) {
         EXPECT_EQ(m.msg, 0x1938u);
         EXPECT_EQ(m.wParam, 7u);
     }
@@ -60,7 +60,7 @@ TEST_F(TimerTest, NeverTakesOverAnotherThreadTimer)
     // An element whose caller id equals the foreign timer's id must not replace it.
     ASSERT_TRUE(Timers()->SetTimer(el->GetSwnd(), static_cast<UINT>(foreign), 20));
     Timers()->KillTimer(el->GetSwnd());
-    EXPECT_TRUE(KillTimer(nullptr, foreign)); // still alive, so ours had another id
+    EXPECT_TRUE(KillTimer(nullptr, foreign));  // still alive, so ours had another id
 }
 
 TEST_F(TimerTest, DestroyedOwnerGetsNothingAndItsTimersGo)
@@ -70,7 +70,7 @@ TEST_F(TimerTest, DestroyedOwnerGetsNothingAndItsTimersGo)
     ASSERT_TRUE(el->SetTimer2(1, 20));
     ASSERT_TRUE(el->SetTimer2(2, 20));
     ASSERT_TRUE(other->SetTimer2(1, 20));
-    el = nullptr; // the window manager kills its timers
+    el = nullptr;  // the window manager kills its timers
     EXPECT_EQ(Timers()->GetCount(), 1u);
     Timers()->KillTimer(other->GetSwnd());
     EXPECT_EQ(Timers()->GetCount(), 0u);
@@ -79,7 +79,7 @@ TEST_F(TimerTest, DestroyedOwnerGetsNothingAndItsTimersGo)
 TEST_F(TimerTest, TickForDeadOwnerKillsThatTimer)
 {
     auto el = AdoptRef(new RecordingSwnd);
-    const SWND gone = el->GetSwnd() + 1000; // a handle that names nobody
+    const SWND gone = el->GetSwnd() + 1000;  // a handle that names nobody
     ASSERT_TRUE(Timers()->SetTimer(gone, 3, 10));
     Pump(5000, [&] { return Timers()->GetCount() == 0; });
     EXPECT_EQ(Timers()->GetCount(), 0u);

@@ -15,30 +15,31 @@ const wchar_t kGuidA[] = L"{11111111-2222-3333-4444-555555555555}";
 const wchar_t kGuidB[] = L"{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
 
 // A translator loaded from a "language" element with one shared and one named context.
-SAutoRefPtr<ITranslator> MakeTranslator(ITranslatorMgr *mgr, const wchar_t *guid, const wchar_t *hello)
+SAutoRefPtr<ITranslator> MakeTranslator(ITranslatorMgr* mgr, const wchar_t* guid, const wchar_t* hello)
 {
     std::wstring xml = L"<language name='test' guid='";
     xml += guid;
-    xml += L"'><context name='mainWindow'><message><source>Close</source><translation>"
-           L"Shut</translation></message><message><source>Ok</source><translation>Fine"
-           L"</translation></message></context><CONTEXT name=''><message><source>Hello</source>"
-           L"<translation>";
+    xml +=
+        L"'><context name='mainWindow'><message><source>Close</source><translation>"
+        L"Shut</translation></message><message><source>Ok</source><translation>Fine"
+        L"</translation></message></context><CONTEXT name=''><message><source>Hello</source>"
+        L"<translation>";
     xml += hello;
     xml += L"</translation></message><message><source>Bare</source></message></CONTEXT></language>";
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(xml.c_str()));
-    ITranslator *t = nullptr;
+    ITranslator* t = nullptr;
     EXPECT_TRUE(mgr->CreateTranslator(&t));
     pugi::xml_node lang = doc.child(L"language");
     EXPECT_TRUE(t->Load(&lang, 1));
     return AdoptRef<ITranslator>(t);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(STranslatorLeaks, LookupWithContextFallback)
 {
-    ITranslatorMgr *mgr = nullptr;
+    ITranslatorMgr* mgr = nullptr;
     ASSERT_TRUE(CreateTranslatorMgr(&mgr));
     SAutoRefPtr<ITranslatorMgr> hold = AdoptRef<ITranslatorMgr>(mgr);
     SAutoRefPtr<ITranslator> a = MakeTranslator(mgr, kGuidA, L"Hi A");
@@ -50,18 +51,18 @@ TEST_F(STranslatorLeaks, LookupWithContextFallback)
     struct Case {
         const wchar_t *source, *context;
         BOOL found;
-        const wchar_t *out;
+        const wchar_t* out;
     } cases[] = {
         {L"Close", L"mainWindow", TRUE, L"Shut"},
         {L"Ok", L"mainWindow", TRUE, L"Fine"},
-        {L"Hello", L"mainWindow", TRUE, L"Hi A"}, // found in the shared context
+        {L"Hello", L"mainWindow", TRUE, L"Hi A"},  // found in the shared context
         {L"Hello", L"", TRUE, L"Hi A"},
         {L"Close", L"", FALSE, L""},
-        {L"Hello", L"noSuchContext", FALSE, L""}, // unknown context: no fallback
+        {L"Hello", L"noSuchContext", FALSE, L""},  // unknown context: no fallback
         {L"Bare", L"", TRUE, L""},                 // a message without translation
         {L"close", L"mainWindow", FALSE, L""},     // case counts
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SStringW out;
         EXPECT_EQ(a->Translate(c.source, c.context, out), c.found) << c.source << L"/" << c.context;
         EXPECT_EQ(out, c.out) << c.source;
@@ -72,13 +73,13 @@ TEST_F(STranslatorLeaks, LookupWithContextFallback)
 
 TEST_F(STranslatorMgrLeaks, NewestFirstDuplicatesRefusedAndUninstall)
 {
-    ITranslatorMgr *raw = nullptr;
+    ITranslatorMgr* raw = nullptr;
     CreateTranslatorMgr(&raw);
     SAutoRefPtr<ITranslatorMgr> mgr = AdoptRef<ITranslatorMgr>(raw);
     SAutoRefPtr<ITranslator> a = MakeTranslator(raw, kGuidA, L"Hi A");
     SAutoRefPtr<ITranslator> b = MakeTranslator(raw, kGuidB, L"Hi B");
     SAutoRefPtr<ITranslator> a2 = MakeTranslator(raw, kGuidA, L"Hi A2");
-    EXPECT_EQ(mgr->Translate(L"Hello", L"x"), L"Hello"); // nothing installed
+    EXPECT_EQ(mgr->Translate(L"Hello", L"x"), L"Hello");  // nothing installed
     ASSERT_TRUE(mgr->InstallTranslator(a.get()));
     ASSERT_TRUE(mgr->InstallTranslator(b.get()));
     EXPECT_FALSE(mgr->InstallTranslator(a2.get()));
@@ -101,7 +102,7 @@ TEST_F(STranslatorLeaks, MalformedDocumentsKeepWhatIsWellFormed)
     struct Case {
         const wchar_t *xml, *source, *context;
         BOOL found;
-        const wchar_t *out;
+        const wchar_t* out;
     } cases[] = {
         {L"<language/>", L"S", L"", FALSE, L""},
         // A context without a name is the one named "".
@@ -124,7 +125,7 @@ TEST_F(STranslatorLeaks, MalformedDocumentsKeepWhatIsWellFormed)
          L"</message></message></context></language>",
          L"S", L"c", FALSE, L""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(c.xml)) << c.xml;
         SAutoRefPtr<ITranslator> t = AdoptRef<ITranslator>(new STranslator);
@@ -141,7 +142,7 @@ TEST_F(STranslatorLeaks, GuidTexts)
 {
     std::wstring longText(100, L'{');
     struct Case {
-        const wchar_t *text;
+        const wchar_t* text;
         bool valid;
     } cases[] = {
         {kGuidA, true},
@@ -150,7 +151,7 @@ TEST_F(STranslatorLeaks, GuidTexts)
         {L"{11111111-2222-3333-4444-55555555555}", false},
         {longText.c_str(), false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         GUID g = STranslator::ParseGuid(c.text);
         EXPECT_EQ(!IsEqualGUID(g, GUID_NULL), c.valid) << c.text;
     }
@@ -159,7 +160,7 @@ TEST_F(STranslatorLeaks, GuidTexts)
 TEST_F(SNullTranslatorLeaks, TranslatesNothing)
 {
     SAutoRefPtr<ITranslatorMgr> mgr = AdoptRef<ITranslatorMgr>(new SNullTranslator);
-    ITranslator *t = reinterpret_cast<ITranslator *>(1);
+    ITranslator* t = reinterpret_cast<ITranslator*>(1);
     EXPECT_FALSE(mgr->CreateTranslator(&t));
     EXPECT_EQ(t, nullptr);
     EXPECT_EQ(mgr->Translate(L"Hello", L"x"), L"Hello");

@@ -10,21 +10,21 @@ namespace {
 
 class FinderTest : public WithWindowMgr<SWindowFinder> {
 protected:
-    SWindowFinder *Finder() { return singleton.get(); }
+    SWindowFinder* Finder() { return singleton.get(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FinderTest, RemembersHitsAndRechecksThem)
 {
     auto root = AdoptRef(new SWindow);
-    SWindow *mid = AddChild(root, 5, L"mid");
-    SWindow *leaf = AddChild(mid, 9, L"leaf");
+    SWindow* mid = AddChild(root, 5, L"mid");
+    SWindow* leaf = AddChild(mid, 9, L"leaf");
     EXPECT_EQ(Finder()->FindChildByID(root, 9, -1), leaf);
     EXPECT_EQ(Finder()->FindChildByName(root, L"leaf", 2), leaf);
     // A search would now find the new, nearer element first; the remembered
     // one still matches, so it is the answer.
-    SWindow *nearer = AddChild(root, 9, L"leaf");
+    SWindow* nearer = AddChild(root, 9, L"leaf");
     EXPECT_EQ(root->FindChildByID(9, -1), nearer);
     EXPECT_EQ(Finder()->FindChildByID(root, 9, -1), leaf);
     EXPECT_EQ(Finder()->FindChildByName(root, L"leaf", 2), leaf);
@@ -38,7 +38,7 @@ TEST_F(FinderTest, RemembersHitsAndRechecksThem)
     elsewhere->InsertChild(leaf);
     EXPECT_EQ(Finder()->FindChildByName(root, L"leaf", 2), nullptr);
     // Moved deeper than the depth allows.
-    SWindow *deep = AddChild(mid);
+    SWindow* deep = AddChild(mid);
     deep->InsertChild(leaf);
     EXPECT_EQ(Finder()->FindChildByName(root, L"leaf", 2), nullptr);
     EXPECT_EQ(Finder()->FindChildByName(root, L"leaf", 3), leaf);
@@ -48,7 +48,7 @@ TEST_F(FinderTest, MissIsNotRememberedAndDestroyedHitGivesNull)
 {
     auto root = AdoptRef(new SWindow);
     EXPECT_EQ(Finder()->FindChildByID(root, 4, -1), nullptr);
-    SWindow *late = AddChild(root, 4);
+    SWindow* late = AddChild(root, 4);
     EXPECT_EQ(Finder()->FindChildByID(root, 4, -1), late);
     root->DestroyChild(late);
     EXPECT_EQ(Finder()->FindChildByID(root, 4, -1), nullptr);
@@ -62,16 +62,16 @@ TEST_F(FinderTest, KeysWithEqualHashesStayApart)
     auto first = AdoptRef(new SWindow);
     auto second = AdoptRef(new SWindow);
     ASSERT_EQ(second->GetSwnd(), first->GetSwnd() + 1);
-    SWindow *two = AddChild(first, 2);
-    SWindow *one = AddChild(second, 1);
+    SWindow* two = AddChild(first, 2);
+    SWindow* one = AddChild(second, 1);
     ASSERT_EQ(h.Hash({first->GetSwnd(), false, L"", 2, 1}), h.Hash({second->GetSwnd(), false, L"", 1, 1}));
     EXPECT_EQ(Finder()->FindChildByID(first, 2, 1), two);
     EXPECT_EQ(Finder()->FindChildByID(second, 1, 1), one);
     EXPECT_EQ(Finder()->FindChildByID(first, 2, 1), two);
 
     // Names "Ab" and "BA" share the string hash (65 * 33 + 98 == 66 * 33 + 65).
-    SWindow *x = AddChild(first, 0, L"Ab");
-    SWindow *y = AddChild(first, 0, L"BA");
+    SWindow* x = AddChild(first, 0, L"Ab");
+    SWindow* y = AddChild(first, 0, L"BA");
     ASSERT_EQ(h.Hash({first->GetSwnd(), true, L"Ab", 0, 1}), h.Hash({first->GetSwnd(), true, L"BA", 0, 1}));
     EXPECT_EQ(Finder()->FindChildByName(first, L"Ab", 1), x);
     EXPECT_EQ(Finder()->FindChildByName(first, L"BA", 1), y);

@@ -5,7 +5,8 @@
 
 // A window manager and one more framework singleton T, made after the leak
 // check's count and gone before its check.
-template <class T> class WithWindowMgr : public LeakChecked {
+template <class T>
+class WithWindowMgr : public LeakChecked {
 protected:
     void SetUp() override
     {

@@ -71,25 +71,25 @@ TEST_F(ContainerDispatchTest, HoverLeaveAndNonClientMessagesFollowTheMouse)
     host.Load(kMouseTree);
     ASSERT_EQ(host.Find(L"child")->GetWindowRect().left, 35);  // inside a's client rect (15,15)
     RunSteps(host, {
-        {WM_MOUSEMOVE, 50, 80, {L"a hover", L"a move"}},
-        {WM_MOUSEMOVE, 60, 90, {L"a move"}},
-        {WM_MOUSEMOVE, 12, 50, {L"a nchover", L"a ncmove"}},  // into a's margin
-        {WM_MOUSEMOVE, 40, 40, {L"a ncleave", L"a leave", L"child hover", L"child move"}},
-        // From the child into its parent's margin.
-        {WM_MOUSEMOVE, 12, 40, {L"child leave", L"a nchover", L"a hover", L"a ncmove"}},
-        {WM_LBUTTONDOWN, 12, 40, {L"a ncdown"}},
-        {WM_LBUTTONUP, 12, 40, {L"a ncup"}},
-        {WM_MOUSEHOVER, 12, 40, {L"a nchover"}},
-        {WM_MOUSEMOVE, 50, 80, {L"a ncleave", L"a move"}},  // back to the client area
-        {WM_MOUSELEAVE, 0, 0, {L"a leave"}},
-        {WM_MOUSEMOVE, 12, 40, {L"a nchover", L"a hover", L"a ncmove"}},
-        {WM_MOUSELEAVE, 0, 0, {L"a leave", L"a ncleave"}},
-        // A disabled element takes no input; the hover still moves to it.
-        {WM_MOUSEMOVE, 40, 40, {L"child hover", L"child move"}},
-        {WM_MOUSEMOVE, 320, 20, {L"child leave"}},
-        {WM_LBUTTONDOWN, 320, 20, {}},
-        {WM_MOUSEMOVE, 180, 50, {L"b hover", L"b move"}},
-    });
+                       {WM_MOUSEMOVE, 50, 80, {L"a hover", L"a move"}},
+                       {WM_MOUSEMOVE, 60, 90, {L"a move"}},
+                       {WM_MOUSEMOVE, 12, 50, {L"a nchover", L"a ncmove"}},  // into a's margin
+                       {WM_MOUSEMOVE, 40, 40, {L"a ncleave", L"a leave", L"child hover", L"child move"}},
+                       // From the child into its parent's margin.
+                       {WM_MOUSEMOVE, 12, 40, {L"child leave", L"a nchover", L"a hover", L"a ncmove"}},
+                       {WM_LBUTTONDOWN, 12, 40, {L"a ncdown"}},
+                       {WM_LBUTTONUP, 12, 40, {L"a ncup"}},
+                       {WM_MOUSEHOVER, 12, 40, {L"a nchover"}},
+                       {WM_MOUSEMOVE, 50, 80, {L"a ncleave", L"a move"}},  // back to the client area
+                       {WM_MOUSELEAVE, 0, 0, {L"a leave"}},
+                       {WM_MOUSEMOVE, 12, 40, {L"a nchover", L"a hover", L"a ncmove"}},
+                       {WM_MOUSELEAVE, 0, 0, {L"a leave", L"a ncleave"}},
+                       // A disabled element takes no input; the hover still moves to it.
+                       {WM_MOUSEMOVE, 40, 40, {L"child hover", L"child move"}},
+                       {WM_MOUSEMOVE, 320, 20, {L"child leave"}},
+                       {WM_LBUTTONDOWN, 320, 20, {}},
+                       {WM_MOUSEMOVE, 180, 50, {L"b hover", L"b move"}},
+                   });
     BOOL handled = TRUE;
     host.Mouse(WM_MOUSEMOVE, 320, 20);
     EXPECT_EQ(host.Container().GetHover(), host.Swnd(L"off"));
@@ -111,13 +111,13 @@ TEST_F(ContainerDispatchTest, CaptureKeepsTheMouseUntilReleased)
     EXPECT_EQ(host.Container().GetCapture(), b->GetSwnd());
     host.TakeLog();
     RunSteps(host, {
-        {WM_MOUSEMOVE, 300, 200, {L"b leave", L"b move"}},  // off it: one leave, still its moves
-        {WM_MOUSEMOVE, 40, 40, {L"b move"}},                // over another element
-        {WM_LBUTTONDOWN, 40, 40, {L"b down"}},
-        {WM_MOUSEMOVE, 160, 40, {L"b hover", L"b move"}},   // back: one hover
-        {WM_MOUSEMOVE, 165, 40, {L"b move"}},
-        {WM_LBUTTONUP, 160, 40, {L"b up"}},
-    });
+                       {WM_MOUSEMOVE, 300, 200, {L"b leave", L"b move"}},  // off it: one leave, still its moves
+                       {WM_MOUSEMOVE, 40, 40, {L"b move"}},                // over another element
+                       {WM_LBUTTONDOWN, 40, 40, {L"b down"}},
+                       {WM_MOUSEMOVE, 160, 40, {L"b hover", L"b move"}},  // back: one hover
+                       {WM_MOUSEMOVE, 165, 40, {L"b move"}},
+                       {WM_LBUTTONUP, 160, 40, {L"b up"}},
+                   });
     EXPECT_EQ(count.commands, 1);
     EXPECT_EQ(host.Container().GetCapture(), 0u);
 
@@ -146,16 +146,16 @@ TEST_F(ContainerDispatchTest, TrackedElementsLeaveOnlyWhenTheMouseLeavesThem)
     EXPECT_EQ(host.Container().GetTrackMouseCount(), 1);
     ASSERT_EQ(host.Find(L"in")->GetWindowRect().left, 20);
     RunSteps(host, {
-        {WM_MOUSEMOVE, 150, 200, {L"t hover", L"t move"}},
-        {WM_MOUSEMOVE, 30, 170, {L"in hover", L"in move"}},  // still within t: it stays hovered
-        {WM_MOUSEMOVE, 150, 200, {L"in leave", L"t move"}},
-        {WM_MOUSEMOVE, 300, 200, {L"t leave"}},
-        // Straight into the child: the tracked parent is hovered by the track list.
-        {WM_MOUSEMOVE, 30, 170, {L"in hover", L"in move", L"t hover"}},
-        {WM_MOUSEMOVE, 300, 200, {L"in leave", L"t leave"}},
-        {WM_MOUSEMOVE, 30, 170, {L"in hover", L"in move", L"t hover"}},
-        {WM_MOUSELEAVE, 0, 0, {L"in leave", L"t leave"}},
-    });
+                       {WM_MOUSEMOVE, 150, 200, {L"t hover", L"t move"}},
+                       {WM_MOUSEMOVE, 30, 170, {L"in hover", L"in move"}},  // still within t: it stays hovered
+                       {WM_MOUSEMOVE, 150, 200, {L"in leave", L"t move"}},
+                       {WM_MOUSEMOVE, 300, 200, {L"t leave"}},
+                       // Straight into the child: the tracked parent is hovered by the track list.
+                       {WM_MOUSEMOVE, 30, 170, {L"in hover", L"in move", L"t hover"}},
+                       {WM_MOUSEMOVE, 300, 200, {L"in leave", L"t leave"}},
+                       {WM_MOUSEMOVE, 30, 170, {L"in hover", L"in move", L"t hover"}},
+                       {WM_MOUSELEAVE, 0, 0, {L"in leave", L"t leave"}},
+                   });
     EXPECT_EQ(host.Container().GetHover(), 0u);
     // A destroyed tracked element drops out of the list at the next move.
     host.Find(L"t")->DestroyWindow();
@@ -171,8 +171,9 @@ TEST_F(ContainerDispatchTest, TrackedElementsLeaveOnlyWhenTheMouseLeavesThem)
 TEST_F(ContainerDispatchTest, WheelGoesToCaptureFocusOrHover)
 {
     ContainerHost host;
-    host.Load(L"<root><probe name='f' pos='0,0,@50,@50' focusable='1'/><probe name='h' pos='100,0,@50,@50'/>"
-              L"<probe name='off' pos='200,0,@50,@50' enable='0'/></root>");
+    host.Load(
+        L"<root><probe name='f' pos='0,0,@50,@50' focusable='1'/><probe name='h' pos='100,0,@50,@50'/>"
+        L"<probe name='off' pos='200,0,@50,@50' enable='0'/></root>");
     const LPARAM overH = MAKELPARAM(120, 20), overOff = MAKELPARAM(220, 20);
     BOOL handled = TRUE;
     host.Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), overH, &handled);
@@ -222,8 +223,10 @@ TEST_F(ContainerDispatchTest, KeysGoToTheFocusedElement)
 TEST_F(ContainerDispatchTest, CursorComesFromTheElementOrIsTheArrow)
 {
     ContainerHost host;
-    host.Load(L"<root><probe name='hand' pos='0,0,@50,@50' cursor='hand'/><probe name='bad' pos='100,0,@50,@50' cursor='nosuch'/>"
-              L"<probe name='plain' pos='200,0,@50,@50'/></root>");
+    host.Load(
+        L"<root><probe name='hand' pos='0,0,@50,@50' cursor='hand'/><probe name='bad' pos='100,0,@50,@50' "
+        L"cursor='nosuch'/>"
+        L"<probe name='plain' pos='200,0,@50,@50'/></root>");
     HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW), hand = ::LoadCursorW(nullptr, IDC_HAND);
     host.Mouse(WM_MOUSEMOVE, 10, 10);
     EXPECT_EQ(host.Send(WM_SETCURSOR, 0, MAKELPARAM(10, 10)), 1);
@@ -251,12 +254,15 @@ TEST_F(ContainerDispatchTest, FocusBringsTheNativeFocusToTheHost)
     ContainerHost host;
     host.Load(L"<root><probe name='p' focusable='1'/></root>");
     // Child windows of an active frame: focus moves among them at once.
-    HWND frame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND frame =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     ::SetActiveWindow(frame);
     for (DWORD exStyle : {0ul, static_cast<DWORD>(WS_EX_TOOLWINDOW)}) {
-        HWND other = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame, nullptr, nullptr, nullptr);
-        HWND hostWnd = ::CreateWindowExW(exStyle, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, frame, nullptr, nullptr, nullptr);
+        HWND other =
+            ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame, nullptr, nullptr, nullptr);
+        HWND hostWnd = ::CreateWindowExW(exStyle, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, frame, nullptr,
+                                         nullptr, nullptr);
         ASSERT_TRUE(other && hostWnd);
         ::SetFocus(other);
         ASSERT_EQ(::GetFocus(), other);
@@ -313,8 +319,9 @@ TEST_F(ContainerDispatchTest, TimelineHandlersSurviveChangesDuringTheirTick)
 TEST_F(ContainerDispatchTest, PaintOrderIsAPreOrderNumbering)
 {
     ContainerHost host;
-    host.Load(L"<root><window name='p'><window name='p1'/><window name='p2'><window name='p21'/></window></window>"
-              L"<window name='q'/></root>");
+    host.Load(
+        L"<root><window name='p'><window name='p1'/><window name='p2'><window name='p21'/></window></window>"
+        L"<window name='q'/></root>");
     SwndContainerImpl& c = host.Container();
     c.UpdateZorder();
     const wchar_t* order[] = {L"p", L"p1", L"p2", L"p21", L"q"};
@@ -385,7 +392,8 @@ TEST_F(ContainerDispatchTest, ContainerReleasedWithoutDestroyFreesItsTree)
     ElementHost base;
     base.App().RegisterFactory<ProbeElement>();
     HostedContainer* container = new HostedContainer(nullptr);
-    container->CreateChildrenFromString(L"<root><probe name='kept' trackMouseEvent='1'><window/></probe><window/></root>");
+    container->CreateChildrenFromString(
+        L"<root><probe name='kept' trackMouseEvent='1'><window/></probe><window/></root>");
     Log log;
     Ticker ticker(log, L"t");
     container->RegisterTimelineHandler(&ticker);

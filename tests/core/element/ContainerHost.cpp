@@ -12,12 +12,15 @@ const struct {
     UINT msg;
     const wchar_t* name;
 } kLoggedMessages[] = {
-    {WM_MOUSEMOVE, L"move"},       {WM_NCMOUSEMOVE, L"ncmove"},   {WM_MOUSEHOVER, L"hover"},
-    {WM_NCMOUSEHOVER, L"nchover"}, {WM_MOUSELEAVE, L"leave"},     {WM_NCMOUSELEAVE, L"ncleave"},
-    {WM_LBUTTONDOWN, L"down"},     {WM_LBUTTONUP, L"up"},         {WM_NCLBUTTONDOWN, L"ncdown"},
-    {WM_NCLBUTTONUP, L"ncup"},     {WM_RBUTTONDOWN, L"rdown"},    {WM_MOUSEWHEEL, L"wheel"},
-    {WM_KEYDOWN, L"keydown"},      {WM_CHAR, L"char"},            {WM_SETFOCUS, L"setfocus"},
-    {WM_KILLFOCUS, L"killfocus"},  {WM_ACTIVATEAPP, L"activateapp"},
+    {WM_MOUSEMOVE, L"move"},          {WM_NCMOUSEMOVE, L"ncmove"},
+    {WM_MOUSEHOVER, L"hover"},        {WM_NCMOUSEHOVER, L"nchover"},
+    {WM_MOUSELEAVE, L"leave"},        {WM_NCMOUSELEAVE, L"ncleave"},
+    {WM_LBUTTONDOWN, L"down"},        {WM_LBUTTONUP, L"up"},
+    {WM_NCLBUTTONDOWN, L"ncdown"},    {WM_NCLBUTTONUP, L"ncup"},
+    {WM_RBUTTONDOWN, L"rdown"},       {WM_MOUSEWHEEL, L"wheel"},
+    {WM_KEYDOWN, L"keydown"},         {WM_CHAR, L"char"},
+    {WM_SETFOCUS, L"setfocus"},       {WM_KILLFOCUS, L"killfocus"},
+    {WM_ACTIVATEAPP, L"activateapp"},
 };
 
 bool IsKeyMessage(UINT msg)

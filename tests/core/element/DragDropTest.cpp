@@ -93,8 +93,7 @@ class LoggingTarget : public IDropTarget {
 public:
     LoggingTarget(std::vector<std::wstring>& log, const wchar_t* name, DWORD answer)
         : m_log(log), m_name(name), m_answer(answer)
-    {
-    }
+    {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
     {
         *out = nullptr;
@@ -140,8 +139,9 @@ private:
     DWORD m_answer;
 };
 
-const wchar_t kDropTree[] = L"<root><window name='a' pos='0,0,@100,@100'/><window name='b' pos='100,0,@100,@100'/>"
-                            L"<window name='c' pos='200,0,@100,@100'/></root>";
+const wchar_t kDropTree[] =
+    L"<root><window name='a' pos='0,0,@100,@100'/><window name='b' pos='100,0,@100,@100'/>"
+    L"<window name='c' pos='200,0,@100,@100'/></root>";
 
 const DWORD kCopyMove = DROPEFFECT_COPY | DROPEFFECT_MOVE;
 

@@ -114,7 +114,8 @@ void ElementHost::SavePicture(const wchar_t* file)
     if (!WUI::CreateImgDecoderFactory(L"imgdecoder-png", &decoders) || !decoders) return;
     m_factory->SetImgDecoderFactory(decoders);
     decoders->Release();
-    if (auto* bitmap = static_cast<WUI::IBitmap*>(m_target->GetCurrentObject(WUI::OT_BITMAP))) bitmap->Save(file, nullptr);
+    if (auto* bitmap = static_cast<WUI::IBitmap*>(m_target->GetCurrentObject(WUI::OT_BITMAP)))
+        bitmap->Save(file, nullptr);
     m_factory->SetImgDecoderFactory(nullptr);
 }
 

@@ -72,12 +72,16 @@ TEST_F(EventTest, TableOfIdsAndNames)
         int id;
         const wchar_t *className, *name;
     } known[] = {
-        {8000, L"EventInit", L"on_init"},          {8106, L"EventSwndStateChanged", L"on_state_changed"},
-        {10001, L"EventCtxMenu", L"on_conext_menu"}, {10009, L"EventItemPanelRclick", L"on_itemparem_rclick"},
-        {15101, L"EventLVSelChanged", L"on_listview_select_changed"}, {22101, L"EventAnimateStop", L"on_animate_stop"},
+        {8000, L"EventInit", L"on_init"},
+        {8106, L"EventSwndStateChanged", L"on_state_changed"},
+        {10001, L"EventCtxMenu", L"on_conext_menu"},
+        {10009, L"EventItemPanelRclick", L"on_itemparem_rclick"},
+        {15101, L"EventLVSelChanged", L"on_listview_select_changed"},
+        {22101, L"EventAnimateStop", L"on_animate_stop"},
     };
     for (const Known& k : known) {
-        const EventTableEntry* e = std::find_if(table, table + count, [&](const EventTableEntry& t) { return t.id == k.id; });
+        const EventTableEntry* e =
+            std::find_if(table, table + count, [&](const EventTableEntry& t) { return t.id == k.id; });
         ASSERT_NE(e, table + count) << k.id;
         EXPECT_STREQ(e->className, k.className);
         EXPECT_STREQ(e->name, k.name);
@@ -114,10 +118,10 @@ TEST_F(EventTest, ElementEventsNewestFirstAndTheStopRule)
         bool reachesHost;
         BOOL fired;
     } cases[] = {
-        {true, true, true, "B", 1, false, TRUE},     // B stops the walk and the road
+        {true, true, true, "B", 1, false, TRUE},      // B stops the walk and the road
         {false, true, false, "BA", 0, false, FALSE},  // false never stops the walk, even with bubbleUp cleared
         {false, true, true, "BA", 1, false, TRUE},
-        {true, false, false, "BA", 1, true, TRUE},   // handled but still bubbling: the host hears it
+        {true, false, false, "BA", 1, true, TRUE},  // handled but still bubbling: the host hears it
         {false, false, false, "BA", 0, true, FALSE},
     };
     for (const Case& c : cases) {
@@ -126,7 +130,7 @@ TEST_F(EventTest, ElementEventsNewestFirstAndTheStopRule)
         ASSERT_TRUE(set->SubscribeEvent(EventCmd::EventID, &Recorder::A, &r));
         ASSERT_TRUE(set->SubscribeEvent(EventCmd::EventID, &Recorder::B, &r));
         EXPECT_FALSE(set->SubscribeEvent(EventCmd::EventID, &Recorder::B, &r));  // already there
-        EXPECT_FALSE(set->SubscribeEvent(8000, &Recorder::C, &r));             // no such event
+        EXPECT_FALSE(set->SubscribeEvent(8000, &Recorder::C, &r));               // no such event
         r.b = {c.bResult, c.bClears, nullptr};
         r.a = {c.aResult, false, nullptr};
         host.Container().hostEvents.clear();

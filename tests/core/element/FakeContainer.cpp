@@ -81,7 +81,8 @@ WUI::IRenderTarget* FakeContainer::GetRenderTarget(const RECT& rect, int mode)
     if (!m_target) return nullptr;
     const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
     WUI::IRenderTarget* rt = nullptr;
-    if (FAILED(m_target->CreateCompatibleRenderTarget(SIZE{width > 0 ? width : 0, height > 0 ? height : 0}, &rt)) || !rt)
+    if (FAILED(m_target->CreateCompatibleRenderTarget(SIZE{width > 0 ? width : 0, height > 0 ? height : 0}, &rt)) ||
+        !rt)
         return nullptr;
     rt->SetViewportOrg(POINT{-rect.left, -rect.top});
     if (mode != WUI::kRtEmpty) rt->BitBlt(&rect, m_target, rect.left, rect.top, SRCCOPY);

@@ -50,8 +50,7 @@ const wchar_t kTabTree[] =
 struct Target : IAcceleratorTarget {
     Target(std::vector<std::wstring>& calls, const wchar_t* name, bool consume)
         : calls(calls), name(name), consume(consume)
-    {
-    }
+    {}
     bool OnAcceleratorPressed(const CAccelerator& accel) override
     {
         calls.push_back(name + L" " + CAccelerator(accel.GetAccel()).FormatHotkey().c_str());
@@ -89,7 +88,8 @@ TEST_F(FocusTest, TabWalksTheTreeInPreOrderAndWraps)
 TEST_F(FocusTest, TabIsLeftToElementsThatWantIt)
 {
     ContainerHost host;
-    host.Load(L"<root><probe name='edit' focusable='1' dlgCode='2' takeKeys='1'/><probe name='next' focusable='1'/></root>");
+    host.Load(
+        L"<root><probe name='edit' focusable='1' dlgCode='2' takeKeys='1'/><probe name='next' focusable='1'/></root>");
     host.Find(L"edit")->SetFocus();
     EXPECT_EQ(host.Container().GetFocusManager()->GetFocusChangeReason(), kFocusChangeDirect);
     host.TakeLog();
@@ -124,14 +124,15 @@ TEST_F(FocusTest, TabInATreeWithoutFocusableElementsChangesNothing)
 TEST_F(FocusTest, RadioGroupIsEnteredAtItsCheckedMemberAndLeftAsAWhole)
 {
     ContainerHost host;
-    host.Load(L"<root>"
-              L"<probe name='first' focusable='1'/>"
-              L"<window name='group'>"
-              L"  <radio name='r1' focusable='1'/><radio name='r2' focusable='1'/><radio name='r3' focusable='1'/>"
-              L"  <probe name='mid' focusable='1'/>"
-              L"</window>"
-              L"<probe name='last' focusable='1'/>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<probe name='first' focusable='1'/>"
+        L"<window name='group'>"
+        L"  <radio name='r1' focusable='1'/><radio name='r2' focusable='1'/><radio name='r3' focusable='1'/>"
+        L"  <probe name='mid' focusable='1'/>"
+        L"</window>"
+        L"<probe name='last' focusable='1'/>"
+        L"</root>");
     // Nothing checked: forward lands on the first member, backward on the last.
     host.Find(L"first")->SetFocus();
     EXPECT_EQ(Walk(host, 3), (Names{L"r1", L"mid", L"last"}));
@@ -432,11 +433,12 @@ TEST_F(FocusTest, TheMainElementOfAPageTakesTheFocusWhenThePageShows)
 TEST_F(FocusTest, EnterThatNoElementTakesPressesTheShownMainElement)
 {
     ContainerHost host;
-    host.Load(L"<root>"
-              L"<probe name='box' focusable='1'/><probe name='edit' focusable='1' takeKeys='1'/>"
-              L"<probe name='hiddenMain' focusable='1' default='1' visible='0'/>"
-              L"<probe name='main' focusable='1' default='1'/><probe name='later' default='1'/>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<probe name='box' focusable='1'/><probe name='edit' focusable='1' takeKeys='1'/>"
+        L"<probe name='hiddenMain' focusable='1' default='1' visible='0'/>"
+        L"<probe name='main' focusable='1' default='1'/><probe name='later' default='1'/>"
+        L"</root>");
     Commands commands;
     commands.Watch(host, {L"hiddenMain", L"main", L"later"});
     host.Find(L"box")->SetFocus();
@@ -467,12 +469,13 @@ TEST_F(FocusTest, EnterThatNoElementTakesPressesTheShownMainElement)
 TEST_F(FocusTest, OptionsAreOneStopOfTheTabOrderMovedAmongByArrowsAndPickedBySpaceOrEnter)
 {
     ContainerHost host;
-    host.Load(L"<root><probe name='first' focusable='1'/>"
-              L"<window name='choice'>"
-              L"  <probe name='cn' focusable='1' option='1'/><probe name='en' focusable='1' option='1'/>"
-              L"  <probe name='plain' focusable='1'/>"
-              L"</window>"
-              L"<probe name='go' focusable='1'/></root>");
+    host.Load(
+        L"<root><probe name='first' focusable='1'/>"
+        L"<window name='choice'>"
+        L"  <probe name='cn' focusable='1' option='1'/><probe name='en' focusable='1' option='1'/>"
+        L"  <probe name='plain' focusable='1'/>"
+        L"</window>"
+        L"<probe name='go' focusable='1'/></root>");
     Commands commands;
     commands.Watch(host, {L"cn", L"en", L"plain"});
     // Entered at the checked option, left as a whole.

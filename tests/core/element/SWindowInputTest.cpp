@@ -46,26 +46,27 @@ struct Clicks {
 TEST_F(SWindowInputTest, SwndFromPointFindsTheTopmostTakingElement)
 {
     ElementHost host;
-    host.Load(L"<root>"
-              L"<window name='panel' pos='10,10,@200,@100' margin='5'>"
-              L"  <window name='under' pos='0,0,@100,@50'/>"
-              L"  <window name='over' pos='50,0,@100,@50'/>"
-              L"  <window name='glass' pos='0,60,@100,@20' msgTransparent='1'/>"
-              L"  <window name='hidden' pos='120,60,@50,@20' visible='0'/>"
-              L"</window></root>");
+    host.Load(
+        L"<root>"
+        L"<window name='panel' pos='10,10,@200,@100' margin='5'>"
+        L"  <window name='under' pos='0,0,@100,@50'/>"
+        L"  <window name='over' pos='50,0,@100,@50'/>"
+        L"  <window name='glass' pos='0,60,@100,@20' msgTransparent='1'/>"
+        L"  <window name='hidden' pos='120,60,@50,@20' visible='0'/>"
+        L"</window></root>");
     SWindow *panel = host.Find(L"panel"), *under = host.Find(L"under"), *over = host.Find(L"over");
     ASSERT_EQ(panel->GetClientRect().left, 15);
     const struct {
         POINT pt;
         SWindow* expected;
     } cases[] = {
-        {{20, 20}, under},                // only the first child there
-        {{80, 20}, over},                 // both: the later sibling is on top
-        {{12, 12}, panel},                // the panel's margin
-        {{20, 80}, panel},                // through the transparent child to its parent
-        {{140, 80}, panel},               // the hidden child takes nothing
-        {{300, 200}, host.Root()},        // the root around everything
-        {{-1, 5}, nullptr},               // outside the root
+        {{20, 20}, under},          // only the first child there
+        {{80, 20}, over},           // both: the later sibling is on top
+        {{12, 12}, panel},          // the panel's margin
+        {{20, 80}, panel},          // through the transparent child to its parent
+        {{140, 80}, panel},         // the hidden child takes nothing
+        {{300, 200}, host.Root()},  // the root around everything
+        {{-1, 5}, nullptr},         // outside the root
     };
     for (const auto& c : cases)
         EXPECT_EQ(host.Root()->SwndFromPoint(c.pt), c.expected ? c.expected->GetSwnd() : 0) << c.pt.x << "," << c.pt.y;
@@ -109,9 +110,10 @@ TEST_F(SWindowInputTest, CursorTipAndGroups)
 {
     ElementHost host;
     host.App().RegisterFactory<GroupMember>();
-    host.Load(L"<root><window name='hand' cursor='hand' tip='Press me' pos='0,0,@50,@50'/>"
-              L"<window name='odd' cursor='nosuchcursor' pos='50,0,@50,@50'/>"
-              L"<window name='group'><window name='plain'/><member name='a'/><member name='b'/></window></root>");
+    host.Load(
+        L"<root><window name='hand' cursor='hand' tip='Press me' pos='0,0,@50,@50'/>"
+        L"<window name='odd' cursor='nosuchcursor' pos='50,0,@50,@50'/>"
+        L"<window name='group'><window name='plain'/><member name='a'/><member name='b'/></window></root>");
     SWindow *hand = host.Find(L"hand"), *odd = host.Find(L"odd"), *group = host.Find(L"group");
     EXPECT_TRUE(hand->OnSetCursor(POINT{5, 5}));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
@@ -135,8 +137,9 @@ TEST_F(SWindowInputTest, CursorTipAndGroups)
 TEST_F(SWindowInputTest, ClickPushesCapturesAndCommandsOnlyInside)
 {
     ElementHost host;
-    host.Load(L"<root><window name='btn' pos='10,10,@40,@20' focusable='1'/>"
-              L"<window name='off' pos='60,10,@40,@20' enable='0'/></root>");
+    host.Load(
+        L"<root><window name='btn' pos='10,10,@40,@20' focusable='1'/>"
+        L"<window name='off' pos='60,10,@40,@20' enable='0'/></root>");
     SWindow* btn = host.Find(L"btn");
     Clicks clicks;
     btn->GetEventSet()->SubscribeEvent(EventCmd::EventID, &Clicks::OnCommand, &clicks);
@@ -256,8 +259,8 @@ TEST_F(SWindowInputTest, APressOrReleaseEndsWithTheElementItsHandlersDestroy)
         SWindow* btn = host.Find(L"btn");
         if (c.onRelease) host.Mouse(WM_LBUTTONDOWN, 15, 15);
         Watch watch{c.event};
-        for (int id : {c.event, int(EventSwndStateChanged::EventID), int(EventCmd::EventID),
-                       int(EventSwndDestroy::EventID)})
+        for (int id :
+             {c.event, int(EventSwndStateChanged::EventID), int(EventCmd::EventID), int(EventSwndDestroy::EventID)})
             btn->GetEventSet()->SubscribeEvent(id, &Watch::OnEvent, &watch);
         if (!c.onRelease) host.Mouse(WM_LBUTTONDOWN, 15, 15);
         host.Mouse(WM_LBUTTONUP, 15, 15);

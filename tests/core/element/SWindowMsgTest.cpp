@@ -99,14 +99,16 @@ TEST_F(SWindowMsgTest, MessageMapsHandledFlagAndUnhandledMessages)
 TEST_F(SWindowMsgTest, StateChangesTellAndRepaintWhenTheLookDepends)
 {
     ElementHost host;
-    host.Load(L"<root><window name='plain' pos='0,0,@10,@10'/>"
-              L"<window name='hovery' pos='20,0,@10,@10' colorTextHover='#ff0000'/></root>");
+    host.Load(
+        L"<root><window name='plain' pos='0,0,@10,@10'/>"
+        L"<window name='hovery' pos='20,0,@10,@10' colorTextHover='#ff0000'/></root>");
     SWindow *plain = host.Find(L"plain"), *hovery = host.Find(L"hovery");
     StateWatch watch;
     plain->GetEventSet()->SubscribeEvent(EventSwndStateChanged::EventID, &StateWatch::OnState, &watch);
     host.Container().redraws.clear();
     EXPECT_EQ(plain->ModifyState(WndState_Hover | WndState_Check, 0, TRUE), 0u);
-    EXPECT_EQ(plain->ModifyState(WndState_PushDown, WndState_Hover, TRUE), static_cast<DWORD>(WndState_Hover | WndState_Check));
+    EXPECT_EQ(plain->ModifyState(WndState_PushDown, WndState_Hover, TRUE),
+              static_cast<DWORD>(WndState_Hover | WndState_Check));
     EXPECT_EQ(watch.changes.size(), 2u);
     EXPECT_EQ(watch.changes[1].second, static_cast<DWORD>(WndState_PushDown | WndState_Check));
     EXPECT_EQ(plain->GetStateIndex(), 2);
@@ -148,9 +150,10 @@ TEST_F(SWindowMsgTest, ChangeHandlersThatDestroyTheirElement)
     for (const auto& c : cases) {
         ElementHost host;
         // Its look depends on the state, so a change repaints it after the handlers.
-        host.Load(L"<root><window name='w' pos='0,0,@10,@10' colorTextHover='#ff0000'"
-                  L" colorTextPushDown='#00ff00' colorTextDisable='#0000ff'>"
-                  L"<window name='kid' pos='0,0,-0,-0'/></window></root>");
+        host.Load(
+            L"<root><window name='w' pos='0,0,@10,@10' colorTextHover='#ff0000'"
+            L" colorTextPushDown='#00ff00' colorTextDisable='#0000ff'>"
+            L"<window name='kid' pos='0,0,-0,-0'/></window></root>");
         SWindow* w = host.Find(L"w");
         SWindow* sender = host.Find(c.sender);
         const SWND handle = w->GetSwnd();
@@ -170,9 +173,10 @@ TEST_F(SWindowMsgTest, InvalidationRoutes)
     ElementHost host;
     MessageRecorder hostWindow(UM_UPDATESWND, UM_UPDATESWND);
     host.Container().hostHwnd = hostWindow.Handle();
-    host.Load(L"<root><window name='p' pos='10,10,@100,@100'>"
-              L"<window name='blend' pos='0,0,@50,@50'/><window name='own' pos='50,50,@30,@30' bkgndBlend='0'/>"
-              L"</window><window name='hidden' pos='0,0,@5,@5' visible='0'/></root>");
+    host.Load(
+        L"<root><window name='p' pos='10,10,@100,@100'>"
+        L"<window name='blend' pos='0,0,@50,@50'/><window name='own' pos='50,50,@30,@30' bkgndBlend='0'/>"
+        L"</window><window name='hidden' pos='0,0,@5,@5' visible='0'/></root>");
     SWindow *blend = host.Find(L"blend"), *own = host.Find(L"own");
     host.Container().redraws.clear();
     // Clipped to the element, then up the tree to the host.

@@ -110,17 +110,18 @@ bool Near(DWORD got, DWORD want, int tolerance)
 TEST_F(SWindowPaintTest, ColouredTreeInPaintOrder)
 {
     PaintHost host;
-    host.Load(L"<root><window name='back' pos='0,0,@120,@100' colorBkgnd='#0000ff'>"
-              L"  <window pos='10,10,@50,@50' colorBkgnd='#ff0000'/>"
-              L"  <window pos='40,40,@50,@50' colorBkgnd='#00ff00'/>"
-              L"  <window pos='0,70,@30,@30' colorBkgnd='#ffff00' visible='0'>"
-              L"    <window pos='0,0,-0,-0' colorBkgnd='#ffffff'/></window>"
-              L"  <window pos='70,0,@30,@30' margin='5' clipClient='1' colorBkgnd='#ff00ff'>"
-              L"    <window pos='0,0,@60,@60' colorBkgnd='#00ffff'/></window>"
-              L"  <window pos='95,60,@20,@20' colorBkgnd='#00ffff'>"
-              L"    <window pos='0,0,@30,@30' colorBkgnd='#808080'/></window>"
-              L"  <window name='glass' pos='0,85,@30,@10' colorBkgnd='#ff0000' alpha='128'/>"
-              L"</window></root>");
+    host.Load(
+        L"<root><window name='back' pos='0,0,@120,@100' colorBkgnd='#0000ff'>"
+        L"  <window pos='10,10,@50,@50' colorBkgnd='#ff0000'/>"
+        L"  <window pos='40,40,@50,@50' colorBkgnd='#00ff00'/>"
+        L"  <window pos='0,70,@30,@30' colorBkgnd='#ffff00' visible='0'>"
+        L"    <window pos='0,0,-0,-0' colorBkgnd='#ffffff'/></window>"
+        L"  <window pos='70,0,@30,@30' margin='5' clipClient='1' colorBkgnd='#ff00ff'>"
+        L"    <window pos='0,0,@60,@60' colorBkgnd='#00ffff'/></window>"
+        L"  <window pos='95,60,@20,@20' colorBkgnd='#00ffff'>"
+        L"    <window pos='0,0,@30,@30' colorBkgnd='#808080'/></window>"
+        L"  <window name='glass' pos='0,85,@30,@10' colorBkgnd='#ff0000' alpha='128'/>"
+        L"</window></root>");
     host.PaintAll();
     host.SavePicture(L"element_paint_tree.png");
     const struct {
@@ -150,12 +151,14 @@ TEST_F(SWindowPaintTest, ColouredTreeInPaintOrder)
 TEST_F(SWindowPaintTest, SkinStateFollowsTheElementState)
 {
     PaintHost host;
-    host.AddSkins(L"<skin><colorrect name='four' normal='#ff0000' hover='#00ff00' pushdown='#0000ff' disable='#808080'/>"
-                  L"<colorrect name='two' normal='#ff0000' hover='#00ff00'/>"
-                  L"<colorrect name='one' normal='#ffff00'/></skin>");
-    host.Load(L"<root><window name='four' skin='four' pos='0,0,@10,@10'/>"
-              L"<window name='two' skin='two' pos='10,0,@10,@10'/>"
-              L"<window name='one' skin='one' pos='20,0,@10,@10'/></root>");
+    host.AddSkins(
+        L"<skin><colorrect name='four' normal='#ff0000' hover='#00ff00' pushdown='#0000ff' disable='#808080'/>"
+        L"<colorrect name='two' normal='#ff0000' hover='#00ff00'/>"
+        L"<colorrect name='one' normal='#ffff00'/></skin>");
+    host.Load(
+        L"<root><window name='four' skin='four' pos='0,0,@10,@10'/>"
+        L"<window name='two' skin='two' pos='10,0,@10,@10'/>"
+        L"<window name='one' skin='one' pos='20,0,@10,@10'/></root>");
     const struct {
         DWORD state;
         DWORD four, two, one;
@@ -187,11 +190,12 @@ TEST_F(SWindowPaintTest, FrameInTheMarginAndOnHover)
 {
     PaintHost host;
     host.AddSkins(L"<skin><colorrect name='frame' normal='#ff0000' hover='#00ff00'/></skin>");
-    host.Load(L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
-              L"<window name='bordered' pos='10,10,@40,@40' margin='4' colorBorder='#ffff00' colorBkgnd='#808080'/>"
-              L"<window name='skinned' pos='60,10,@40,@40' margin='4' ncskin='frame'>"
-              L"  <window name='inner' pos='0,0,-0,-0' colorBkgnd='#00ffff'/></window>"
-              L"</window></root>");
+    host.Load(
+        L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
+        L"<window name='bordered' pos='10,10,@40,@40' margin='4' colorBorder='#ffff00' colorBkgnd='#808080'/>"
+        L"<window name='skinned' pos='60,10,@40,@40' margin='4' ncskin='frame'>"
+        L"  <window name='inner' pos='0,0,-0,-0' colorBkgnd='#00ffff'/></window>"
+        L"</window></root>");
     host.PaintAll();
     EXPECT_EQ(host.Px(11, 11), kYellow);
     EXPECT_EQ(host.Px(30, 30), kGrey);
@@ -215,13 +219,15 @@ TEST_F(SWindowPaintTest, FrameInTheMarginAndOnHover)
 TEST_F(SWindowPaintTest, AFocusSkinCoversTheElementWhileItHasTheFocus)
 {
     PaintHost host;
-    host.AddSkins(L"<skin><colorrect name='ring' normal='#00ff00'/>"
-                  L"<colorrect name='frame' normal='#ff0000' hover='#ffff00'/></skin>");
-    host.Load(L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
-              L"<window name='plain' pos='10,10,@40,@40' focusable='1' focusSkin='ring' colorBkgnd='#808080'/>"
-              L"<window name='framed' pos='60,10,@40,@40' focusable='1' focusSkin='ring' margin='4' ncskin='frame'"
-              L"  clipClient='1'><window pos='0,0,-0,-0' colorBkgnd='#00ffff'/></window>"
-              L"</window></root>");
+    host.AddSkins(
+        L"<skin><colorrect name='ring' normal='#00ff00'/>"
+        L"<colorrect name='frame' normal='#ff0000' hover='#ffff00'/></skin>");
+    host.Load(
+        L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
+        L"<window name='plain' pos='10,10,@40,@40' focusable='1' focusSkin='ring' colorBkgnd='#808080'/>"
+        L"<window name='framed' pos='60,10,@40,@40' focusable='1' focusSkin='ring' margin='4' ncskin='frame'"
+        L"  clipClient='1'><window pos='0,0,-0,-0' colorBkgnd='#00ffff'/></window>"
+        L"</window></root>");
     host.PaintAll();
     EXPECT_EQ(host.Px(30, 30), kGrey);
     EXPECT_EQ(host.Px(61, 30), kRed);
@@ -246,10 +252,11 @@ TEST_F(SWindowPaintTest, AFocusSkinCoversTheElementWhileItHasTheFocus)
 TEST_F(SWindowPaintTest, TextTakesTheNearestColourOfItsState)
 {
     PaintHost host;
-    host.Load(L"<root><window pos='0,0,-0,-0' colorText='#ff0000'>"
-              L"<window name='plain' pos='10,10,@80,@30'>WWW</window>"
-              L"<window name='own' pos='10,50,@80,@30' colorText='#0000ff' colorTextHover='#00ff00'>WWW</window>"
-              L"</window></root>");
+    host.Load(
+        L"<root><window pos='0,0,-0,-0' colorText='#ff0000'>"
+        L"<window name='plain' pos='10,10,@80,@30'>WWW</window>"
+        L"<window name='own' pos='10,50,@80,@30' colorText='#0000ff' colorTextHover='#00ff00'>WWW</window>"
+        L"</window></root>");
     // Glyph shapes differ between machines: count strong pixels of each channel.
     auto strong = [&host](const wchar_t* name) {
         const std::vector<DWORD> px = host.Pixels(host.Find(name)->GetWindowRect());
@@ -276,9 +283,10 @@ TEST_F(SWindowPaintTest, TextTakesTheNearestColourOfItsState)
 TEST_F(SWindowPaintTest, WhatLiesAboveKeepsItsOwnTextColour)
 {
     PaintHost host;
-    host.Load(L"<root><window name='red' pos='0,0,@100,@60' colorText='#ff0000'>"
-              L"  <window name='child' pos='0,0,-0,-0'/></window>"
-              L"<window name='above' pos='10,10,@80,@30' colorBkgnd='#ffffff'>WWW</window></root>");
+    host.Load(
+        L"<root><window name='red' pos='0,0,@100,@60' colorText='#ff0000'>"
+        L"  <window name='child' pos='0,0,-0,-0'/></window>"
+        L"<window name='above' pos='10,10,@80,@30' colorBkgnd='#ffffff'>WWW</window></root>");
     SWindow* child = host.Find(L"child");
     host.Clear();
     // The child's target carries the red of its parent; what is painted over
@@ -319,12 +327,13 @@ TEST_F(SWindowPaintTest, FocusRectangleIsDotted)
 TEST_F(SWindowPaintTest, BackgroundElementAndForegroundMakeTheFullPaint)
 {
     PaintHost host;
-    host.Load(L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
-              L"<window pos='20,20,@60,@60' colorBkgnd='#ff0000'/>"
-              L"<window name='el' pos='40,40,@80,@60' margin='3' colorBorder='#ffff00' colorBkgnd='#808080' alpha='200'>"
-              L"  <window pos='10,10,@20,@20' colorBkgnd='#00ff00'/></window>"
-              L"<window pos='100,50,@60,@30' colorBkgnd='#ff00ff'/>"
-              L"</window></root>");
+    host.Load(
+        L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
+        L"<window pos='20,20,@60,@60' colorBkgnd='#ff0000'/>"
+        L"<window name='el' pos='40,40,@80,@60' margin='3' colorBorder='#ffff00' colorBkgnd='#808080' alpha='200'>"
+        L"  <window pos='10,10,@20,@20' colorBkgnd='#00ff00'/></window>"
+        L"<window pos='100,50,@60,@30' colorBkgnd='#ff00ff'/>"
+        L"</window></root>");
     SWindow* el = host.Find(L"el");
     const RECT rc = el->GetWindowRect();
     host.PaintAll();
@@ -349,9 +358,10 @@ TEST_F(SWindowPaintTest, BackgroundElementAndForegroundMakeTheFullPaint)
 TEST_F(SWindowPaintTest, PartialRepaintsAndCaches)
 {
     PaintHost host;
-    host.Load(L"<root><counter name='a' pos='0,0,@50,@50' colorBkgnd='#ff0000'/>"
-              L"<counter name='b' pos='60,0,@50,@50' colorBkgnd='#00ff00'/>"
-              L"<counter name='cached' pos='0,60,@50,@50' cache='1' colorBkgnd='#0000ff'/></root>");
+    host.Load(
+        L"<root><counter name='a' pos='0,0,@50,@50' colorBkgnd='#ff0000'/>"
+        L"<counter name='b' pos='60,0,@50,@50' colorBkgnd='#00ff00'/>"
+        L"<counter name='cached' pos='0,60,@50,@50' cache='1' colorBkgnd='#0000ff'/></root>");
     PaintCounter *a = host.Counter(L"a"), *b = host.Counter(L"b"), *cached = host.Counter(L"cached");
     host.PaintAll();
     EXPECT_EQ(a->Paints(), 1);
@@ -384,8 +394,9 @@ TEST_F(SWindowPaintTest, PartialRepaintsAndCaches)
 TEST_F(SWindowPaintTest, NestedTargetsKeepTheirOwnRecords)
 {
     PaintHost host;
-    host.Load(L"<root><window name='p' pos='10,10,@100,@100' margin='5'>"
-              L"  <window name='el' pos='70,0,@60,@40' margin='2'/></window></root>");
+    host.Load(
+        L"<root><window name='p' pos='10,10,@100,@100' margin='5'>"
+        L"  <window name='el' pos='70,0,@60,@40' margin='2'/></window></root>");
     SWindow* el = host.Find(L"el");
     ASSERT_EQ(el->GetWindowRect().right, 145);  // it sticks out of its parent's client rect (15..105)
     FakeContainer& c = host.Container();
@@ -418,9 +429,10 @@ TEST_F(SWindowPaintTest, NestedTargetsKeepTheirOwnRecords)
 TEST_F(SWindowPaintTest, UpdateRegionPaintsTheElementAndWhatIsAbove)
 {
     PaintHost host;
-    host.Load(L"<root><counter name='own' pos='10,10,@50,@50' bkgndBlend='0' colorBkgnd='#ff0000'>"
-              L"  <window pos='0,0,@10,@10' colorBkgnd='#00ff00'/></counter>"
-              L"<window pos='40,40,@50,@50' colorBkgnd='#0000ff'/></root>");
+    host.Load(
+        L"<root><counter name='own' pos='10,10,@50,@50' bkgndBlend='0' colorBkgnd='#ff0000'>"
+        L"  <window pos='0,0,@10,@10' colorBkgnd='#00ff00'/></counter>"
+        L"<window pos='40,40,@50,@50' colorBkgnd='#0000ff'/></root>");
     PaintCounter* own = host.Counter(L"own");
     own->UpdateSwnd();  // what building the tree gathered
     own->counts.clear();
@@ -435,8 +447,8 @@ TEST_F(SWindowPaintTest, UpdateRegionPaintsTheElementAndWhatIsAbove)
     EXPECT_EQ(own->Paints(), 1);
     EXPECT_EQ(own->GetUpdateRegion(), nullptr);
     EXPECT_EQ(host.Px(30, 30), kRed);
-    EXPECT_EQ(host.Px(50, 50), kBlue);   // what lies above is painted over it
-    EXPECT_EQ(host.Px(12, 12), kNone);   // outside the region
+    EXPECT_EQ(host.Px(50, 50), kBlue);  // what lies above is painted over it
+    EXPECT_EQ(host.Px(12, 12), kNone);  // outside the region
     own->UpdateSwnd();
     EXPECT_EQ(own->Paints(), 1);
 }
@@ -452,8 +464,9 @@ TEST_F(SWindowPaintTest, UpdateOfAnElementDestroyedByAPaintHandlerStops)
     } cases[] = {{L"own", WM_ERASEBKGND}, {L"own", WM_PAINT}, {L"kid", WM_PAINT}};
     for (const auto& c : cases) {
         PaintHost host;
-        host.Load(L"<root><destroyer name='own' pos='10,10,@50,@50' bkgndBlend='0' colorBkgnd='#ff0000'>"
-                  L"  <destroyer name='kid' pos='0,0,@20,@20' colorBkgnd='#00ff00'/></destroyer></root>");
+        host.Load(
+            L"<root><destroyer name='own' pos='10,10,@50,@50' bkgndBlend='0' colorBkgnd='#ff0000'>"
+            L"  <destroyer name='kid' pos='0,0,@20,@20' colorBkgnd='#00ff00'/></destroyer></root>");
         PaintDestroyer* own = sobj_cast<PaintDestroyer>(host.Find(L"own"));
         PaintDestroyer* destroyer = sobj_cast<PaintDestroyer>(host.Find(c.destroyer));
         own->UpdateSwnd();  // what building the tree gathered
@@ -480,9 +493,10 @@ TEST_F(SWindowPaintTest, TargetsOfAnElementDestroyedWhileTheTreeAroundItPaints)
     } cases[] = {{L"under", true}, {L"kid", true}, {L"under", false}, {L"kid", false}};
     for (const auto& c : cases) {
         PaintHost host;
-        host.Load(L"<root><destroyer name='under' pos='0,0,@100,@100' colorBkgnd='#0000ff'/>"
-                  L"<window name='framed' pos='10,10,@50,@50' margin='4' colorBorder='#ffff00'>"
-                  L"  <destroyer name='kid' pos='0,0,-0,-0' colorBkgnd='#00ff00'/></window></root>");
+        host.Load(
+            L"<root><destroyer name='under' pos='0,0,@100,@100' colorBkgnd='#0000ff'/>"
+            L"<window name='framed' pos='10,10,@50,@50' margin='4' colorBorder='#ffff00'>"
+            L"  <destroyer name='kid' pos='0,0,-0,-0' colorBkgnd='#00ff00'/></window></root>");
         SAutoRefPtr<SWindow> framed(host.Find(L"framed"));  // as a caller holding its element
         PaintDestroyer* destroyer = sobj_cast<PaintDestroyer>(host.Find(c.destroyer));
         destroyer->on = WM_PAINT;
@@ -505,11 +519,12 @@ TEST_F(SWindowPaintTest, TargetsOfAnElementDestroyedWhileTheTreeAroundItPaints)
 TEST_F(SWindowPaintTest, LayeredElementBlendsAsOne)
 {
     PaintHost host;
-    host.Load(L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
-              L"<window name='layer' pos='10,10,@60,@60' layeredWindow='1' alpha='128' colorBkgnd='#ff0000'>"
-              L"  <counter name='child' pos='0,0,@20,@20' colorBkgnd='#00ff00'/></window>"
-              L"<window pos='50,50,@40,@40' colorBkgnd='#ffff00'/>"
-              L"</window></root>");
+    host.Load(
+        L"<root><window pos='0,0,-0,-0' colorBkgnd='#0000ff'>"
+        L"<window name='layer' pos='10,10,@60,@60' layeredWindow='1' alpha='128' colorBkgnd='#ff0000'>"
+        L"  <counter name='child' pos='0,0,@20,@20' colorBkgnd='#00ff00'/></window>"
+        L"<window pos='50,50,@40,@40' colorBkgnd='#ffff00'/>"
+        L"</window></root>");
     SWindow* layer = host.Find(L"layer");
     ASSERT_NE(layer->GetLayeredRenderTarget(), nullptr);
     host.PaintAll();
@@ -538,9 +553,10 @@ TEST_F(SWindowPaintTest, LayeredElementBlendsAsOne)
 TEST_F(SWindowPaintTest, AnimationStepsAndEndStates)
 {
     PaintHost host;
-    host.Load(L"<root><window name='p' pos='0,0,@100,@100' colorBkgnd='#0000ff'>"
-              L"  <window name='el' pos='10,10,@50,@50' colorBkgnd='#ff0000'/></window>"
-              L"<window name='hidden' visible='0'><window name='under'/></window></root>");
+    host.Load(
+        L"<root><window name='p' pos='0,0,@100,@100' colorBkgnd='#0000ff'>"
+        L"  <window name='el' pos='10,10,@50,@50' colorBkgnd='#ff0000'/></window>"
+        L"<window name='hidden' visible='0'><window name='under'/></window></root>");
     SWindow* el = host.Find(L"el");
     FakeContainer& c = host.Container();
     const struct {
@@ -552,13 +568,13 @@ TEST_F(SWindowPaintTest, AnimationStepsAndEndStates)
         DWORD pixel;  // at (20, 20) after the last frame
     } cases[] = {
         {el, 30, AW_HIDE | AW_BLEND, TRUE, 3, FALSE, kBlue},
-        {el, 30, AW_HIDE | AW_BLEND, FALSE, 0, FALSE, kBlue},  // already hidden
+        {el, 30, AW_HIDE | AW_BLEND, FALSE, 0, FALSE, kBlue},      // already hidden
         {el, 5, AW_SLIDE | AW_HOR_POSITIVE, TRUE, 1, TRUE, kRed},  // under 10 ms: one step
         {el, 0, AW_CENTER, FALSE, 0, TRUE, kRed},                  // already shown
         {el, 20, AW_HIDE, FALSE, 0, FALSE, kRed},                  // nothing to animate: just hidden
         {el, 25, AW_SLIDE | AW_VER_NEGATIVE | AW_BLEND, TRUE, 2, TRUE, kRed},
         {el, 15, AW_HIDE | AW_CENTER, TRUE, 1, FALSE, kBlue},
-        {host.Find(L"under"), 10, AW_BLEND, FALSE, 0, FALSE, kBlue},  // its parent is hidden
+        {host.Find(L"under"), 10, AW_BLEND, FALSE, 0, FALSE, kBlue},   // its parent is hidden
         {host.Root(), 10, AW_HIDE | AW_BLEND, TRUE, 1, FALSE, kNone},  // the root may hide
         {host.Root(), 10, AW_BLEND, FALSE, 0, FALSE, kNone},           // but not show: no parent
     };

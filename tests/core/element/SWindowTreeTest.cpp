@@ -68,10 +68,9 @@ TEST_F(SWindowTreeTest, IdValuesAndNamesBeforeIds)
         HRESULT result;
         int id;  // starting from 5
     } cases[] = {
-        {L"#btn_ok", S_FALSE, 100}, {L"#missing", S_FALSE, 0}, {L"IDCANCEL", S_FALSE, 2},
-        {L"IDHELP", S_FALSE, 9},    {L"IDOK", S_FALSE, 1},      {L"IDFOO", S_FALSE, 5},
-        {L"IDok", S_FALSE, 5},      {L"123", S_FALSE, 123},     {L"-4", S_FALSE, -4},
-        {L"", S_FALSE, 5},          {L"12x", E_FAIL, 5},        {L"99999999999", E_FAIL, 5},
+        {L"#btn_ok", S_FALSE, 100}, {L"#missing", S_FALSE, 0}, {L"IDCANCEL", S_FALSE, 2}, {L"IDHELP", S_FALSE, 9},
+        {L"IDOK", S_FALSE, 1},      {L"IDFOO", S_FALSE, 5},    {L"IDok", S_FALSE, 5},     {L"123", S_FALSE, 123},
+        {L"-4", S_FALSE, -4},       {L"", S_FALSE, 5},         {L"12x", E_FAIL, 5},       {L"99999999999", E_FAIL, 5},
         {L"0x10", E_FAIL, 5},
     };
     auto el = AdoptRef(new SWindow);
@@ -81,11 +80,13 @@ TEST_F(SWindowTreeTest, IdValuesAndNamesBeforeIds)
         EXPECT_EQ(el->GetID(), c.id) << c.value;
     }
 
-    host.Load(L"<root><window name='named'/><window name='named' id='3'/><window id='4' name='named'/>"
-              L"<window name='nameless'/></root>");
+    host.Load(
+        L"<root><window name='named'/><window name='named' id='3'/><window id='4' name='named'/>"
+        L"<window name='nameless'/></root>");
     EXPECT_EQ(ChildNames(host.Root()), L"named,named,named,nameless");
     int got[4], i = 0;
-    for (SWindow* c = host.Root()->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING)) got[i++] = c->GetID();
+    for (SWindow* c = host.Root()->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING))
+        got[i++] = c->GetID();
     EXPECT_EQ(got[0], 77);
     EXPECT_EQ(got[1], 3);  // a later "id" overrides the name's
     EXPECT_EQ(got[2], 4);  // an id given first stays
@@ -96,8 +97,9 @@ TEST_F(SWindowTreeTest, AttributesOfTheElement)
 {
     ElementHost host;
     host.AddStyles(L"<style><class name='wide' margin='3' data='9' class='wide'/></style>");
-    SWindow* el = host.Load(L"<root><window class='wide' data='0x10' maxWidth='50' float='1' msgTransparent='1' "
-                            L"focusable='1' clipClient='0' display='0' tip='hint' align='left'>  Hello  </window></root>");
+    SWindow* el = host.Load(
+        L"<root><window class='wide' data='0x10' maxWidth='50' float='1' msgTransparent='1' "
+        L"focusable='1' clipClient='0' display='0' tip='hint' align='left'>  Hello  </window></root>");
     ASSERT_NE(el, nullptr);
     EXPECT_EQ(el->GetWindowText(), L"Hello");
     EXPECT_EQ(el->GetUserData(), 16u);  // the node's own value over the style's
@@ -114,8 +116,8 @@ TEST_F(SWindowTreeTest, AttributesOfTheElement)
     // Refused values keep the old ones; unknown names are refused.
     struct Case {
         const wchar_t *name, *value;
-    } bad[] = {{L"data", L"x"},        {L"maxWidth", L"-5"}, {L"float", L"yes"},  {L"focusable", L""},
-               {L"pos", L"1,2,3"},     {L"offset", L"0.5"},  {L"pos2type", L""},  {L"nonsense", L"1"},
+    } bad[] = {{L"data", L"x"},        {L"maxWidth", L"-5"}, {L"float", L"yes"}, {L"focusable", L""},
+               {L"pos", L"1,2,3"},     {L"offset", L"0.5"},  {L"pos2type", L""}, {L"nonsense", L"1"},
                {L"colorText", L"red"}, {L"margin", L"1,2,3"}};
     for (const Case& c : bad) EXPECT_EQ(el->SetAttribute(c.name, c.value, FALSE), E_FAIL) << c.name;
     EXPECT_EQ(el->GetUserData(), 16u);
@@ -165,24 +167,25 @@ TEST_F(SWindowTreeTest, IncludePresentMissingAndLooping)
     const std::string bombId(bombIdWide.begin(), bombIdWide.end()), self = "<include src='" + bombId + "'/>";
     dir.Write(L"bomb.xml", "<include><window name='b'/>" + self + self + self + "</include>");
     SWindow* bombed = host.Load(L"<root><window name='bombed'/></root>");
-    bombed->CreateChildrenFromString((L"<x><include src='" + bombIdWide + L"'/><include src='" + bombIdWide +
-                                      L"'/></x>").c_str());
+    bombed->CreateChildrenFromString(
+        (L"<x><include src='" + bombIdWide + L"'/><include src='" + bombIdWide + L"'/></x>").c_str());
     EXPECT_EQ(bombed->GetChildrenCount(), 2 * 32);
 }
 
 TEST_F(SWindowTreeTest, FindChildByIdAndName)
 {
     ElementHost host;
-    host.Load(L"<root>"
-              L"<window id='1' name='a'><window id='2' name='b'><window id='4' name='d'/></window></window>"
-              L"<window id='3' name='c'><window id='9' name='deep'/></window>"
-              L"<window id='9' name='shallow'/>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<window id='1' name='a'><window id='2' name='b'><window id='4' name='d'/></window></window>"
+        L"<window id='3' name='c'><window id='9' name='deep'/></window>"
+        L"<window id='9' name='shallow'/>"
+        L"</root>");
     SWindow* root = host.Root();
     struct Case {
         int id, depth;
         const wchar_t* found;  // null: none
-    } cases[] = {{1, 1, L"a"}, {2, 1, nullptr}, {2, -1, L"b"}, {4, 2, nullptr}, {4, 3, L"d"},
+    } cases[] = {{1, 1, L"a"},  {2, 1, nullptr},     {2, -1, L"b"},      {4, 2, nullptr},  {4, 3, L"d"},
                  {4, -1, L"d"}, {9, -1, L"shallow"}, {9, 1, L"shallow"}, {0, -1, nullptr}, {1, 0, nullptr}};
     for (const Case& c : cases) {
         SWindow* found = root->FindChildByID(c.id, c.depth);
@@ -198,8 +201,9 @@ TEST_F(SWindowTreeTest, FindChildByIdAndName)
 TEST_F(SWindowTreeTest, HiddenAndDisabledThroughTheTree)
 {
     ElementHost host;
-    host.Load(L"<root><window name='p' visible='0'><window name='c'/></window>"
-              L"<window name='q' enable='0'><window name='d'/></window></root>");
+    host.Load(
+        L"<root><window name='p' visible='0'><window name='c'/></window>"
+        L"<window name='q' enable='0'><window name='d'/></window></root>");
     SWindow *p = host.Find(L"p"), *c = host.Find(L"c"), *q = host.Find(L"q"), *d = host.Find(L"d");
     EXPECT_EQ(c->GetState() & WndState_Invisible, static_cast<DWORD>(WndState_Invisible));
     EXPECT_TRUE(c->IsVisible(FALSE));

@@ -16,8 +16,8 @@ namespace {
 {
     if (EqualRect(&got, &want)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << got.left << "," << got.top << "," << got.right << "," << got.bottom
-                                         << ") instead of (" << want.left << "," << want.top << "," << want.right
-                                         << "," << want.bottom << ")";
+                                         << ") instead of (" << want.left << "," << want.top << "," << want.right << ","
+                                         << want.bottom << ")";
 }
 
 }  // namespace
@@ -111,8 +111,9 @@ TEST_F(SwndLayoutTest, OffsetTypeAndSizeParsers)
         BOOL taken;
         UINT xFlags;
         int size;
-    } widths[] = {{L"full", TRUE, SIZE_FIT_PARENT, 0}, {L"FULL", TRUE, SIZE_FIT_PARENT, 0}, {L"-1", TRUE, SIZE_FIT_CONTENT, 0},
-                  {L"20", TRUE, SIZE_SPECIFIED, 20},   {L"0", TRUE, SIZE_SPECIFIED, 0},     {L"", FALSE, SIZE_SPECIFIED, 7},
+    } widths[] = {{L"full", TRUE, SIZE_FIT_PARENT, 0}, {L"FULL", TRUE, SIZE_FIT_PARENT, 0},
+                  {L"-1", TRUE, SIZE_FIT_CONTENT, 0},  {L"20", TRUE, SIZE_SPECIFIED, 20},
+                  {L"0", TRUE, SIZE_SPECIFIED, 0},     {L"", FALSE, SIZE_SPECIFIED, 7},
                   {L"abc", FALSE, SIZE_SPECIFIED, 7},  {L"99999999999", FALSE, SIZE_SPECIFIED, 7}};
     for (const Case& c : widths) {
         SwndLayout w;
@@ -144,9 +145,10 @@ TEST_F(SwndLayoutTest, CoordinatesOfOneItem)
         const wchar_t* item;
         int a, b, want;
     } cases[] = {
-        {L"%50", 0, 201, 100},  {L"%100", 0, 201, 201}, {L"%150", 0, 200, 200}, {L"%-30", 0, 200, 140},
-        {L"%-150", 0, 200, -100}, {L"|-20", 0, 101, 30}, {L"|20", 10, 110, 80},  {L"10", 0, 100, 10},
-        {L"-10", 0, 100, 90},   {L"-0", 0, 100, 100},  {L"0", 40, 100, 40},    {L"16777215", 0x0FFFFFF0, 0x0FFFFFFF, 0x0FFFFFFF},
+        {L"%50", 0, 201, 100},  {L"%100", 0, 201, 201},   {L"%150", 0, 200, 200},
+        {L"%-30", 0, 200, 140}, {L"%-150", 0, 200, -100}, {L"|-20", 0, 101, 30},
+        {L"|20", 10, 110, 80},  {L"10", 0, 100, 10},      {L"-10", 0, 100, 90},
+        {L"-0", 0, 100, 100},   {L"0", 40, 100, 40},      {L"16777215", 0x0FFFFFF0, 0x0FFFFFFF, 0x0FFFFFFF},
     };
     for (const Case& c : cases) {
         SwndLayout l;
@@ -158,32 +160,34 @@ TEST_F(SwndLayoutTest, CoordinatesOfOneItem)
 TEST_F(SwndLayoutTest, LayoutsPlaceTheirChildren)
 {
     ElementHost host(400, 300);
-    host.Load(L"<root>"
-              L"<stub name='fill' pos='0,0,-0,-0'/>"
-              L"<stub name='fixed' pos='10,20,@100,@-1' content='7,8'/>"
-              L"<stub name='fitted' pos='10,10' content='33,44'/>"
-              L"<stub name='full' pos='10,10' width='full' height='5'/>"
-              L"<stub name='centred' pos='%50,%50' pos2type='center' content='20,10'/>"
-              L"<stub name='offset' pos='100,100,@10,@10' offset='-1,0.5'/>"
-              L"<stub name='swapped' pos='-0,-0,0,0'/>"
-              L"<stub name='posWins' pos='0,0,@20,@20' width='99' size='5,5'/>"
-              L"<window name='frame' pos='0,0,-0,-0' margin='10,20' sepSpace='2'>"
-              L"  <stub name='f1' width='50' height='20'/>"
-              L"  <stub name='f2' width='30' height='40' visible='0'/>"
-              L"  <stub name='f3' width='30' height='40' visible='0' display='0'/>"
-              L"  <stub name='f4' size='10,10'/>"
-              L"  <stub name='p1' pos='[5,0,@50,@20'/>"
-              L"  <stub name='p2' pos='[5,0,@50,@20'/>"
-              L"  <stub name='inner' pos='0,0,-0,-0'/>"
-              L"</window>"
-              L"<window name='chain' pos='0,0,-0,-0'>"
-              L"  <stub name='r1' pos=']-15,0,@10,@10'/><stub name='r2' pos=']-15,0,@10,@10'/><stub name='r3' pos=']-15,0,@10,@10'/>"
-              L"</window>"
-              L"<window name='sibs' pos='0,0,-0,-0'>"
-              L"  <stub name='before' pos='sib.left@7:5,sib.bottom@7:1,@10,@10'/>"
-              L"  <stub id='7' pos='100,50,@20,@20'/>"
-              L"</window>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<stub name='fill' pos='0,0,-0,-0'/>"
+        L"<stub name='fixed' pos='10,20,@100,@-1' content='7,8'/>"
+        L"<stub name='fitted' pos='10,10' content='33,44'/>"
+        L"<stub name='full' pos='10,10' width='full' height='5'/>"
+        L"<stub name='centred' pos='%50,%50' pos2type='center' content='20,10'/>"
+        L"<stub name='offset' pos='100,100,@10,@10' offset='-1,0.5'/>"
+        L"<stub name='swapped' pos='-0,-0,0,0'/>"
+        L"<stub name='posWins' pos='0,0,@20,@20' width='99' size='5,5'/>"
+        L"<window name='frame' pos='0,0,-0,-0' margin='10,20' sepSpace='2'>"
+        L"  <stub name='f1' width='50' height='20'/>"
+        L"  <stub name='f2' width='30' height='40' visible='0'/>"
+        L"  <stub name='f3' width='30' height='40' visible='0' display='0'/>"
+        L"  <stub name='f4' size='10,10'/>"
+        L"  <stub name='p1' pos='[5,0,@50,@20'/>"
+        L"  <stub name='p2' pos='[5,0,@50,@20'/>"
+        L"  <stub name='inner' pos='0,0,-0,-0'/>"
+        L"</window>"
+        L"<window name='chain' pos='0,0,-0,-0'>"
+        L"  <stub name='r1' pos=']-15,0,@10,@10'/><stub name='r2' pos=']-15,0,@10,@10'/><stub name='r3' "
+        L"pos=']-15,0,@10,@10'/>"
+        L"</window>"
+        L"<window name='sibs' pos='0,0,-0,-0'>"
+        L"  <stub name='before' pos='sib.left@7:5,sib.bottom@7:1,@10,@10'/>"
+        L"  <stub id='7' pos='100,50,@20,@20'/>"
+        L"</window>"
+        L"</root>");
     struct Case {
         const wchar_t* name;
         RECT rect;
@@ -254,10 +258,11 @@ TEST_F(SwndLayoutTest, LayoutsPlaceTheirChildren)
 TEST_F(SwndLayoutTest, OffsetShiftsClampToTheCoordinateRange)
 {
     ElementHost host;
-    host.Load(L"<root>"
-              L"<stub name='far' pos='0,0,@16777215,@16777215' offset='1000,-1000'/>"
-              L"<stub name='half' pos='10,10,@16777215,@10' offset='-0.5,2'/>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<stub name='far' pos='0,0,@16777215,@16777215' offset='1000,-1000'/>"
+        L"<stub name='half' pos='10,10,@16777215,@10' offset='-0.5,2'/>"
+        L"</root>");
     const struct {
         const wchar_t* name;
         RECT rect;
@@ -275,12 +280,13 @@ TEST_F(SwndLayoutTest, OffsetShiftsClampToTheCoordinateRange)
 TEST_F(SwndLayoutTest, UnplacedElementsStayOutOfSight)
 {
     ElementHost host;
-    host.Load(L"<root>"
-              L"<stub name='a' pos='sib.left@2:0,0,@10,@10' id='1'/>"
-              L"<stub name='b' pos='sib.left@1:0,0,@10,@10' id='2'/>"
-              L"<stub name='lost' pos='sib.right@99:0,0,@10,@10'/>"
-              L"<stub name='ok' pos='0,0,@10,@10'/>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<stub name='a' pos='sib.left@2:0,0,@10,@10' id='1'/>"
+        L"<stub name='b' pos='sib.left@1:0,0,@10,@10' id='2'/>"
+        L"<stub name='lost' pos='sib.right@99:0,0,@10,@10'/>"
+        L"<stub name='ok' pos='0,0,@10,@10'/>"
+        L"</root>");
     // Two elements waiting on each other and one on an id nobody has: the
     // pass ends, they stay unplaced and are never told they moved.
     for (const wchar_t* name : {L"a", L"b", L"lost"}) {
@@ -312,8 +318,9 @@ TEST_F(SwndLayoutTest, UnplacedElementsStayOutOfSight)
 TEST_F(SwndLayoutTest, AForwardReferenceWaitsForTheSecondSweep)
 {
     ElementHost host;
-    host.Load(L"<root><stub name='before' pos='sib.left@7:5,sib.bottom@7:1,@10,@10'/>"
-              L"<stub name='target' id='7' pos='100,50,@20,@20'/></root>");
+    host.Load(
+        L"<root><stub name='before' pos='sib.left@7:5,sib.bottom@7:1,@10,@10'/>"
+        L"<stub name='target' id='7' pos='100,50,@20,@20'/></root>");
     SWindow *before = host.Find(L"before"), *target = host.Find(L"target");
     const RECT parent = host.Root()->GetChildrenLayoutRect();
     // Queued as a pass queues them: every coordinate not computed yet.
@@ -334,12 +341,13 @@ TEST_F(SwndLayoutTest, AForwardReferenceWaitsForTheSecondSweep)
 TEST_F(SwndLayoutTest, MeasuringTextPaddingAndChildren)
 {
     ElementHost host;
-    host.Load(L"<root>"
-              L"<window name='plain' pos='0,0'>Hello world</window>"
-              L"<window name='padded' pos='0,50' padding='5,6,7,8' margin='1,2,3,4'>Hello world</window>"
-              L"<window name='box' pos='0,100'><stub pos='0,0,@30,@40'/><stub pos='10,50,@5,@5'/></window>"
-              L"<window name='empty' pos='0,200'/>"
-              L"</root>");
+    host.Load(
+        L"<root>"
+        L"<window name='plain' pos='0,0'>Hello world</window>"
+        L"<window name='padded' pos='0,50' padding='5,6,7,8' margin='1,2,3,4'>Hello world</window>"
+        L"<window name='box' pos='0,100'><stub pos='0,0,@30,@40'/><stub pos='10,50,@5,@5'/></window>"
+        L"<window name='empty' pos='0,200'/>"
+        L"</root>");
     const RECT plain = host.Find(L"plain")->GetWindowRect(), padded = host.Find(L"padded")->GetWindowRect();
     EXPECT_GT(plain.right - plain.left, 20);
     EXPECT_GT(plain.bottom - plain.top, 5);

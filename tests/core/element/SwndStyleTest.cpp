@@ -61,7 +61,7 @@ TEST_F(SwndStyleTest, BandsAlignmentAndFlags)
     SwndStyle s;
     EXPECT_EQ(s.SetAttribute(L"align", L"Center", TRUE), E_FAIL);  // words keep their case
     EXPECT_EQ(s.m_nTextAlign, 256u);
-    EXPECT_EQ(s.SetAttribute(L"ALIGN", L"right", TRUE), S_OK);     // names do not
+    EXPECT_EQ(s.SetAttribute(L"ALIGN", L"right", TRUE), S_OK);  // names do not
     EXPECT_EQ(s.SetAttribute(L"valign", L"bottom", TRUE), S_OK);
     EXPECT_EQ(s.GetTextAlign(), static_cast<UINT>(DT_RIGHT | DT_BOTTOM | DT_SINGLELINE));
     EXPECT_EQ(s.SetAttribute(L"valign", L"center", TRUE), E_FAIL);

@@ -7,9 +7,9 @@
 
 namespace elemtest {
 
-#define ELEMTEST_CLASS(cls, base, tag)          \
-    class cls : public base {                   \
-        WUI_SWINDOW_CLASS(cls, base, tag)       \
+#define ELEMTEST_CLASS(cls, base, tag)    \
+    class cls : public base {             \
+        WUI_SWINDOW_CLASS(cls, base, tag) \
     };
 ELEMTEST_CLASS(TestDiv, WUI::SWindow, L"div")
 ELEMTEST_CLASS(TestText, WUI::SWindow, L"text")

@@ -46,10 +46,7 @@ SAutoRefPtr<SWindow> Create(SApplication& app, LPCWSTR tag)
 class AnyFactory : public SWindowFactory {
 public:
     AnyFactory(LPCWSTR tag, LPCWSTR base) : m_tag(tag), m_base(base) { ++live; }
-    AnyFactory(const AnyFactory& other) : SWindowFactory(), m_tag(other.m_tag), m_base(other.m_base)
-    {
-        ++live;
-    }
+    AnyFactory(const AnyFactory& other) : SWindowFactory(), m_tag(other.m_tag), m_base(other.m_base) { ++live; }
     ~AnyFactory() override { --live; }
     SWindow* NewWindow() const override { return new SWindow; }
     LPCWSTR GetBaseClassName() const override { return m_base; }
@@ -143,14 +140,14 @@ TEST_F(FactoryTest, ClassDefaultsFollowTheBaseChainWithClassFirst)
     ElementHost host;
     SApplication& app = host.App();
     host.AddStyles(L"<style><class name='big' margin='9' colorText='#0a0b0c' align='right'/></style>");
-    ASSERT_TRUE(host.SetDefaults(
-        L"<objattr>"
-        L"<button colorText='#010203' margin='1'/>"
-        L"<imgbtn margin='5' class='big'/>"
-        L"<button margin='7'/>"  // a tag's first element wins
-        L"<window padding='3' valign='top'/>"
-        L"<div align='left'/>"
-        L"</objattr>"));
+    ASSERT_TRUE(
+        host.SetDefaults(L"<objattr>"
+                         L"<button colorText='#010203' margin='1'/>"
+                         L"<imgbtn margin='5' class='big'/>"
+                         L"<button margin='7'/>"  // a tag's first element wins
+                         L"<window padding='3' valign='top'/>"
+                         L"<div align='left'/>"
+                         L"</objattr>"));
 
     // Own attributes, then the button's for names it lacks, then the window's;
     // the style class first although written last.

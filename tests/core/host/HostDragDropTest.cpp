@@ -34,10 +34,11 @@ protected:
 namespace {
 
 // Two halves of 150 x 100: "a" without a drop target, "b" with one.
-const wchar_t kLayout[] = L"<WUI size='300,100'><root>"
-                          L"<window name='a' pos='0,0,@150,-0' colorBkgnd='#c0d0e0'/>"
-                          L"<window name='b' pos='150,0,-0,-0' colorBkgnd='#e0d0c0'/>"
-                          L"</root></WUI>";
+const wchar_t kLayout[] =
+    L"<WUI size='300,100'><root>"
+    L"<window name='a' pos='0,0,@150,-0' colorBkgnd='#c0d0e0'/>"
+    L"<window name='b' pos='150,0,-0,-0' colorBkgnd='#e0d0c0'/>"
+    L"</root></WUI>";
 
 class NoData : public IDataObject {
 public:

@@ -46,8 +46,7 @@ class RecordingHost : public WUI::SHostWnd {
 public:
     explicit RecordingHost(LPCWSTR layout = nullptr) : SHostWnd(layout) {}
     BOOL OnFireEvent(WUI::EventArgs& args) override;
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     int EventCount(int id) const;
 
     std::vector<int> events;

@@ -21,8 +21,9 @@ protected:
     {
         LeakChecked::SetUp();
         host.reset(new ElementHost(kWidth, kHeight));
-        host->Load(L"<root><window name='panel' pos='10,5,@30,@20' margin='2'>"
-                   L"<window name='edit' pos='0,0,@40,@10'/></window></root>");
+        host->Load(
+            L"<root><window name='panel' pos='10,5,@30,@20' margin='2'>"
+            L"<window name='edit' pos='0,0,@40,@10'/></window></root>");
         edit = host->Find(L"edit");
         ASSERT_NE(nullptr, edit);
         // Every pixel its own colour, with a partial alpha that must survive.

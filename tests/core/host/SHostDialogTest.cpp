@@ -33,8 +33,7 @@ public:
         }
         return SHostDialog::OnFireEvent(args);
     }
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
     {
         if (msg == WM_CREATE) {
             // Built as the window is made, as from a layout resource.

@@ -67,7 +67,8 @@ TEST_F(HostWndTest, BuiltFromALayoutItHasItsSizeTitleAndStylesAndPaintsItsTree)
     GetWindowTextW(host.m_hWnd, title, 64);
     EXPECT_STREQ(title, L"Host one");
     const DWORD style = static_cast<DWORD>(GetWindowLongW(host.m_hWnd, GWL_STYLE));
-    EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), DWORD(WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+              DWORD(WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_EQ(host.EventCount(EventInit::EventID), 1);
     const RECT client = host.GetClientRect();
     EXPECT_EQ(client.right, 300);  // the whole window is client area
@@ -195,12 +196,9 @@ TEST_F(HostWndTest, DestroyingQuitsByWindowType)
         DWORD style;
         bool quits;
     } cases[] = {
-        {L"wndType='appMain'", WS_POPUP, true},
-        {L"wndType='normal'", WS_OVERLAPPED, false},
-        {L"wndType='undefine'", WS_OVERLAPPED, true},
-        {L"", WS_POPUP, false},
-        {L"toolWindow='1'", WS_OVERLAPPED, false},
-        {L"appMainWnd='1'", WS_CHILD, true},
+        {L"wndType='appMain'", WS_POPUP, true},       {L"wndType='normal'", WS_OVERLAPPED, false},
+        {L"wndType='undefine'", WS_OVERLAPPED, true}, {L"", WS_POPUP, false},
+        {L"toolWindow='1'", WS_OVERLAPPED, false},    {L"appMainWnd='1'", WS_CHILD, true},
     };
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     for (const Case& c : cases) {
@@ -229,19 +227,23 @@ TEST_F(HostWndTest, NonClientHitTestFollowsTheMargin)
         int x, y;
         LRESULT hit;
     } cases[] = {
-        {150, 100, HTCLIENT}, {2, 2, HTTOPLEFT},      {150, 2, HTTOP},      {298, 2, HTTOPRIGHT},
+        {150, 100, HTCLIENT}, {2, 2, HTTOPLEFT},         {150, 2, HTTOP},      {298, 2, HTTOPRIGHT},
         {298, 100, HTRIGHT},  {298, 198, HTBOTTOMRIGHT}, {150, 198, HTBOTTOM}, {2, 198, HTBOTTOMLEFT},
-        {2, 100, HTLEFT},     {5, 5, HTCLIENT},        {295, 195, HTCLIENT}, {296, 196, HTBOTTOMRIGHT},
+        {2, 100, HTLEFT},     {5, 5, HTCLIENT},          {295, 195, HTCLIENT}, {296, 196, HTBOTTOMRIGHT},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SendMessageW(host.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(hosttest::kHostX + c.x, hosttest::kHostY + c.y)), c.hit)
+        EXPECT_EQ(
+            SendMessageW(host.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(hosttest::kHostX + c.x, hosttest::kHostY + c.y)),
+            c.hit)
             << c.x << "," << c.y;
     host.DestroyWindow();
 
     SHostWnd fixed;
     ASSERT_TRUE(LoadHost(fixed, L"<WUI size='300,200' margin='5,5,5,5'><root/></WUI>", false));
     for (const Case& c : cases)
-        EXPECT_EQ(SendMessageW(fixed.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(hosttest::kHostX + c.x, hosttest::kHostY + c.y)), HTCLIENT);
+        EXPECT_EQ(
+            SendMessageW(fixed.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(hosttest::kHostX + c.x, hosttest::kHostY + c.y)),
+            HTCLIENT);
     fixed.DestroyWindow();
 }
 
@@ -278,10 +280,13 @@ struct SpyTool {
 TEST_F(HostWndTest, InspectionQueriesWalkTheTreeWhileAllowed)
 {
     const std::wstring longName(300, L'n');
-    const std::wstring xml = L"<WUI size='200,100'><root>"
-                             L"<window name='first' id='7' pos='10,10,50,50' margin='2'/>"
-                             L"<window name='" + longName + L"' pos='60,10,90,50'/>"
-                             L"</root></WUI>";
+    const std::wstring xml =
+        L"<WUI size='200,100'><root>"
+        L"<window name='first' id='7' pos='10,10,50,50' margin='2'/>"
+        L"<window name='" +
+        longName +
+        L"' pos='60,10,90,50'/>"
+        L"</root></WUI>";
     SHostWnd host;
     ASSERT_TRUE(LoadHost(host, xml.c_str(), false));
     SpyTool spy;
@@ -354,8 +359,9 @@ TEST_F(HostWndTest, OnlyEventsSentThroughTheHostReachItsHook)
 TEST_F(HostWndTest, UpdatesOfAnElementWithoutBlendingGatherIntoOne)
 {
     SHostWnd host;
-    ASSERT_TRUE(LoadHost(host, L"<WUI size='100,100'><root colorBkgnd='#3070C0'>"
-                               L"<window name='w' pos='10,10,50,50' bkgndBlend='0' colorBkgnd='#E04040'/></root></WUI>"));
+    ASSERT_TRUE(LoadHost(host,
+                         L"<WUI size='100,100'><root colorBkgnd='#3070C0'>"
+                         L"<window name='w' pos='10,10,50,50' bkgndBlend='0' colorBkgnd='#E04040'/></root></WUI>"));
     SWindow* w = host.FindChildByName(L"w");
     const int paints = host.GetPaintCount();
     w->InvalidateRect(nullptr);
@@ -375,11 +381,12 @@ TEST_F(HostWndTest, UpdatesOfAnElementWithoutBlendingGatherIntoOne)
 TEST_F(HostWndTest, LayoutChangesAtRunTimeShowOnTheNextPaint)
 {
     SHostWnd host;
-    ASSERT_TRUE(LoadHost(host, L"<WUI size='200,100'><root colorBkgnd='#3070C0'>"
-                               L"<window name='gone' width='30' height='30' visible='0'/>"
-                               L"<window name='flow' width='30' height='30' colorBkgnd='#FFFFFF'/>"
-                               L"<window name='red' pos='10,40,@40,@40' colorBkgnd='#E04040'/>"
-                               L"</root></WUI>"));
+    ASSERT_TRUE(LoadHost(host,
+                         L"<WUI size='200,100'><root colorBkgnd='#3070C0'>"
+                         L"<window name='gone' width='30' height='30' visible='0'/>"
+                         L"<window name='flow' width='30' height='30' colorBkgnd='#FFFFFF'/>"
+                         L"<window name='red' pos='10,40,@40,@40' colorBkgnd='#E04040'/>"
+                         L"</root></WUI>"));
     SWindow* red = host.FindChildByName(L"red");
     SWindow* gone = host.FindChildByName(L"gone");
     SWindow* flow = host.FindChildByName(L"flow");
@@ -392,8 +399,18 @@ TEST_F(HostWndTest, LayoutChangesAtRunTimeShowOnTheNextPaint)
         RECT rect;
         POINT now, before;  // where its colour shows now, and the background where it stood
     } steps[] = {
-        {"pos", [&] { red->SetAttribute(L"pos", L"100,40,@40,@40", FALSE); }, red, {100, 40, 140, 80}, {110, 50}, {20, 50}},
-        {"offset", [&] { red->SetAttribute(L"offset", L"-0.5,0", FALSE); }, red, {80, 40, 120, 80}, {85, 50}, {130, 50}},
+        {"pos",
+         [&] { red->SetAttribute(L"pos", L"100,40,@40,@40", FALSE); },
+         red,
+         {100, 40, 140, 80},
+         {110, 50},
+         {20, 50}},
+        {"offset",
+         [&] { red->SetAttribute(L"offset", L"-0.5,0", FALSE); },
+         red,
+         {80, 40, 120, 80},
+         {85, 50},
+         {130, 50}},
         {"display", [&] { gone->SetAttribute(L"display", L"0", FALSE); }, flow, {0, 0, 30, 30}, {5, 5}, {60, 5}},
         {"float", [&] { red->Move(&floated); }, red, floated, {160, 60}, {85, 50}},
         {"back to the layout", [&] { red->Move(nullptr); }, red, {80, 40, 120, 80}, {85, 50}, {160, 60}},
@@ -431,7 +448,10 @@ TEST_F(HostWndTest, ReleasingTheLastReferenceOfAnOpenWindowClosesItFirst)
     class CountingDialog : public SHostDialog {
     public:
         explicit CountingDialog(int& n) : exits(n) {}
-        BOOL OnFireEvent(EventArgs& args) override { return ExitCounter::Count(exits, args) || SHostDialog::OnFireEvent(args); }
+        BOOL OnFireEvent(EventArgs& args) override
+        {
+            return ExitCounter::Count(exits, args) || SHostDialog::OnFireEvent(args);
+        }
         int& exits;
     };
     for (bool dialog : {false, true}) {
@@ -471,8 +491,7 @@ TeardownProbe* TeardownProbe::s_probe = nullptr;
 class TeardownHost : public SHostWnd {
 public:
     explicit TeardownHost(TeardownProbe& p) : probe(p) {}
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
     {
         const BOOL handled = SHostWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
         if (msg == WM_DESTROY) probe.order.push_back(GetScreenImage() ? L"targets kept" : L"targets");
@@ -576,8 +595,7 @@ class RecordingScript : public TObjRefImpl<IScriptModule> {
 public:
     RecordingScript(std::vector<std::string>& log, const std::function<void(const std::string&)>& onRun)
         : m_log(log), m_onRun(onRun)
-    {
-    }
+    {}
     ~RecordingScript() override { m_log.push_back("released"); }
     int RunHandler(LPCSTR handler, EventArgs& args) override
     {
@@ -638,8 +656,8 @@ TEST_F(HostWndTest, ScriptsStylesAndSkinsBelongToTheLoadedLayout)
         // Loading again: the old module hears the exit and goes, with the
         // window's own styles and skins.
         scripts->log.clear();
-        ASSERT_TRUE(LoadHost(host, L"<WUI size='120,80'><root><window name='c' class='own' pos='0,0,60,80'/></root></WUI>",
-                             false));
+        ASSERT_TRUE(LoadHost(
+            host, L"<WUI size='120,80'><root><window name='c' class='own' pos='0,0,60,80'/></root></WUI>", false));
         EXPECT_EQ(scripts->log, (std::vector<std::string>{"released"}));
         EXPECT_EQ(host.FindChildByName(L"a"), nullptr);
         EXPECT_EQ(host.FindChildByName(L"c")->GetStyle().m_crBg, kColorNone) << "the earlier style is gone";
@@ -678,18 +696,34 @@ TEST_F(HostWndTest, WindowAttributesParseAndRefuseBadValues)
         const wchar_t* value;
         HRESULT result;
     } cases[] = {
-        {L"size", L"300,200", S_FALSE},  {L"size", L"300", E_FAIL},       {L"size", L"a,b", E_FAIL},
-        {L"size", L"-5,10", E_FAIL},     {L"size", L"40000,10", E_FAIL},  {L"margin", L"1,2,3", E_FAIL},
-        {L"minsize", L"1,2,3", E_FAIL},  {L"wndType", L"dialog", E_FAIL}, {L"wndType", L"normal", S_FALSE},
-        {L"width", L"abc", S_FALSE},     {L"height", L"99999", S_FALSE},  {L"noSuchAttribute", L"1", E_FAIL},
+        {L"size", L"300,200", S_FALSE},
+        {L"size", L"300", E_FAIL},
+        {L"size", L"a,b", E_FAIL},
+        {L"size", L"-5,10", E_FAIL},
+        {L"size", L"40000,10", E_FAIL},
+        {L"margin", L"1,2,3", E_FAIL},
+        {L"minsize", L"1,2,3", E_FAIL},
+        {L"wndType", L"dialog", E_FAIL},
+        {L"wndType", L"normal", S_FALSE},
+        {L"width", L"abc", S_FALSE},
+        {L"height", L"99999", S_FALSE},
+        {L"noSuchAttribute", L"1", E_FAIL},
         {L"ALLOWSPY", L"0", S_FALSE},
         // Styles are 32-bit patterns written in decimal: the top bit counts.
-        {L"wndStyle", L"2147483648", S_FALSE}, {L"wndStyleEx", L"4294967295", S_FALSE},
-        {L"wndStyle", L"abc", E_FAIL},   {L"wndStyle", L"-1", E_FAIL},    {L"wndStyle", L"4294967296", E_FAIL},
-        {L"wndStyleEx", L"12x", E_FAIL}, {L"wndStyleEx", L"0x10", E_FAIL},
+        {L"wndStyle", L"2147483648", S_FALSE},
+        {L"wndStyleEx", L"4294967295", S_FALSE},
+        {L"wndStyle", L"abc", E_FAIL},
+        {L"wndStyle", L"-1", E_FAIL},
+        {L"wndStyle", L"4294967296", E_FAIL},
+        {L"wndStyleEx", L"12x", E_FAIL},
+        {L"wndStyleEx", L"0x10", E_FAIL},
         // Bytes: a value beyond one is refused, not cut to its low byte.
-        {L"alpha", L"128", S_FALSE},     {L"alpha", L"300", E_FAIL},      {L"alpha", L"-1", E_FAIL},
-        {L"alpha", L"half", E_FAIL},     {L"appMainWnd", L"258", E_FAIL}, {L"appMainWnd", L"x", E_FAIL},
+        {L"alpha", L"128", S_FALSE},
+        {L"alpha", L"300", E_FAIL},
+        {L"alpha", L"-1", E_FAIL},
+        {L"alpha", L"half", E_FAIL},
+        {L"appMainWnd", L"258", E_FAIL},
+        {L"appMainWnd", L"x", E_FAIL},
     };
     SHostWndAttr attr;
     for (const Case& c : cases)

@@ -257,8 +257,8 @@ TEST_F(STipCtrlTest, KeptInsideTheWorkArea)
     struct Case {
         int x, y;  // the host's top-left on screen
     } cases[] = {
-        {work.right - 30, 300},           // the pointer near the right edge
-        {300, work.bottom - 40},          // near the bottom
+        {work.right - 30, 300},   // the pointer near the right edge
+        {300, work.bottom - 40},  // near the bottom
         {work.right - 30, work.bottom - 40},
     };
     for (const Case& c : cases) {
@@ -291,7 +291,8 @@ TEST_F(STipCtrlTest, ScreenshotOfAShownTip)
     EXPECT_EQ(RGB(0, 0, 0), GetPixel(screen, rc.right - 1, rc.bottom - 1));
     EXPECT_EQ(GetSysColor(COLOR_INFOBK), GetPixel(screen, rc.left + 2, rc.top + 2));
     int text = 0;
-    for (int x = rc.left + 5; x < rc.right - 5; ++x) text += GetPixel(screen, x, rc.top + 10) != GetSysColor(COLOR_INFOBK);
+    for (int x = rc.left + 5; x < rc.right - 5; ++x)
+        text += GetPixel(screen, x, rc.top + 10) != GetSysColor(COLOR_INFOBK);
     ReleaseDC(nullptr, screen);
     EXPECT_GT(text, 0) << "the first line is drawn";
 }
@@ -321,8 +322,7 @@ LRESULT CALLBACK DestroyTipAfterCreate(int code, WPARAM wParam, LPARAM lParam)
 TEST_F(STipCtrlTest, PopupLostWhileBeingMadeGivesNoTip)
 {
     g_lostPopup = nullptr;
-    HHOOK hook =
-        SetWindowsHookExW(WH_CALLWNDPROCRET, DestroyTipAfterCreate, nullptr, GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, DestroyTipAfterCreate, nullptr, GetCurrentThreadId());
     ASSERT_NE(nullptr, hook);
     IToolTip* made = app->GetToolTipFactory()->CreateToolTip(host->m_hWnd);
     UnhookWindowsHookEx(hook);

@@ -71,8 +71,8 @@ public:
 
     RowView* view;
     struct Wrapped {
-        int id;           // the event fired inside the row
-        SWND sender;      // who fired it
+        int id;       // the event fired inside the row
+        SWND sender;  // who fired it
         SItemPanel* panel;
         SWND viewSender;  // the wrapper's sender
     };
@@ -120,9 +120,9 @@ struct EventLog {
     std::function<void(EventArgs&)> onEvent;
 };
 
-const std::initializer_list<int> kPanelEvents = {EventItemPanelClick::EventID, EventItemPanelDbclick::EventID,
+const std::initializer_list<int> kPanelEvents = {EventItemPanelClick::EventID,  EventItemPanelDbclick::EventID,
                                                  EventItemPanelRclick::EventID, EventItemPanelHover::EventID,
-                                                 EventItemPanelLeave::EventID, EventCmd::EventID};
+                                                 EventItemPanelLeave::EventID,  EventCmd::EventID};
 
 LPARAM At(int x, int y)
 {
@@ -170,7 +170,8 @@ TEST_F(ItemPanelTest, BuildsFromItsTemplate)
         {L"colorNormal", L"#0000ff", S_FALSE}, {L"COLORHOVER", L"#00ff00", S_FALSE}, {L"colorSelected", L"", E_FAIL},
         {L"colorNormal", L"blue-ish", E_FAIL}, {L"colorHover", L"#12", E_FAIL},
     };
-    for (const auto& a : attrs) EXPECT_EQ(row->SetAttribute(a.name, a.value, FALSE), a.result) << a.name << "=" << a.value;
+    for (const auto& a : attrs)
+        EXPECT_EQ(row->SetAttribute(a.name, a.value, FALSE), a.result) << a.name << "=" << a.value;
     host.Paint();
     EXPECT_EQ(host.Px(200, 20), kBlue) << "refused values left the colours as they were";
     EXPECT_EQ(host.Px(35, 20), kRed) << "the cell at the row's place in the view";
@@ -351,8 +352,9 @@ TEST_F(ItemPanelTest, InvalidationGoesToTheViewAtTheRowsPlace)
 {
     PanelHost host;
     host.view->AddRow();
-    SItemPanel* row = host.view->AddRow(L"<item><window name='cell' pos='10,5,@40,@20'/>"
-                                        L"<window name='wide' pos='200,5,@100,@20'/></item>");
+    SItemPanel* row = host.view->AddRow(
+        L"<item><window name='cell' pos='10,5,@40,@20'/>"
+        L"<window name='wide' pos='200,5,@100,@20'/></item>");
     SWindow* cell = host.Cell(row);
     auto redrawsOf = [&](SWindow* element) {
         host.Container().redraws.clear();
@@ -531,7 +533,8 @@ TEST_F(ItemPanelTest, HandlersMayDropTheRowOrTheView)
         EventLog log;
         log.Watch(row, kPanelEvents);
         host.onWrapped = [&](EventOfPanel& e) {
-            if (e.origin->GetId() == EventCmd::EventID && e.origin->sender->GetSwnd() == cell) host.view->DestroyWindow();
+            if (e.origin->GetId() == EventCmd::EventID && e.origin->sender->GetSwnd() == cell)
+                host.view->DestroyWindow();
         };
         row->DispatchHostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 10));
         row->DispatchHostMessage(WM_LBUTTONUP, 0, At(20, 10));

@@ -206,8 +206,8 @@ TEST_F(LocatorTest, FlexibleTreeShape)
     // may land a level off.
     const struct {
         int rows, depth;
-    } cases[] = {{1, 0},      {50, 0},      {51, 1},      {500, 1},       {501, 2},     {5000, 2},
-                 {5001, 3},   {50000, 3},   {50001, 4},   {500000, 4},    {500001, 5},  {1000000, 5}};
+    } cases[] = {{1, 0},    {50, 0},    {51, 1},    {500, 1},    {501, 2},    {5000, 2},
+                 {5001, 3}, {50000, 3}, {50001, 4}, {500000, 4}, {500001, 5}, {1000000, 5}};
     for (const auto& c : cases) {
         SAutoRefPtr<Flex> sized = FlexOf(c.rows, 7, 1);
         EXPECT_EQ(CheckTree(*sized, c.rows), c.depth) << c.rows << " rows";

@@ -28,8 +28,8 @@ public:
         for (int column = 0; column < 3; ++column) {
             WUI::SWindow* cell = panel->FindChildByName(GetColumnName(column));
             if (!cell) continue;
-            const std::wstring text = position < int(texts.size()) ? texts[position][column]
-                                                                   : std::to_wstring(position * 10 + column);
+            const std::wstring text =
+                position < int(texts.size()) ? texts[position][column] : std::to_wstring(position * 10 + column);
             cell->SetWindowText(WUI::SStringW(text.c_str()));
         }
     }

@@ -38,9 +38,9 @@ const wchar_t kListWindow[] =
 const int kHostX = 700, kHostY = 120;
 
 const wchar_t* const kRows[][3] = {
-    {L"OrvoMain.exe", L"2.4 MB", L"2026-12-01 10:12"}, {L"OrvoUninstall.exe", L"1.1 MB", L"2026-12-01 10:12"},
+    {L"OrvoMain.exe", L"2.4 MB", L"2026-12-01 10:12"},    {L"OrvoUninstall.exe", L"1.1 MB", L"2026-12-01 10:12"},
     {L"client/game.dat", L"812 MB", L"2026-11-28 21:40"}, {L"client/maps.pak", L"96 MB", L"2026-11-28 21:41"},
-    {L"notice.txt", L"2 KB", L"2026-12-09 08:00"},       {L"version.txt", L"12 B", L"2026-12-09 08:00"},
+    {L"notice.txt", L"2 KB", L"2026-12-09 08:00"},        {L"version.txt", L"12 B", L"2026-12-09 08:00"},
     {L"updater.log", L"41 KB", L"2026-12-10 19:03"},
 };
 
@@ -157,8 +157,8 @@ TEST_F(GridWindowTest, TileViewInAHostWindow)
     RECT nine;
     ASSERT_TRUE(tv->GetItemRect(tv->GetItemPanel(9), &nine));
     EXPECT_EQ(12 + 10 + 110, nine.left);
-    EXPECT_EQ(0xFFCFE3FAu, hosttest::HostPixel(host, nine.left + 4, nine.top + 4));  // selected
-    EXPECT_EQ(0xFF9FB3C8u, hosttest::HostPixel(host, five.left, five.top + 30));    // a tile's border
+    EXPECT_EQ(0xFFCFE3FAu, hosttest::HostPixel(host, nine.left + 4, nine.top + 4));   // selected
+    EXPECT_EQ(0xFF9FB3C8u, hosttest::HostPixel(host, five.left, five.top + 30));      // a tile's border
     EXPECT_EQ(0xFFFFFFFFu, hosttest::HostPixel(host, five.left - 5, five.top + 30));  // the margin
     EXPECT_TRUE(hosttest::SaveScreenshot(app.Factory(), host.m_hWnd, L"tileview.png"));
     host.DestroyWindow();
@@ -175,12 +175,10 @@ TEST_F(GridWindowTest, MultiColumnListViewInAHostWindow)
     SMCListView* mc = sobj_cast<SMCListView>(host.FindChildByName(L"mc"));
     ASSERT_TRUE(mc && mc->GetHeaderCtrl());
     gridtest::ColumnsAdapter* rows = new gridtest::ColumnsAdapter(6);
-    rows->texts = {{L"cn-east-1.orvo.example", L"Shanghai", L"18 ms"},
-                   {L"cn-north-2.orvo.example", L"Beijing", L"31 ms"},
-                   {L"cn-south-1.orvo.example", L"Guangzhou", L"27 ms"},
-                   {L"hk-1.orvo.example", L"Hong Kong", L"44 ms"},
-                   {L"sg-1.orvo.example", L"Singapore", L"73 ms"},
-                   {L"eu-west-1.orvo.example", L"Frankfurt", L"212 ms"}};
+    rows->texts = {
+        {L"cn-east-1.orvo.example", L"Shanghai", L"18 ms"},   {L"cn-north-2.orvo.example", L"Beijing", L"31 ms"},
+        {L"cn-south-1.orvo.example", L"Guangzhou", L"27 ms"}, {L"hk-1.orvo.example", L"Hong Kong", L"44 ms"},
+        {L"sg-1.orvo.example", L"Singapore", L"73 ms"},       {L"eu-west-1.orvo.example", L"Frankfurt", L"212 ms"}};
     rows->selectedColor = L"#cfe3fa";
     ASSERT_TRUE(mc->SetAdapter(rows));
     rows->Release();
@@ -199,7 +197,7 @@ TEST_F(GridWindowTest, MultiColumnListViewInAHostWindow)
     ASSERT_TRUE(hosttest::WaitPainted(host, paints));
     const RECT list = mc->GetListRect();
     EXPECT_EQ(40 + 26, list.top);
-    EXPECT_EQ(0xFFCFE3FAu, hosttest::HostPixel(host, row2.left + 2, row2.top + 2));  // selected
+    EXPECT_EQ(0xFFCFE3FAu, hosttest::HostPixel(host, row2.left + 2, row2.top + 2));   // selected
     EXPECT_EQ(0xFFD5DDE6u, hosttest::HostPixel(host, row2.left + 100, row2.bottom));  // the divider below
     // Every cell of row 0 has ink within its column.
     RECT row0;

@@ -67,16 +67,30 @@ TEST_F(HeaderCtrlTest, HitTestTable)
         int sortHeader, x, y;
         DWORD hit;
     } cases[] = {
-        {1, 0, 5, Hit(0, 0)},    {1, 3, 5, Hit(0, 0)},  // the first item's left grip is its body
-        {1, 45, 5, Hit(0, 0)},   {1, 46, 5, Hit(0, 2)},  {1, 49, 5, Hit(0, 2)},
-        {1, 50, 5, Hit(0, 2)},   {1, 53, 5, Hit(0, 2)},  {1, 54, 5, Hit(2, 2)},
-        {1, 105, 5, Hit(2, 2)},  {1, 106, 5, Hit(2, 3)}, {1, 113, 5, Hit(2, 3)},
-        {1, 114, 5, Hit(3, 3)},  {1, 146, 5, Hit(3, kHeaderHitNone)},
+        {1, 0, 5, Hit(0, 0)},
+        {1, 3, 5, Hit(0, 0)},  // the first item's left grip is its body
+        {1, 45, 5, Hit(0, 0)},
+        {1, 46, 5, Hit(0, 2)},
+        {1, 49, 5, Hit(0, 2)},
+        {1, 50, 5, Hit(0, 2)},
+        {1, 53, 5, Hit(0, 2)},
+        {1, 54, 5, Hit(2, 2)},
+        {1, 105, 5, Hit(2, 2)},
+        {1, 106, 5, Hit(2, 3)},
+        {1, 113, 5, Hit(2, 3)},
+        {1, 114, 5, Hit(3, 3)},
+        {1, 146, 5, Hit(3, kHeaderHitNone)},
         {1, 149, 23, Hit(3, kHeaderHitNone)},
-        {1, 150, 5, none},       {1, 299, 5, none},      {1, 20, 24, none},  // right of the items, below
+        {1, 150, 5, none},
+        {1, 299, 5, none},
+        {1, 20, 24, none},  // right of the items, below
         {1, -1, 5, none},
-        {0, 0, 5, Hit(0, 0)},    {0, 49, 5, Hit(0, 0)},  {0, 50, 5, Hit(2, 2)},  // no grips: bodies only
-        {0, 109, 5, Hit(2, 2)},  {0, 110, 5, Hit(3, 3)}, {0, 149, 5, Hit(3, 3)},
+        {0, 0, 5, Hit(0, 0)},
+        {0, 49, 5, Hit(0, 0)},
+        {0, 50, 5, Hit(2, 2)},  // no grips: bodies only
+        {0, 109, 5, Hit(2, 2)},
+        {0, 110, 5, Hit(3, 3)},
+        {0, 149, 5, Hit(3, 3)},
         {0, 150, 5, none},
     };
     for (const auto& c : cases) {
@@ -255,9 +269,10 @@ TEST_F(HeaderCtrlTest, SwitchingApplicationsCancelsADrag)
 TEST_F(HeaderCtrlTest, ItemsFromXml)
 {
     GridHost host;
-    host.Load(L"<root><header name='hdr' pos='0,0,@300,@24'><items>"
-              L"<item>  Name  </item><item width='80' userData='0xFFFFFFFF' sortFlag='2'>Size</item>"
-              L"</items></header></root>");
+    host.Load(
+        L"<root><header name='hdr' pos='0,0,@300,@24'><items>"
+        L"<item>  Name  </item><item width='80' userData='0xFFFFFFFF' sortFlag='2'>Size</item>"
+        L"</items></header></root>");
     SHeaderCtrl* h = host.Find<SHeaderCtrl>(L"hdr");
     ASSERT_TRUE(h);
     ASSERT_EQ(2, h->GetItemCount());

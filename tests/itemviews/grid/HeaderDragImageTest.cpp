@@ -34,8 +34,7 @@ void PostDragMove(HWND hwnd, POINT pt)
 ::testing::AssertionResult Near(COLORREF got, COLORREF want)
 {
     for (int shift : {0, 8, 16}) {
-        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 3)
-        {
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 3) {
             char text[64];
             snprintf(text, sizeof(text), "%06lX instead of about %06lX", got, want);
             return ::testing::AssertionFailure() << text;
@@ -99,7 +98,8 @@ TEST_F(HeaderDragImageTest, TheDraggedItemFollowsTheMouseAsATranslucentImage)
     // Xvfb has no compositor: the image, at half alpha, is blended over black.
     HDC screen = ::GetDC(nullptr);
     const COLORREF item = RGB(0x20, 0x40, 0xC0), half = RGB(0x10, 0x20, 0x60);
-    for (POINT at : {POINT{rc.left + 2, rc.top + 2}, POINT{rc.left + 40, rc.top + 12}, POINT{rc.right - 3, rc.bottom - 3}})
+    for (POINT at :
+         {POINT{rc.left + 2, rc.top + 2}, POINT{rc.left + 40, rc.top + 12}, POINT{rc.right - 3, rc.bottom - 3}})
         EXPECT_TRUE(Near(::GetPixel(screen, at.x, at.y), half)) << at.x - rc.left << "," << at.y - rc.top;
     // Beside it, the body as ever; the item itself is drawn where it would land.
     EXPECT_TRUE(Near(::GetPixel(screen, rc.right + 5, rc.top + 12), RGB(0xFF, 0xFF, 0xFF)));

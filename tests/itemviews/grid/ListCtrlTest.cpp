@@ -294,11 +294,11 @@ TEST_F(ListCtrlTest, PaintsRowsBelowTheHeaderAtTheScrollOffset)
     lc->SetSel(-1, 2);
     lc->SetScrollPos(TRUE, 10, TRUE);
     host.PaintAll();
-    const int x = 250;  // right of the columns' text
-    EXPECT_EQ(0u, host.Px(x, 10));  // the header's strip: no row paints over it
-    EXPECT_EQ(0xFFFFFFFFu, host.Px(x, 24));  // the lower half of row 0
-    EXPECT_EQ(0xFFE2E2E2u, host.Px(x, 24 + 10));  // row 1, odd
-    EXPECT_EQ(0xFF3991D1u, host.Px(x, 24 + 30));  // row 2, selected
+    const int x = 250;                                          // right of the columns' text
+    EXPECT_EQ(0u, host.Px(x, 10));                              // the header's strip: no row paints over it
+    EXPECT_EQ(0xFFFFFFFFu, host.Px(x, 24));                     // the lower half of row 0
+    EXPECT_EQ(0xFFE2E2E2u, host.Px(x, 24 + 10));                // row 1, odd
+    EXPECT_EQ(0xFF3991D1u, host.Px(x, 24 + 30));                // row 2, selected
     lc->SetAttribute(L"colorItemBkgnd2", L"#FFFFFF00", FALSE);  // no colour: odd rows as even ones
     host.PaintAll();
     EXPECT_EQ(0xFFFFFFFFu, host.Px(x, 24 + 10));
@@ -384,7 +384,10 @@ TEST_F(ListCtrlTest, DeleteItemDeletesItsRowWhateverTheHandlerDid)
     } cases[] = {
         {kDeleteEarlier, {L"a1", L"a3"}, {{kDeleted, 2, 102}, {kDeleted, 0, 100}}, 1},
         {kReplaceItself, {L"a0", L"a1", L"new", L"a3"}, {{kDeleted, 2, 102}, {kDeleted, 2, 102}}, 3},
-        {kClearAll, {}, {{kDeleted, 2, 102}, {kDeleted, 0, 100}, {kDeleted, 1, 101}, {kDeleted, 2, 102}, {kDeleted, 3, 103}}, -1},
+        {kClearAll,
+         {},
+         {{kDeleted, 2, 102}, {kDeleted, 0, 100}, {kDeleted, 1, 101}, {kDeleted, 2, 102}, {kDeleted, 3, 103}},
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.action));
@@ -474,10 +477,7 @@ TEST_F(ListCtrlTest, SortItemsSurvivesAHostileCompareFunction)
         std::vector<const SListCtrlRow*> rows{};  // the rows before the sort
         int calls = 0;
         int strays = 0;
-        bool Known(const SListCtrlRow* row) const
-        {
-            return std::find(rows.begin(), rows.end(), row) != rows.end();
-        }
+        bool Known(const SListCtrlRow* row) const { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
         static int Compare(void* context, const SListCtrlRow& a, const SListCtrlRow& b)
         {
             Hostile& h = *static_cast<Hostile*>(context);
@@ -521,10 +521,10 @@ TEST_F(ListCtrlTest, SortItemsSurvivesAHostileCompareFunction)
         EXPECT_EQ(0, hostile.strays);
         std::vector<std::wstring> after = Column0(lc);
         if (mode == Hostile::kStable) {
-            EXPECT_EQ((std::vector<std::wstring>{L"a0", L"a2", L"a4", L"a6", L"a8", L"a10", L"a12", L"a14", L"a16",
-                                                 L"a18", L"a1", L"a3", L"a5", L"a7", L"a9", L"a11", L"a13", L"a15",
-                                                 L"a17", L"a19"}),
-                      after);
+            EXPECT_EQ(
+                (std::vector<std::wstring>{L"a0", L"a2", L"a4", L"a6", L"a8", L"a10", L"a12", L"a14", L"a16", L"a18",
+                                           L"a1", L"a3", L"a5", L"a7", L"a9", L"a11", L"a13", L"a15", L"a17", L"a19"}),
+                after);
         } else if (mode == Hostile::kThrowing) {
             EXPECT_EQ(before, after) << "a sort that did not finish changes nothing";
         } else if (mode == Hostile::kDeleting) {

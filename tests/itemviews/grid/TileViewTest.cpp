@@ -86,12 +86,10 @@ TEST_F(TileViewTest, ArrowKeysMoveInTwoDirections)
         int to;
     } keys[] = {
         {-1, VK_DOWN, 0},  // nothing selected: the first tile
-        {-1, VK_RIGHT, 0}, {-1, VK_LEFT, -1}, {-1, VK_UP, -1},
-        {0, VK_RIGHT, 1},  {1, VK_DOWN, 4},  {4, VK_UP, 1},   {1, VK_UP, 1},  // first row: stays
-        {0, VK_LEFT, 0},   {5, VK_RIGHT, 6}, {6, VK_LEFT, 5},
-        {7, VK_DOWN, 9},  // no tile below in the short last row: the last tile
-        {6, VK_DOWN, 9},   {9, VK_DOWN, 9},  {9, VK_RIGHT, 9}, {9, VK_UP, 6},
-        {4, VK_END, 9},    {9, VK_HOME, 0},
+        {-1, VK_RIGHT, 0}, {-1, VK_LEFT, -1}, {-1, VK_UP, -1},  {0, VK_RIGHT, 1}, {1, VK_DOWN, 4}, {4, VK_UP, 1},
+        {1, VK_UP, 1},                                                            // first row: stays
+        {0, VK_LEFT, 0},   {5, VK_RIGHT, 6},  {6, VK_LEFT, 5},  {7, VK_DOWN, 9},  // no tile below in the short last row: the last tile
+        {6, VK_DOWN, 9},   {9, VK_DOWN, 9},   {9, VK_RIGHT, 9}, {9, VK_UP, 6},    {4, VK_END, 9},  {9, VK_HOME, 0},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(testing::Message() << "from " << k.from << " key " << k.vk);

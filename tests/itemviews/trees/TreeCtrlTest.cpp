@@ -97,8 +97,7 @@ TEST_F(TreeCtrlTest, ChecksPropagateInThreeStates)
         {a, TRUE, 1, 1, 1, 1},     // a whole branch
         {a2x, FALSE, 2, 1, 0, 0},  // a2 has one child: it follows; a is mixed
         {a1, FALSE, 0, 0, 0, 0},   // all unchecked again
-        {a2x, TRUE, 2, 0, 1, 1},
-        {a1, TRUE, 1, 1, 1, 1},
+        {a2x, TRUE, 2, 0, 1, 1},  {a1, TRUE, 1, 1, 1, 1},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(tc->SetCheckState(s.item, s.checked));

@@ -60,7 +60,7 @@ TEST_F(TreeViewTest, TheLocatorSumsBranchesAndFollowsCollapse)
         int y;
         HSTREEITEM item;
     };
-    const Case open[] = {{-1, 0}, {0, t.f1}, {49, t.f1}, {50, t.c1}, {69, t.c1}, {70, t.c2}, {119, t.c2},
+    const Case open[] = {{-1, 0},     {0, t.f1},   {49, t.f1},  {50, t.c1},  {69, t.c1},    {70, t.c2},    {119, t.c2},
                          {120, t.f2}, {169, t.f2}, {170, t.c3}, {219, t.c3}, {220, t.leaf}, {269, t.leaf}, {270, 0}};
     for (const Case& c : open) EXPECT_EQ(c.item, loc->GetItemAt(c.y)) << c.y;
 

@@ -86,8 +86,8 @@ TEST_F(TreesWindowTest, ATreeControlWithChecksAndATreeViewInAHostWindow)
     RECT blueRow;
     ASSERT_TRUE(tv->GetItemRect(blue, &blueRow));
     PostClick(host, POINT{blueRow.left + 10, blueRow.top + 10});
-    EXPECT_TRUE(hosttest::PumpUntil([&] { return tc->GetCheckState(logs) == 1 && !tc->IsCollapsed(maps) && tv->GetSel() == blueItem; },
-                                    5000));
+    EXPECT_TRUE(hosttest::PumpUntil(
+        [&] { return tc->GetCheckState(logs) == 1 && !tc->IsCollapsed(maps) && tv->GetSel() == blueItem; }, 5000));
     EXPECT_EQ(1, tc->GetCheckState(Find(tc, L"today.txt")));
     EXPECT_EQ(0, tc->GetCheckState(Find(tc, L"Game client"))) << "none of its rows checked";
     tc->SetCheckState(Find(tc, L"client.dll"), TRUE);

@@ -92,8 +92,8 @@ TEST_F(ComboWindowTest, TheListGoesAboveWhenTheScreenEndsBelow)
         bool above = !c.above;
         const RECT rc = SComboBase::PlaceDropDown(combo, c.height, 768, &above);
         EXPECT_EQ(c.above, above) << c.height;
-        EXPECT_TRUE(EqualRect(&rc, &c.list)) << c.height << ": " << rc.left << "," << rc.top << "," << rc.right
-                                             << "," << rc.bottom;
+        EXPECT_TRUE(EqualRect(&rc, &c.list))
+            << c.height << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
     }
 }
 
@@ -297,8 +297,8 @@ TEST_F(ComboWindowTest, TheDropDownStyleStylesTheRootOfTheList)
         EXPECT_EQ(0xFF00FF00u, style.m_crBg) << open;
         const RECT list = cb->GetListBox()->GetWindowRect();
         const RECT inside = {3, 3, client.right - 3, client.bottom - 3};
-        EXPECT_TRUE(EqualRect(&inside, &list)) << open << ": " << list.left << "," << list.top << ","
-                                               << list.right << "," << list.bottom;
+        EXPECT_TRUE(EqualRect(&inside, &list))
+            << open << ": " << list.left << "," << list.top << "," << list.right << "," << list.bottom;
         Post(host.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
         ASSERT_TRUE(WaitClosed(app, cb)) << open;
     }

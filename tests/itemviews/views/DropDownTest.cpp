@@ -150,8 +150,7 @@ namespace {
 class RefusingDropDown : public CountedDropDown {
 public:
     explicit RefusingDropDown(ISDropDownOwner* owner) : CountedDropDown(owner) {}
-    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override
+    BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
     {
         if (msg == WM_CREATE) {
             result = -1;

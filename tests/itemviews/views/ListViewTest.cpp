@@ -184,14 +184,13 @@ TEST_F(ListViewTest, KeysMoveAndPageTheSelection)
         UINT vk;
         int sel, pos;
     } steps[] = {
-        {VK_DOWN, 0, 0},        // from no selection to the first row
-        {VK_UP, 0, 0},          // nothing above the first row
-        {VK_END, 49, 900},      // the last row, scrolled to the bottom
-        {VK_DOWN, 49, 900},     // nothing below the last row
-        {VK_PRIOR, 40, 800},    // a page up, the first row in sight
-        {VK_NEXT, 49, 900},     // a page down, the last row in sight
-        {VK_HOME, 0, 0},
-        {VK_DOWN, 1, 0},
+        {VK_DOWN, 0, 0},      // from no selection to the first row
+        {VK_UP, 0, 0},        // nothing above the first row
+        {VK_END, 49, 900},    // the last row, scrolled to the bottom
+        {VK_DOWN, 49, 900},   // nothing below the last row
+        {VK_PRIOR, 40, 800},  // a page up, the first row in sight
+        {VK_NEXT, 49, 900},   // a page down, the last row in sight
+        {VK_HOME, 0, 0},     {VK_DOWN, 1, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "key " << s.vk);
@@ -367,9 +366,10 @@ TEST_F(ListViewTest, AnAdapterThatOutlivesItsViewCallsNothingFreed)
 TEST_F(ListViewTest, AViewDestroyedWhileItsAdapterNotifies)
 {
     ViewHost host;
-    host.Load<SListView>(L"<root><listview name=\"a\" pos=\"0,0,200,100\"><template itemHeight=\"20\"/></listview>"
-                         L"<listview name=\"b\" pos=\"0,100,200,200\"><template itemHeight=\"20\"/></listview></root>",
-                         L"a");
+    host.Load<SListView>(
+        L"<root><listview name=\"a\" pos=\"0,0,200,100\"><template itemHeight=\"20\"/></listview>"
+        L"<listview name=\"b\" pos=\"0,100,200,200\"><template itemHeight=\"20\"/></listview></root>",
+        L"a");
     SListView* a = sobj_cast<SListView>(host.Container().FindChildByName(L"a", -1));
     SListView* b = sobj_cast<SListView>(host.Container().FindChildByName(L"b", -1));
     ASSERT_TRUE(a && b);

@@ -23,7 +23,10 @@ public:
     explicit PropsRecorder(IRenderFactory* real) : m_real(real) {}
     IImgDecoderFactory* GetImgDecoderFactory() override { return m_real->GetImgDecoderFactory(); }
     void SetImgDecoderFactory(IImgDecoderFactory* f) override { m_real->SetImgDecoderFactory(f); }
-    BOOL CreateRenderTarget(IRenderTarget** out, int w, int h) override { return m_real->CreateRenderTarget(out, w, h); }
+    BOOL CreateRenderTarget(IRenderTarget** out, int w, int h) override
+    {
+        return m_real->CreateRenderTarget(out, w, h);
+    }
     BOOL CreateFont(IFont** out, const LOGFONTW& lf, LPCWSTR props) override
     {
         lastProps = props ? props : L"(none)";
@@ -114,7 +117,8 @@ TEST_F(FontPoolTest, MalformedDescriptionsStillGiveAFont)
     for (const Case& c : cases) {
         IFont* font = Font(c.description.c_str());
         ASSERT_NE(nullptr, font) << c.description.size();
-        EXPECT_EQ(c.height, font->LogFont()->lfHeight) << std::string(c.description.begin(), c.description.begin() + std::min<size_t>(40, c.description.size()));
+        EXPECT_EQ(c.height, font->LogFont()->lfHeight)
+            << std::string(c.description.begin(), c.description.begin() + std::min<size_t>(40, c.description.size()));
         EXPECT_EQ(c.weight, font->LogFont()->lfWeight);
     }
 }
@@ -139,7 +143,8 @@ TEST_F(FontPoolTest, UnknownKeysBecomeProperties)
     EXPECT_EQ(L"(none)", recorder->lastProps);
     IFont* blurred = own.GetFontByDescription(SStringW(L"blur:2,bold:1,glow:Red"));
     ASSERT_NE(nullptr, blurred);
-    EXPECT_NE(std::wstring::npos, recorder->lastProps.find(L"blur=\"2\"")) << std::string(recorder->lastProps.begin(), recorder->lastProps.end());
+    EXPECT_NE(std::wstring::npos, recorder->lastProps.find(L"blur=\"2\""))
+        << std::string(recorder->lastProps.begin(), recorder->lastProps.end());
     EXPECT_NE(std::wstring::npos, recorder->lastProps.find(L"glow=\"red\""));
     EXPECT_NE(blurred, own.GetFontByDescription(SStringW(L"bold:1")));
     EXPECT_EQ(blurred, own.GetFontByDescription(SStringW(L"GLOW:red,BLUR:2,bold:1")));

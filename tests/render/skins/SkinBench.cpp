@@ -28,7 +28,8 @@ double Seconds(F&& f)
 
 void Report(const char* what, double ours, double base)
 {
-    printf("%-44s %9.3f ms  baseline %9.3f ms  ratio %6.2f\n", what, ours * 1e3, base * 1e3, base > 0 ? ours / base : 0.0);
+    printf("%-44s %9.3f ms  baseline %9.3f ms  ratio %6.2f\n", what, ours * 1e3, base * 1e3,
+           base > 0 ? ours / base : 0.0);
 }
 
 volatile uintptr_t g_sink;
@@ -69,7 +70,8 @@ void SkinLookups(SApplication& app)
     std::vector<SStringW> names;
     for (int p = 0; p < 3; ++p) {
         std::wstring xml = L"<skin>";
-        for (int i = 0; i < 200; ++i) xml += L"<colorrect name='skin" + std::to_wstring(p) + L"." + std::to_wstring(i) + L"'/>";
+        for (int i = 0; i < 200; ++i)
+            xml += L"<colorrect name='skin" + std::to_wstring(p) + L"." + std::to_wstring(i) + L"'/>";
         xml += L"</skin>";
         pugi::xml_document doc;
         doc.load_string(xml.c_str());

@@ -14,9 +14,15 @@ using namespace skintest;
 namespace {
 
 const DWORD kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
-DWORD RedGreenBlue(int i) { return i == 0 ? kRed : i == 1 ? kGreen : kBlue; }
+DWORD RedGreenBlue(int i)
+{
+    return i == 0 ? kRed : i == 1 ? kGreen : kBlue;
+}
 // Pixels that colourising visibly changes, one with partial alpha.
-DWORD Mixed(int i) { return i == 0 ? 0xFF804020 : i == 1 ? 0x80402010 : 0xFF20A040; }
+DWORD Mixed(int i)
+{
+    return i == 0 ? 0xFF804020 : i == 1 ? 0x80402010 : 0xFF20A040;
+}
 
 std::vector<BYTE> Bytes(IBitmap* b)
 {
@@ -84,12 +90,9 @@ TEST_F(ImgListTest, ExpandModes)
         const wchar_t* filter;
         UINT mode;
     } cases[] = {
-        {L"imglist", L"0", L"0", L"none", 0},
-        {L"imglist", L"0", L"1", L"none", 0},
-        {L"imglist", L"1", L"0", L"none", 1},
-        {L"imglist", L"1", L"1", L"none", 2},
-        {L"imglist", L"1", L"0", L"high", 0x30001},
-        {L"imgframe", L"0", L"0", L"none", 1},
+        {L"imglist", L"0", L"0", L"none", 0},       {L"imglist", L"0", L"1", L"none", 0},
+        {L"imglist", L"1", L"0", L"none", 1},       {L"imglist", L"1", L"1", L"none", 2},
+        {L"imglist", L"1", L"0", L"high", 0x30001}, {L"imgframe", L"0", L"0", L"none", 1},
         {L"imgframe", L"0", L"1", L"low", 0x10002},
     };
     for (const Case& c : cases) {
@@ -148,19 +151,32 @@ TEST_F(ImgListTest, AttributeResults)
         const wchar_t* value;
         HRESULT result;
     } cases[] = {
-        {L"imglist", L"alpha", L"0x180", 0},        {L"imglist", L"ALPHA", L"7", 0},
-        {L"imglist", L"enableColorize", L"0", 0},    {L"imglist", L"tile", L"1", 1},
-        {L"imglist", L"autoFit", L"0", 1},           {L"imglist", L"vertical", L"1", 1},
-        {L"imglist", L"filterLevel", L"medium", 1},  {L"imglist", L"filterLevel", L"Medium", E_FAIL},
-        {L"imglist", L"margin", L"1,2,3,4", E_FAIL}, {L"imglist", L"nosuch", L"1", E_FAIL},
-        {L"imgframe", L"margin", L"1,2,3,4", 1},     {L"imgframe", L"margin", L"1,2,3", E_FAIL},
-        {L"imgframe", L"margin-x", L"2", 1},         {L"imgframe", L"bottom", L"4", 1},
-        {L"scrollbar", L"hasInactive", L"1", 1},     {L"scrollbar", L"margin", L"3", 1},
-        {L"button", L"colorUp", L"#102030", 0},      {L"button", L"colorUp", L"", E_FAIL},
-        {L"button", L"colorBorder", L"rgb(1,2,3)", 0}, {L"button", L"colorDownDisable", L"red", E_FAIL},
-        {L"button", L"cornerRadius", L"4", 0},       {L"gradation", L"colorFrom", L"#FFFFFF", 0},
-        {L"gradation", L"vertical", L"0", 0},        {L"gradation", L"colorTo", L"", E_FAIL},
-        {L"colorrect", L"pushdown", L"#FF0000", 1},  {L"colorrect", L"cornerRadius", L"3", 1},
+        {L"imglist", L"alpha", L"0x180", 0},
+        {L"imglist", L"ALPHA", L"7", 0},
+        {L"imglist", L"enableColorize", L"0", 0},
+        {L"imglist", L"tile", L"1", 1},
+        {L"imglist", L"autoFit", L"0", 1},
+        {L"imglist", L"vertical", L"1", 1},
+        {L"imglist", L"filterLevel", L"medium", 1},
+        {L"imglist", L"filterLevel", L"Medium", E_FAIL},
+        {L"imglist", L"margin", L"1,2,3,4", E_FAIL},
+        {L"imglist", L"nosuch", L"1", E_FAIL},
+        {L"imgframe", L"margin", L"1,2,3,4", 1},
+        {L"imgframe", L"margin", L"1,2,3", E_FAIL},
+        {L"imgframe", L"margin-x", L"2", 1},
+        {L"imgframe", L"bottom", L"4", 1},
+        {L"scrollbar", L"hasInactive", L"1", 1},
+        {L"scrollbar", L"margin", L"3", 1},
+        {L"button", L"colorUp", L"#102030", 0},
+        {L"button", L"colorUp", L"", E_FAIL},
+        {L"button", L"colorBorder", L"rgb(1,2,3)", 0},
+        {L"button", L"colorDownDisable", L"red", E_FAIL},
+        {L"button", L"cornerRadius", L"4", 0},
+        {L"gradation", L"colorFrom", L"#FFFFFF", 0},
+        {L"gradation", L"vertical", L"0", 0},
+        {L"gradation", L"colorTo", L"", E_FAIL},
+        {L"colorrect", L"pushdown", L"#FF0000", 1},
+        {L"colorrect", L"cornerRadius", L"3", 1},
         {L"colorrect", L"hover", L"#12", E_FAIL},
     };
     for (const Case& c : cases) {
@@ -184,7 +200,7 @@ TEST_F(ImgListTest, ClassTests)
         const wchar_t* asked;
         bool is;
     } cases[] = {
-        {L"imgframe", L"imglist", true}, {L"scrollbar", L"imglist", true}, {L"imglist", L"imgframe", false},
+        {L"imgframe", L"imglist", true}, {L"scrollbar", L"imglist", true},   {L"imglist", L"imgframe", false},
         {L"button", L"imglist", false},  {L"colorrect", L"colorrect", true}, {L"gradation", L"button", false},
     };
     for (const Case& c : cases) {
@@ -224,8 +240,9 @@ TEST_F(ScrollbarTest, PartTable)
     for (const Case& c : cases) {
         skin->SetAttribute(SStringW(L"hasInactive"), SStringW(c.inactive ? L"1" : L"0"), TRUE);
         RECT got = skin->GetPartRect(c.part, c.state, c.vertical);
-        EXPECT_TRUE(EqualRect(&got, &c.want)) << "part " << c.part << " state " << c.state << " vertical " << c.vertical
-                                              << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        EXPECT_TRUE(EqualRect(&got, &c.want))
+            << "part " << c.part << " state " << c.state << " vertical " << c.vertical << ": " << got.left << ","
+            << got.top << "," << got.right << "," << got.bottom;
     }
     EXPECT_EQ(10, skin->GetIdealSize());
     EXPECT_TRUE(skin->HasArrow());
@@ -325,7 +342,8 @@ TEST_F(FillSkinTest, GradationBothDirections)
     EXPECT_LT(Px(20, 1) & 0xFF, 0x20u);
     EXPECT_GT(Px(20, 38) & 0xFF, 0xE0u);
     EXPECT_EQ(Px(0, 20), Px(39, 20));
-    auto across = Make<SSkinGradation>(L"gradation", {{L"colorFrom", L"#000000"}, {L"colorTo", L"#FFFFFF"}, {L"vertical", L"0"}});
+    auto across =
+        Make<SSkinGradation>(L"gradation", {{L"colorFrom", L"#000000"}, {L"colorTo", L"#FFFFFF"}, {L"vertical", L"0"}});
     across->Draw(rt, &r, 0);
     EXPECT_LT(Px(1, 20) & 0xFF, 0x20u);
     EXPECT_GT(Px(38, 20) & 0xFF, 0xE0u);
@@ -336,7 +354,8 @@ class ButtonTest : public SkinTest {};
 
 TEST_F(ButtonTest, FlatFillWithBorder)
 {
-    auto skin = Make<SSkinButton>(L"button", {{L"colorUp", L"#204060"}, {L"colorDown", L"#204060"}, {L"colorBorder", L"#FF0000"}});
+    auto skin = Make<SSkinButton>(L"button",
+                                  {{L"colorUp", L"#204060"}, {L"colorDown", L"#204060"}, {L"colorBorder", L"#FF0000"}});
     EXPECT_EQ(4, skin->GetStates());
     EXPECT_FALSE(skin->IgnoresState());
     EXPECT_EQ(0, skin->GetSkinSize().cx);
@@ -378,7 +397,8 @@ TEST_F(ButtonTest, UnsetColoursDrawAnOpaqueFace)
 
 TEST_F(ButtonTest, RoundCornersClip)
 {
-    auto skin = Make<SSkinButton>(L"button", {{L"colorUp", L"#00FF00"}, {L"colorDown", L"#00FF00"}, {L"cornerRadius", L"6"}});
+    auto skin =
+        Make<SSkinButton>(L"button", {{L"colorUp", L"#00FF00"}, {L"colorDown", L"#00FF00"}, {L"cornerRadius", L"6"}});
     RECT r{0, 0, 30, 20};
     skin->Draw(rt, &r, 0);
     EXPECT_EQ(0u, Px(0, 0));

@@ -84,9 +84,10 @@ protected:
 TEST_F(SkinPoolTest, LoadingSkipsNamelessAndUnknownAndKeepsTheFirst)
 {
     int created = 0;
-    auto pool = Load(L"<skin><probe name='a' x='1'/><probe Name='a' x='2'/><nosuch name='b'/><probe x='3'/>"
-                     L"<probe name=''/><colorrect name='c' normal='#FF0000'/><!-- note --></skin>",
-                     &created);
+    auto pool = Load(
+        L"<skin><probe name='a' x='1'/><probe Name='a' x='2'/><nosuch name='b'/><probe x='3'/>"
+        L"<probe name=''/><colorrect name='c' normal='#FF0000'/><!-- note --></skin>",
+        &created);
     EXPECT_EQ(3, created);
     EXPECT_EQ(2u, pool->GetCount());
     auto* a = static_cast<ProbeSkin*>(pool->GetSkin(SStringW(L"a")));
@@ -146,7 +147,7 @@ TEST_F(SkinPoolTest, BuiltinSkinsFromTheSystemResources)
     EXPECT_EQ(0, app.LoadSystemResources(pe) & kMissingSysSkin);
     // The images were read while the provider was installed.
     SSkinPoolMgr* mgr = SSkinPoolMgr::GetSingletonPtr();
-    const int states[kBuiltinSkinCount] = {8, 8, 1, 1, 4, 1, 2, 3, 6, 9, 3, 4, 1, 1, 1,
+    const int states[kBuiltinSkinCount] = {8, 8, 1, 1, 4, 1, 2, 3, 6, 9, 3, 4, 1, 1,  1,
                                            1, 1, 1, 4, 3, 3, 3, 3, 3, 1, 2, 1, 2, 12, 1};
     for (int i = 0; i < kBuiltinSkinCount; ++i) {
         ISkinObj* skin = mgr->GetBuiltinSkin(i);
@@ -290,11 +291,13 @@ TEST_F(SkinPoolTest, BuiltinSkinSheet)
             const RECT& m = frame->GetMargins();
             const int w = r.right - r.left, h = r.bottom - r.top;
             if (m.left > 0 && m.top > 0) {
-                EXPECT_TRUE(Near(OverWhite(cellPixel(0, 0)), sheet->GetPixel(r.left, r.top), 1)) << name.c_str() << " " << d.state;
+                EXPECT_TRUE(Near(OverWhite(cellPixel(0, 0)), sheet->GetPixel(r.left, r.top), 1))
+                    << name.c_str() << " " << d.state;
                 ++checked;
             }
             if (m.right > 0 && m.bottom > 0 && m.left + m.right <= w && m.top + m.bottom <= h) {
-                EXPECT_TRUE(Near(OverWhite(cellPixel(cell.cx - 1, cell.cy - 1)), sheet->GetPixel(r.right - 1, r.bottom - 1), 1))
+                EXPECT_TRUE(
+                    Near(OverWhite(cellPixel(cell.cx - 1, cell.cy - 1)), sheet->GetPixel(r.right - 1, r.bottom - 1), 1))
                     << name.c_str() << " " << d.state;
                 ++checked;
             }
@@ -324,8 +327,9 @@ TEST(SkinAppTest, TearDownLeavesNoBlocks)
         pe->Release();
         app.RegisterFactory(TplSkinFactory<ProbeSkin>());
         pugi::xml_document doc;
-        doc.load_string(L"<x><skin><probe name='p' v='1'/><imglist name='i' src='PNG:SYS_RADIO'/></skin>"
-                        L"<style><class name='c' a='1'/></style></x>");
+        doc.load_string(
+            L"<x><skin><probe name='p' v='1'/><imglist name='i' src='PNG:SYS_RADIO'/></skin>"
+            L"<style><class name='c' a='1'/></style></x>");
         SAutoRefPtr<SSkinPool> skins;
         skins.Attach(new SSkinPool);
         skins->LoadSkins(doc.first_child().child(L"skin"));

@@ -12,7 +12,10 @@
 namespace skintest {
 
 // One pixel as the target stores it: premultiplied 0xAARRGGBB.
-inline DWORD Argb(DWORD a, DWORD r, DWORD g, DWORD b) { return a << 24 | r << 16 | g << 8 | b; }
+inline DWORD Argb(DWORD a, DWORD r, DWORD g, DWORD b)
+{
+    return a << 24 | r << 16 | g << 8 | b;
+}
 
 class SkinTest : public ::testing::Test {
 protected:
@@ -41,7 +44,8 @@ protected:
     void Clear() { rt->ClearRect(&kAll, 0); }
     // A skin made by tag through the application's factories and set from attributes.
     template <class T>
-    WUI::SAutoRefPtr<T> Make(const wchar_t* tag, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> attrs = {})
+    WUI::SAutoRefPtr<T> Make(const wchar_t* tag,
+                             std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> attrs = {})
     {
         WUI::SAutoRefPtr<T> skin;
         skin.Attach(static_cast<T*>(app.CreateSkin(WUI::SStringW(tag))));

@@ -18,12 +18,16 @@ SAutoRefPtr<SStylePool> Load(const wchar_t* xml)
     return pool;  // the pool holds its own copy of the nodes
 }
 
-SStringW Attr(pugi::xml_node node, const wchar_t* name) { return SStringW(node.attribute(name).value()); }
+SStringW Attr(pugi::xml_node node, const wchar_t* name)
+{
+    return SStringW(node.attribute(name).value());
+}
 
 TEST(StylePoolTest, FirstStyleOfANameWinsAndLosesItsName)
 {
-    auto pool = Load(L"<style><class name='btn' colorText='#FF0000'/><class name='btn' colorText='#00FF00'/>"
-                     L"<Class name='big' font='size:20'/><class font='x'/><other name='skip'/></style>");
+    auto pool = Load(
+        L"<style><class name='btn' colorText='#FF0000'/><class name='btn' colorText='#00FF00'/>"
+        L"<Class name='big' font='size:20'/><class font='x'/><other name='skip'/></style>");
     pugi::xml_node btn = pool->GetStyle(SStringW(L"btn"));
     ASSERT_TRUE(btn);
     EXPECT_STREQ(L"#FF0000", Attr(btn, L"colorText").c_str());

@@ -73,4 +73,4 @@ TEST(ProgramWnd, CaptionButtonsAndFirstMessage)
     wnd.DestroyWindow();
 }
 
-} // namespace
+}  // namespace

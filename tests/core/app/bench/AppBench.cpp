@@ -31,18 +31,15 @@ void Finder()
     SWindowFinder finder;
     auto root = AdoptRef(new SWindow);
     for (int i = 0; i < 40; ++i) {
-        SWindow *group = AddChild(root, 1000 + i);
-        for (int j = 0; j < 50; ++j)
-            AddChild(group, i * 100 + j);
+        SWindow* group = AddChild(root, 1000 + i);
+        for (int j = 0; j < 50; ++j) AddChild(group, i * 100 + j);
     }
     const int n = 1000;
     double ours = bench::BestOfThreeMs([&] {
-        for (int k = 0; k < n; ++k)
-            g_sink = g_sink + (finder.FindChildByID(root, 3900 + k % 50, -1) != nullptr);
+        for (int k = 0; k < n; ++k) g_sink = g_sink + (finder.FindChildByID(root, 3900 + k % 50, -1) != nullptr);
     });
     double base = bench::BestOfThreeMs([&] {
-        for (int k = 0; k < n; ++k)
-            g_sink = g_sink + (root->FindChildByID(3900 + k % 50, -1) != nullptr);
+        for (int k = 0; k < n; ++k) g_sink = g_sink + (root->FindChildByID(3900 + k % 50, -1) != nullptr);
     });
     bench::Report("finder, 1000 deep finds", ours, "tree search each time", base);
 }
@@ -57,8 +54,7 @@ void Resources()
     mgr.AddResProvider(pe.get());
     const int n = 20000;
     double ours = bench::BestOfThreeMs([&] {
-        for (int k = 0; k < n; ++k)
-            g_sink = g_sink + mgr.GetRawBufferSize(L"LAYOUT", L"XML_MAINWND");
+        for (int k = 0; k < n; ++k) g_sink = g_sink + mgr.GetRawBufferSize(L"LAYOUT", L"XML_MAINWND");
     });
     double base = bench::BestOfThreeMs([&] {
         for (int k = 0; k < n; ++k)
@@ -71,8 +67,8 @@ void Resources()
 // handed to a bitmap of the same render factory.
 void Images()
 {
-    IRenderFactory *factory = nullptr;
-    IImgDecoderFactory *decoders = nullptr;
+    IRenderFactory* factory = nullptr;
+    IImgDecoderFactory* decoders = nullptr;
     CreateRenderFactory_GDI(&factory);
     CreateImgDecoderFactory(L"imgdecoder-stb", &decoders);
     factory->SetImgDecoderFactory(decoders);
@@ -84,19 +80,19 @@ void Images()
         pe->Init(reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)));
         app.AddResProvider(pe.get());
         HRSRC res = FindResourceW(nullptr, L"REDBLUE", L"PNG");
-        const void *bytes = LockResource(LoadResource(nullptr, res));
+        const void* bytes = LockResource(LoadResource(nullptr, res));
         const DWORD size = SizeofResource(nullptr, res);
         const int n = 2000;
         double ours = bench::BestOfThreeMs([&] {
             for (int k = 0; k < n; ++k) {
-                IBitmap *b = app.LoadImageById(L"PNG:REDBLUE");
+                IBitmap* b = app.LoadImageById(L"PNG:REDBLUE");
                 g_sink = g_sink + b->Width();
                 b->Release();
             }
         });
         double base = bench::BestOfThreeMs([&] {
             for (int k = 0; k < n; ++k) {
-                IBitmap *b = nullptr;
+                IBitmap* b = nullptr;
                 factory->CreateBitmap(&b);
                 b->LoadFromMemory(bytes, size);
                 g_sink = g_sink + b->Width();
@@ -123,10 +119,10 @@ void Translations()
     doc.load_string(xml.c_str());
     pugi::xml_node lang = doc.first_child();
     SAutoRefPtr<ITranslatorMgr> mgr;
-    ITranslatorMgr *raw = nullptr;
+    ITranslatorMgr* raw = nullptr;
     CreateTranslatorMgr(&raw);
     mgr.Attach(raw);
-    ITranslator *t = nullptr;
+    ITranslator* t = nullptr;
     mgr->CreateTranslator(&t);
     t->Load(&lang, 1);
     mgr->InstallTranslator(t);
@@ -140,17 +136,15 @@ void Translations()
     const int n = 20000;
     const SStringW dlg(L"dlg");
     double ours = bench::BestOfThreeMs([&] {
-        for (int k = 0; k < n; ++k)
-            g_sink = g_sink + mgr->Translate(keys[k % 2000], dlg).GetLength();
+        for (int k = 0; k < n; ++k) g_sink = g_sink + mgr->Translate(keys[k % 2000], dlg).GetLength();
     });
     double base = bench::BestOfThreeMs([&] {
-        for (int k = 0; k < n; ++k)
-            g_sink = g_sink + plain.find(plainKeys[k % 2000])->second.size();
+        for (int k = 0; k < n; ++k) g_sink = g_sink + plain.find(plainKeys[k % 2000])->second.size();
     });
     bench::Report("translator, 20000 texts", ours, "std::map lookup", base);
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

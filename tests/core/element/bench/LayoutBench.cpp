@@ -118,14 +118,16 @@ void LayoutSection()
             const Figures f = Measure(kind, sizes[i]);
             std::printf("%-16s %6d %10.2f %10.2f %10.2f %10.2f %10.3f", kind.name, sizes[i], f.create, f.parse,
                         f.firstLayout, f.relayout, f.plain);
-            if (i) std::printf("   x%.1f: %.1f, %.1f", double(sizes[i]) / sizes[i - 1], f.create / previous.create,
-                               f.relayout / previous.relayout);
+            if (i)
+                std::printf("   x%.1f: %.1f, %.1f", double(sizes[i]) / sizes[i - 1], f.create / previous.create,
+                            f.relayout / previous.relayout);
             std::printf("\n");
             previous = f;
         }
     }
-    std::printf("A reverse ] chain is placed one element per sweep, and every sweep walks all\n"
-                "that are left: N elements take N sweeps, the time grows with N squared.\n\n");
+    std::printf(
+        "A reverse ] chain is placed one element per sweep, and every sweep walks all\n"
+        "that are left: N elements take N sweeps, the time grows with N squared.\n\n");
 }
 
 // Subscribers that count; one object each, since a subscription is per object.
@@ -179,10 +181,11 @@ void EventSection()
 
 int main()
 {
-    std::printf("Element model benchmark under Wine; %s.\n"
-                "create: elements from a parsed layout (parse: the XML alone); layout: the first pass;\n"
-                "relayout: a pass after the root changed size; plain: the same rectangles in a bare loop.\n\n",
-                bench::ExecutionNote());
+    std::printf(
+        "Element model benchmark under Wine; %s.\n"
+        "create: elements from a parsed layout (parse: the XML alone); layout: the first pass;\n"
+        "relayout: a pass after the root changed size; plain: the same rectangles in a bare loop.\n\n",
+        bench::ExecutionNote());
     LayoutSection();
     EventSection();
     return 0;

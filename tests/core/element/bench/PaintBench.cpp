@@ -71,8 +71,12 @@ void CollectRects(SWindow* w, std::vector<RECT>& rects)
 // The plain counterpart: a DIB section in a memory DC, one solid fill per rectangle.
 class PlainCanvas {
 public:
-    PlainCanvas() : m_dib(CreateDib32(kWidth, kHeight, &m_bits)), m_dc(nullptr), m_select(m_dc.Get(), m_dib.Get()),
-                    m_brush(CreateSolidBrush(RGB(128, 96, 64))) {}
+    PlainCanvas()
+        : m_dib(CreateDib32(kWidth, kHeight, &m_bits)),
+          m_dc(nullptr),
+          m_select(m_dc.Get(), m_dib.Get()),
+          m_brush(CreateSolidBrush(RGB(128, 96, 64)))
+    {}
     // Fills the rectangles that meet clip (null: all), clipped to it.
     void Fill(const std::vector<RECT>& rects, const RECT* clip)
     {
@@ -112,11 +116,12 @@ void Aim(const char* what, double got, double aim, const char* unit)
 
 int main()
 {
-    std::printf("Element paint and hit-test benchmark under Wine; %s.\n"
-                "A tree of %d elements (%d skinned rows of %d image-skinned cells) on an %dx%d memory target.\n"
-                "Baselines: plain GDI solid fills of the same rectangles on a DIB section; a reverse scan of\n"
-                "the same rectangles for the topmost one under the point.\n\n",
-                bench::ExecutionNote(), kRows * (kCellsPerRow + 1), kRows, kCellsPerRow, kWidth, kHeight);
+    std::printf(
+        "Element paint and hit-test benchmark under Wine; %s.\n"
+        "A tree of %d elements (%d skinned rows of %d image-skinned cells) on an %dx%d memory target.\n"
+        "Baselines: plain GDI solid fills of the same rectangles on a DIB section; a reverse scan of\n"
+        "the same rectangles for the topmost one under the point.\n\n",
+        bench::ExecutionNote(), kRows * (kCellsPerRow + 1), kRows, kCellsPerRow, kWidth, kHeight);
     ElementHost host(kWidth, kHeight);
     IRenderFactory* factory = host.App().GetRenderFactory();
     IImgDecoderFactory* decoders = nullptr;
@@ -127,11 +132,13 @@ int main()
         std::printf("could not write the cell image\n");
         return 1;
     }
-    host.AddSkins(L"<skin><imgframe name='cell' src='file:bench_cell.png' margin='4'/>"
-                  L"<colorrect name='row' normal='#404040'/></skin>");
+    host.AddSkins(
+        L"<skin><imgframe name='cell' src='file:bench_cell.png' margin='4'/>"
+        L"<colorrect name='row' normal='#404040'/></skin>");
     host.Load(TreeLayout(true).c_str());
     std::vector<RECT> rects;
-    for (SWindow* c = host.Root()->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING)) CollectRects(c, rects);
+    for (SWindow* c = host.Root()->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING))
+        CollectRects(c, rects);
     std::printf("elements painted: %u\n\n", static_cast<unsigned>(rects.size()));
 
     IRenderTarget* rt = host.Target();
@@ -173,7 +180,8 @@ int main()
     std::vector<ISkinObj*> skins;
     for (SWindow* r = host.Root()->GetWindow(GSW_FIRSTCHILD); r; r = r->GetWindow(GSW_NEXTSIBLING)) {
         skins.push_back(r->GetBkgndSkin());
-        for (SWindow* c = r->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING)) skins.push_back(c->GetBkgndSkin());
+        for (SWindow* c = r->GetWindow(GSW_FIRSTCHILD); c; c = c->GetWindow(GSW_NEXTSIBLING))
+            skins.push_back(c->GetBkgndSkin());
     }
     const double skinsAlone = PerPaintMs([&] {
         for (size_t i = 0; i < rects.size(); ++i) skins[i]->Draw(rt, &rects[i], 0);

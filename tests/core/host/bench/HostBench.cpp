@@ -39,8 +39,8 @@ std::wstring BenchLayout()
                               L"_skin.sys.radio", L"_skin.sys.btn.maximize"};
     for (int i = 0; i < 59; ++i) {
         const int x = 10 + (i % 10) * 58, y = 40 + (i / 10) * 60;
-        xml += L"<window pos='" + std::to_wstring(x) + L"," + std::to_wstring(y) + L",@50,@40' skin='" +
-               skins[i % 5] + L"'>" + std::to_wstring(i) + L"</window>";
+        xml += L"<window pos='" + std::to_wstring(x) + L"," + std::to_wstring(y) + L",@50,@40' skin='" + skins[i % 5] +
+               L"'>" + std::to_wstring(i) + L"</window>";
     }
     return xml + L"</root></WUI>";
 }
@@ -56,11 +56,12 @@ int RunHost(const wchar_t* out)
     const double first = SinceProcessStart();
     if (host.GetLayeredUpdateCount() == 0 || host.GetChildrenCount() != 59) return 1;
     const double repaint = bench::BestOfThreeMs([&] {
-        for (int i = 0; i < 10; ++i) {
-            host.InvalidateRect(nullptr);
-            host.UpdateWindow();
-        }
-    }) / 10;
+                               for (int i = 0; i < 10; ++i) {
+                                   host.InvalidateRect(nullptr);
+                                   host.UpdateWindow();
+                               }
+                           }) /
+                           10;
     WriteResult(out, first, repaint);
     host.DestroyWindow();
     return 0;
@@ -106,8 +107,10 @@ int RunBare(const wchar_t* out)
     SIZE size = {602, 420};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     const double repaint = bench::BestOfThreeMs([&] {
-        for (int i = 0; i < 10; ++i) UpdateLayeredWindow(layered, nullptr, &dst, &size, mem, &src, 0, &blend, ULW_ALPHA);
-    }) / 10;
+                               for (int i = 0; i < 10; ++i)
+                                   UpdateLayeredWindow(layered, nullptr, &dst, &size, mem, &src, 0, &blend, ULW_ALPHA);
+                           }) /
+                           10;
     SelectObject(mem, old);
     DeleteObject(dib);
     DeleteDC(mem);

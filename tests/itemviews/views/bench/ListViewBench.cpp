@@ -131,8 +131,7 @@ int main()
     std::printf("%-34s ours %9.1f     %-24s %9.1f     (rows in sight %d)\n", "binds per page step", big.bindsPerStep,
                 "1,000 rows", base.bindsPerStep, big.inSight);
     bench::Report("jump to the end", big.end, "1,000 rows", base.end);
-    std::printf("%-34s ours %9.0f     %-24s %9.0f\n", "binds of the jump", big.endBinds, "1,000 rows",
-                base.endBinds);
+    std::printf("%-34s ours %9.0f     %-24s %9.0f\n", "binds of the jump", big.endBinds, "1,000 rows", base.endBinds);
     bench::Report("full paint of the rows in sight", big.paint, "1,000 rows", base.paint);
     std::printf("one frame is 16.7 ms: the slowest page step is %s\n",
                 big.stepMax < 16.7 ? "within a frame" : "longer than a frame");
