@@ -1,5 +1,6 @@
 #include "itemviews/SItemPanelHost.h"
 
+#include "base/AttrParse.h"
 #include "itemviews/IListAdapter.h"
 
 namespace WUI {
@@ -176,6 +177,12 @@ void SItemPanelHost::OnItemMouseLeave()
         m_pHoverPanel = nullptr;
         panel->DispatchHostMessage(WM_MOUSELEAVE, 0, 0);
     }
+}
+
+HRESULT SItemPanelHost::SetAttribute(const SStringW& name, const SStringW& value, BOOL loading)
+{
+    if (_wcsicmp(name, L"wantTab") != 0) return SPanel::SetAttribute(name, value, loading);
+    return AfterSetAttribute(name, value, AttrParseFlag(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused);
 }
 
 BOOL SItemPanelHost::OnSetCursor(POINT pt)

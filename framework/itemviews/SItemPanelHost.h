@@ -36,6 +36,14 @@ public:
     // The hovered panel's tip; the panel's own without one.
     BOOL GetToolTipInfo(POINT pt, SwndToolTipInfo& info) override;
 
+    // "wantTab": Tab goes to the view (and its selected panel) instead of
+    // moving the focus on. Other names go to the panel.
+    HRESULT SetAttribute(const SStringW& name, const SStringW& value, BOOL loading) override;
+    UINT GetDlgCode() const override
+    {
+        return m_bWantTab ? kDlgCodeWantAllKeys : kDlgCodeWantSysKeys | kDlgCodeWantArrows;
+    }
+
     // Key-down stays the view's own: its keys move its selection.
     WUI_SWND_MSG_MAP_BEGIN()
         WUI_MSG_HANDLER(WM_MOUSEWHEEL, OnItemMouseWheel)
@@ -49,6 +57,8 @@ public:
     WUI_SWND_MSG_MAP_END(SPanel)
 
 protected:
+    bool m_bWantTab = false;
+
     // Binding passes of one update: measured rows change the totals, which
     // may bring more rows in sight; an adapter whose sizes never settle must
     // not keep the view binding for ever.

@@ -67,10 +67,8 @@ HRESULT SListView::SetAttribute(const SStringW& name, const SStringW& value, BOO
         hr = kAttrRedraw;
     } else if (_wcsicmp(name, L"dividerSize") == 0) {
         hr = AttrParseInt(value, m_nDividerSize, true, 0, 0x7FFF) ? kAttrNoRedraw : kAttrRefused;
-    } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseFlag(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
-        return SPanel::SetAttribute(name, value, loading);
+        return SItemPanelHost::SetAttribute(name, value, loading);
     }
     return AfterSetAttribute(name, value, hr);
 }

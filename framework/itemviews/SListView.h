@@ -95,16 +95,12 @@ public:
     // ---- IItemContainer ----
     BOOL GetItemRect(SItemPanel* panel, RECT* out) override;
 
-    // "dividerSkin", "dividerSize", "wantTab". The size goes to the locator
+    // "dividerSkin", "dividerSize"; "wantTab" in SItemPanelHost. The size goes to the locator
     // made from the next template read; rows and strips follow the locator.
     HRESULT SetAttribute(const SStringW& name, const SStringW& value, BOOL loading) override;
     // Reads the "template" child and makes the locator; no child elements.
     BOOL CreateChildren(pugi::xml_node node) override;
     void SetColorizeColor(COLORREF color) override;
-    UINT GetDlgCode() const override
-    {
-        return m_bWantTab ? kDlgCodeWantAllKeys : kDlgCodeWantSysKeys | kDlgCodeWantArrows;
-    }
     int GetScrollLineSize(BOOL vertical) override;
     BOOL OnScroll(BOOL vertical, UINT code, int pos) override;
 
@@ -177,10 +173,9 @@ protected:
     pugi::xml_document m_tmplDoc;
     ISkinObj* m_pDividerSkin = nullptr;  // owned by the skin pool
     int m_nDividerSize = 0;              // for the locator the next template makes
-    bool m_bWantTab = false;
-    int m_nBoundPos = -1;        // the scroll position the rows in sight were bound for
-    bool m_bObserving = false;   // the observer is registered with the adapter
-    bool m_bSettingBar = false;  // UpdateScrollBar moves the bar
+    int m_nBoundPos = -1;                // the scroll position the rows in sight were bound for
+    bool m_bObserving = false;           // the observer is registered with the adapter
+    bool m_bSettingBar = false;          // UpdateScrollBar moves the bar
 };
 
 }  // namespace WUI

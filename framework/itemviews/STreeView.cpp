@@ -69,10 +69,8 @@ HRESULT STreeView::SetAttribute(const SStringW& name, const SStringW& value, BOO
         m_locator = locator;
         m_locator->SetAdapter(m_adapter);
         hr = kAttrRedraw;
-    } else if (_wcsicmp(name, L"wantTab") == 0) {
-        hr = AttrParseFlag(value, m_bWantTab) ? kAttrNoRedraw : kAttrRefused;
     } else {
-        return SPanel::SetAttribute(name, value, loading);
+        return SItemPanelHost::SetAttribute(name, value, loading);
     }
     return AfterSetAttribute(name, value, hr);
 }

@@ -83,15 +83,12 @@ public:
     // FALSE for an item not shown.
     BOOL GetItemRect(SItemPanel* panel, RECT* out) override;
 
-    // "indent" (only while loading: a new locator), "wantTab".
+    // "indent" (only while loading: a new locator); "wantTab" in
+    // SItemPanelHost.
     HRESULT SetAttribute(const SStringW& name, const SStringW& value, BOOL loading) override;
     // Copies the "template" child; no child elements.
     BOOL CreateChildren(pugi::xml_node node) override;
     void SetColorizeColor(COLORREF color) override;
-    UINT GetDlgCode() const override
-    {
-        return m_bWantTab ? kDlgCodeWantAllKeys : kDlgCodeWantSysKeys | kDlgCodeWantArrows;
-    }
     int GetScrollLineSize(BOOL vertical) override;
     BOOL OnScroll(BOOL vertical, UINT code, int pos) override;
 
@@ -141,7 +138,6 @@ protected:
     std::unordered_map<HSTREEITEM, ItemInfo> m_visibleMap;
     pugi::xml_document m_tmplDoc;
     HSTREEITEM m_hSelected = 0;
-    bool m_bWantTab = false;
     bool m_bObserving = false;
     bool m_bSettingBar = false;
 };

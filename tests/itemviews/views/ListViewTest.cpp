@@ -7,6 +7,7 @@
 
 #include "support/LeakCheck.h"
 #include "itemviews/SListView.h"
+#include "itemviews/STreeView.h"
 
 #include <gtest/gtest.h>
 
@@ -447,3 +448,26 @@ TEST_F(ListViewTest, TheDividerFillsTheGapBetweenRows)
 }
 
 }  // namespace
+
+// "wantTab" decides whether Tab stays in the view, for the list and the tree
+// view alike; a value the flag reader refuses leaves the choice as it was.
+TEST_F(ListViewTest, WantTabKeepsTabInTheListAndTreeViews)
+{
+    const wchar_t* layouts[] = {kFixed,
+                                L"<root><treeview name='lv' pos='0,0,200,100' sbSkin=''>"
+                                L"<template><text name='text' pos='0,0,-0,-0'/></template></treeview></root>"};
+    for (const wchar_t* layout : layouts) {
+        SCOPED_TRACE(testing::Message() << (layout == kFixed ? "list view" : "tree view"));
+        ViewHost host;
+        SWindow* view = host.Load<SWindow>(layout, L"lv");
+        ASSERT_TRUE(view);
+        const UINT tab = SWindow::kDlgCodeWantTab;
+        EXPECT_EQ(0u, view->GetDlgCode() & tab);
+        EXPECT_EQ(kAttrNoRedraw, view->SetAttribute(L"wantTab", L"1", FALSE));
+        EXPECT_EQ(tab, view->GetDlgCode() & tab);
+        EXPECT_EQ(kAttrRefused, view->SetAttribute(L"wantTab", L"yes", FALSE));
+        EXPECT_EQ(tab, view->GetDlgCode() & tab);
+        EXPECT_EQ(kAttrNoRedraw, view->SetAttribute(L"wantTab", L"0", FALSE));
+        EXPECT_EQ(0u, view->GetDlgCode() & tab);
+    }
+}
