@@ -3,7 +3,7 @@
 add_library(setup_program_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/ProgramDriver.cpp)
 target_compile_options(setup_program_driver PRIVATE ${ORVO_WARNINGS})
 target_include_directories(setup_program_driver PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
-target_link_libraries(setup_program_driver PUBLIC wui_core wui_render)
+target_link_libraries(setup_program_driver PUBLIC wui_core wui_render orvo_test_support)
 
 # orvo_program_test(name sources... LIBS ... [TIMEOUT s]): an orvo_test whose
 # Wine prefix ("<name>.wineprefix" in the binary folder) is removed before it

@@ -1,5 +1,6 @@
 #include "ProgramDriver.h"
 
+#include "support/ScreenTurn.h"
 #include "core/SHostWnd.h"
 #include "render/IImgDecoder.h"
 #include "render/IRenderObj.h"
@@ -272,6 +273,7 @@ bool ProgramDriver::Screenshot(HWND window, const std::wstring& path)
 {
     // Other tests' windows share the display: raise this one and let its
     // program repaint it before the screen is read.
+    ScreenTurn turn;
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     Sleep(1000);
@@ -291,6 +293,7 @@ bool ProgramDriver::Screenshot(HWND window, const std::wstring& path)
             BitBlt(dc, 0, 0, w, h, screen, wr.left, wr.top, SRCCOPY);
             rt->ReleaseDC(dc);
             ReleaseDC(nullptr, screen);
+            turn.End();
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) rt->SetPixel(x, y, rt->GetPixel(x, y) | 0xFF000000u);
             WUI::IBitmap* bitmap = static_cast<WUI::IBitmap*>(rt->GetCurrentObject(WUI::OT_BITMAP));

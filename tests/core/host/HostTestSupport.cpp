@@ -4,6 +4,7 @@
 #include "core/SMessageLoop.h"
 #include "core/SResProviderPE.h"
 #include "render/IImgDecoder.h"
+#include "support/ScreenTurn.h"
 
 #include <algorithm>
 
@@ -116,34 +117,6 @@ DWORD HostPixel(WUI::SHostWnd& host, int x, int y)
     WUI::IRenderTarget* image = host.GetScreenImage();
     return image ? static_cast<DWORD>(image->GetPixel(x, y)) : 0;
 }
-
-namespace {
-
-// Test programs of one prefix take turns at the top of the screen, so two
-// windows never hold it at once while one of them is read.
-class ScreenTurn {
-public:
-    ScreenTurn() : m_turn(CreateMutexW(nullptr, FALSE, L"Global\\OrvoTestScreenshot"))
-    {
-        m_held = m_turn && WaitForSingleObject(m_turn, 30000) != WAIT_TIMEOUT;
-    }
-    ~ScreenTurn()
-    {
-        End();
-        if (m_turn) CloseHandle(m_turn);
-    }
-    void End()
-    {
-        if (m_held) ReleaseMutex(m_turn);
-        m_held = false;
-    }
-
-private:
-    HANDLE m_turn;
-    bool m_held = false;
-};
-
-}  // namespace
 
 bool SaveScreenshot(WUI::IRenderFactory* factory, HWND hwnd, const wchar_t* path)
 {

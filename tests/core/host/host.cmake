@@ -8,7 +8,7 @@
 add_library(core_host_support STATIC ${CMAKE_CURRENT_LIST_DIR}/HostTestSupport.cpp)
 target_compile_options(core_host_support PRIVATE ${ORVO_WARNINGS})
 target_include_directories(core_host_support PUBLIC "${CMAKE_CURRENT_LIST_DIR}/..")
-target_link_libraries(core_host_support PUBLIC wui_core)
+target_link_libraries(core_host_support PUBLIC wui_core orvo_test_support)
 
 orvo_test(core_host_test
   ${CMAKE_CURRENT_LIST_DIR}/SCaretTest.cpp
