@@ -250,7 +250,7 @@ SwapStep SwapOne(const PendingReplace& record, bool flush, CSwapGate& gate)
 
 OrvoClientUpdater::OrvoClientUpdater()
     : m_folderReleased(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      m_board([this] { Post(kMsgReports); }),
+      m_board([this] { return Post(kMsgReports); }),
       m_reports([this] { return Post(kMsgReportsReady); })
 {}
 

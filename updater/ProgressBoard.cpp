@@ -2,7 +2,7 @@
 
 #include <utility>
 
-ProgressBoard::ProgressBoard(std::function<void()> signal) : m_signal(std::move(signal)) {}
+ProgressBoard::ProgressBoard(std::function<bool()> signal) : m_signal(std::move(signal)) {}
 
 void ProgressBoard::SetCounter(int line, int lineCount)
 {
@@ -40,15 +40,12 @@ ProgressBoard::Figures ProgressBoard::Take()
     std::lock_guard<std::mutex> hold(m_lock);
     Figures taken = m_figures;
     m_figures.changed = 0;
-    m_signalled = false;
+    m_signal.Answered();
     return taken;
 }
 
 void ProgressBoard::Changed(unsigned what, std::unique_lock<std::mutex>& hold)
 {
     m_figures.changed |= what;
-    if (m_signalled || !m_signal) return;
-    m_signalled = true;
-    hold.unlock();
-    m_signal();
+    m_signal.Raise(hold);
 }

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "OnceSignal.h"
+
 class ProgressBoard {
 public:
     // What changed since the last take.
@@ -31,9 +33,10 @@ public:
     };
 
     // signal runs on the reporting thread when news comes to a board the
-    // window has taken; it must not wait (a posted message). None: nothing
+    // window has taken; it must not wait (a posted message) and says whether
+    // the window was told. Untold, the next news tries again. None: nothing
     // is signalled.
-    explicit ProgressBoard(std::function<void()> signal = {});
+    explicit ProgressBoard(std::function<bool()> signal = {});
     ProgressBoard(const ProgressBoard&) = delete;
     ProgressBoard& operator=(const ProgressBoard&) = delete;
 
@@ -52,8 +55,7 @@ private:
     // Called with the lock held; signals after releasing it.
     void Changed(unsigned what, std::unique_lock<std::mutex>& hold);
 
-    std::function<void()> m_signal;
     std::mutex m_lock;
     Figures m_figures;
-    bool m_signalled = false;  // a signal went out that no take has answered
+    OnceSignal m_signal;  // answered by a take
 };

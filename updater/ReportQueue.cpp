@@ -8,19 +8,14 @@ void ReportQueue::Push(Report report)
 {
     std::unique_lock<std::mutex> hold(m_lock);
     m_reports.push_back(std::move(report));
-    if (m_signalled || !m_signal) return;
-    m_signalled = true;
-    hold.unlock();
-    if (m_signal()) return;
-    hold.lock();
-    m_signalled = false;
+    m_signal.Raise(hold);
 }
 
 bool ReportQueue::TakeOne(Report& taken)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_reports.empty()) {
-        m_signalled = false;
+        m_signal.Answered();
         return false;
     }
     taken = std::move(m_reports.front());

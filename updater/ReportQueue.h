@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "OnceSignal.h"
+
 struct Report {
     enum Kind {
         kNotice,   // text: the server's notice, at most kNoticeMaxBytes
@@ -39,8 +41,7 @@ public:
     bool TakeOne(Report& taken);
 
 private:
-    std::function<bool()> m_signal;
     std::mutex m_lock;
     std::deque<Report> m_reports;
-    bool m_signalled = false;  // the window was told and has not found the queue empty since
+    OnceSignal m_signal;  // answered once the window finds the queue empty
 };

@@ -182,7 +182,10 @@ TEST(ProgressBoard, KeepsTheLatestFiguresAndSignalsOnceUntilTaken)
 {
     using Board = ProgressBoard;
     int signals = 0;
-    Board board([&] { ++signals; });
+    Board board([&] {
+        ++signals;
+        return true;
+    });
     Board::Figures f = board.Take();
     EXPECT_EQ(f.changed, 0u);
     EXPECT_EQ(f.line, 1);  // as the window starts: "1/1", no file
@@ -242,13 +245,38 @@ TEST(ProgressBoard, KeepsTheLatestFiguresAndSignalsOnceUntilTaken)
     }
 }
 
+// A signal that could not be sent (no window yet, or a full queue) does not
+// hold back the next: the next news tries again.
+TEST(ProgressBoard, NewsAfterASignalThatFailedIsSignalledAgain)
+{
+    int signals = 0;
+    bool delivered = false;
+    ProgressBoard board([&] {
+        ++signals;
+        return delivered;
+    });
+    board.SetCounter(1, 3);
+    EXPECT_EQ(1, signals);
+    delivered = true;
+    board.SetCounter(2, 3);
+    EXPECT_EQ(2, signals);
+    board.SetCounter(3, 3);
+    EXPECT_EQ(2, signals) << "told once until the board is taken";
+    EXPECT_EQ(3, board.Take().line);
+    board.SetCounter(3, 3);
+    EXPECT_EQ(3, signals);
+}
+
 TEST(ProgressBoard, TheLastReportOfAnotherThreadIsNeverLost)
 {
     // One thread reports as fast as it can while this one takes: every
     // signal is answered by a take, and the take after the last signal finds
     // the last report.
     std::atomic<int> signals{0};
-    ProgressBoard board([&] { ++signals; });
+    ProgressBoard board([&] {
+        ++signals;
+        return true;
+    });
     const int kReports = 200000;
     std::atomic<bool> done{false};
     std::thread reporter([&] {
