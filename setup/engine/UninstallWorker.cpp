@@ -1,59 +1,12 @@
 #include "engine/UninstallWorker.h"
 
+#include "engine/HeldFolder.h"
 #include "engine/WorkerMessages.h"
 #include "syshelpers/SafePaths.h"
-#include "base/WinHandles.h"
 
-#include <functional>
 #include <utility>
-#include <vector>
 
 namespace {
-
-bool IsLink(DWORD attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-bool IsRealFolder(DWORD attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes);
-}
-
-// Calls visit(child path, attributes) for each entry the removal handles,
-// listed before the first visit: deleting while a search is open can make
-// it skip entries. False when visit asked to stop.
-bool ForEachChild(const std::wstring& folder, const std::function<bool(const std::wstring&, DWORD)>& visit)
-{
-    std::vector<std::pair<std::wstring, DWORD>> children;
-    {
-        WIN32_FIND_DATAW data;
-        WUI::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
-        if (!find.Valid()) return true;
-        do {
-            if (data.cFileName[0] == L'.') continue;
-            std::wstring child = folder + L"\\" + data.cFileName;
-            // Too long to be named without truncation: left for the batch file.
-            if (child.size() >= MAX_PATH) continue;
-            children.emplace_back(std::move(child), data.dwFileAttributes);
-        } while (FindNextFileW(find.Get(), &data));
-    }
-    for (const auto& child : children)
-        if (!visit(child.first, child.second)) return false;
-    return true;
-}
-
-// Removes a file or a link (to a file or a folder) without following it.
-// False when it stays.
-bool RemoveEntry(const std::wstring& path, DWORD attributes)
-{
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (RemoveDirectoryW(path.c_str())) return true;
-    }
-    if (DeleteFileW(path.c_str())) return true;
-    return (attributes & FILE_ATTRIBUTE_READONLY) && GetLastError() == ERROR_ACCESS_DENIED &&
-           SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && DeleteFileW(path.c_str());
-}
 
 // The full path of this program's executable, in the form the walk below
 // builds paths (long names); empty when it cannot be read.
@@ -70,16 +23,22 @@ bool SamePath(const std::wstring& a, const std::wstring& b)
                                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
+// A file, a link, or a folder that cannot be held as the one listed counts one.
+size_t CountFiles(const CHeldFolder& folder)
+{
+    size_t count = 0;
+    for (const HeldFolderEntry& entry : folder.List()) {
+        const CHeldFolder sub = folder.OpenSubFolder(entry);
+        count += sub.Valid() ? CountFiles(sub) : 1;
+    }
+    return count;
+}
+
 }  // namespace
 
 size_t CountFilesRecursive(const std::wstring& folder)
 {
-    size_t count = 0;
-    ForEachChild(folder, [&](const std::wstring& child, DWORD attributes) {
-        count += IsRealFolder(attributes) ? CountFilesRecursive(child) : 1;
-        return true;
-    });
-    return count;
+    return CountFiles(CHeldFolder::OpenTop(folder));
 }
 
 CUninstallWorker::CUninstallWorker(std::wstring folder, HWND notify, DWORD pauseMs)
@@ -107,31 +66,46 @@ void CUninstallWorker::Run()
         PostMessageW(notify_, kMsgUninstallDone, kUninstallRefused, 0);
         return;
     }
-    const std::wstring folder = NormalizeFolder(folder_);
-    size_t counter = 0;
-    if (!DeleteTreeWithProgress(folder, CountFilesRecursive(folder), counter)) return;
+    {
+        // Held from the count to the end, so that what is counted is what is walked.
+        CHeldFolder top = CHeldFolder::OpenTop(NormalizeFolder(folder_));
+        size_t counter = 0;
+        if (!DeleteTreeWithProgress(top, CountFiles(top), counter)) return;
+    }
     if (left_ == 0) PostMessageW(notify_, kMsgUninstallDone, kUninstallOk, 0);
     else PostMessageW(notify_, kMsgUninstallDone, kUninstallIncomplete, static_cast<LPARAM>(left_));
 }
 
-bool CUninstallWorker::DeleteTreeWithProgress(const std::wstring& folder, size_t total, size_t& counter)
+bool CUninstallWorker::DeleteTreeWithProgress(CHeldFolder& folder, size_t total, size_t& counter)
 {
-    bool finished = ForEachChild(folder, [&](const std::wstring& child, DWORD attributes) {
-        if (IsRealFolder(attributes)) return DeleteTreeWithProgress(child, total, counter);
-        return DeleteOne(child, attributes, total, counter);
-    });
+    for (const HeldFolderEntry& entry : folder.List())
+        if (!DeleteEntryWithProgress(folder, entry, total, counter)) return false;
     // Fails, and keeps the folder, while anything is left inside.
-    if (finished) RemoveDirectoryW(folder.c_str());
-    return finished;
+    folder.CloseAndDelete();
+    return true;
 }
 
-bool CUninstallWorker::DeleteOne(const std::wstring& path, DWORD attributes, size_t total, size_t& counter)
+bool CUninstallWorker::DeleteEntryWithProgress(const CHeldFolder& folder, const HeldFolderEntry& entry, size_t total,
+                                               size_t& counter)
 {
+    if (entry.IsRealFolder()) {
+        if (beforeDescend_) beforeDescend_(folder.Path() + L"\\" + entry.name);
+        CHeldFolder sub = folder.OpenSubFolder(entry);
+        if (sub.Valid()) return DeleteTreeWithProgress(sub, total, counter);
+        // Swapped for a link or another folder since it was listed, or held
+        // by another program: handled as one entry, never walked.
+    }
+    return DeleteOne(folder, entry, total, counter);
+}
+
+bool CUninstallWorker::DeleteOne(const CHeldFolder& folder, const HeldFolderEntry& entry, size_t total, size_t& counter)
+{
+    const std::wstring path = folder.Path() + L"\\" + entry.name;
     // The running uninstaller cannot be deleted: its removal batch does that.
-    if (!SamePath(path, self_) && !RemoveEntry(path, attributes)) {
+    if (!SamePath(path, self_) && !folder.DeleteEntry(entry)) {
         if (left_ == 0) {
-            const std::wstring folder = NormalizeFolder(folder_);
-            firstLeft_ = path.size() > folder.size() ? path.substr(folder.size() + 1) : path;
+            const std::wstring top = NormalizeFolder(folder_);
+            firstLeft_ = path.size() > top.size() ? path.substr(top.size() + 1) : path;
         }
         ++left_;
     }

@@ -6,7 +6,12 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+
+class CHeldFolder;
+struct HeldFolderEntry;
 
 enum UninstallResult {
     kUninstallOk = 0,
@@ -16,8 +21,8 @@ enum UninstallResult {
 
 // Files under folder that the removal will handle: names starting with "."
 // (and what is under such folders) are left out, so are paths that reach
-// MAX_PATH; a link is one file and is not followed. 0 when the folder cannot
-// be listed.
+// MAX_PATH; a link, or a folder that cannot be held while it is walked, is
+// one file and is not followed. 0 when the folder cannot be listed.
 size_t CountFilesRecursive(const std::wstring& folder);
 
 class CUninstallWorker {
@@ -32,8 +37,12 @@ public:
     // kMsgUninstallProgress per file, removes the emptied folders and posts
     // kMsgUninstallDone: kUninstallOk, or kUninstallIncomplete with the
     // number of files that could not be removed (held open by another
-    // program). The running program's own file is left for the removal
-    // batch and counts as removed. False when the thread cannot start.
+    // program, or links that the system follows when they are opened). A
+    // sub-folder that is swapped for a link or another folder while the walk
+    // is on its way is never walked: it counts as one file, removed when it
+    // is a link that can be removed itself, else left. The running
+    // program's own file is left for the removal batch and counts as
+    // removed. False when the thread cannot start.
     bool Start();
     // Stops between files and waits; a stopped worker posts no kMsgUninstallDone.
     void Stop();
@@ -45,11 +54,21 @@ public:
     // when every file went.
     const std::wstring& FirstFileLeft() const { return firstLeft_; }
 
+    // Test seam, set before Start: called on the worker's thread with a
+    // sub-folder's path after its folder was listed, just before the walk
+    // goes into it. Never set by the program.
+    void SetBeforeDescendHookForTest(std::function<void(const std::wstring&)> hook)
+    {
+        beforeDescend_ = std::move(hook);
+    }
+
 private:
     void Run();
     // False when stopped.
-    bool DeleteTreeWithProgress(const std::wstring& folder, size_t total, size_t& counter);
-    bool DeleteOne(const std::wstring& path, DWORD attributes, size_t total, size_t& counter);
+    bool DeleteTreeWithProgress(CHeldFolder& folder, size_t total, size_t& counter);
+    bool DeleteEntryWithProgress(const CHeldFolder& folder, const HeldFolderEntry& entry, size_t total,
+                                 size_t& counter);
+    bool DeleteOne(const CHeldFolder& folder, const HeldFolderEntry& entry, size_t total, size_t& counter);
 
     const std::wstring folder_;
     const HWND notify_;
@@ -57,6 +76,7 @@ private:
     const std::wstring self_;  // this program's file, left for the removal batch
     size_t left_ = 0;          // files that could not be removed
     std::wstring firstLeft_;
+    std::function<void(const std::wstring&)> beforeDescend_;
     // Last, so the thread is stopped before the members it reads go away.
     CWorkerThread thread_;
 };

@@ -169,3 +169,19 @@ linked = os.path.join(out, "remove-link")
 write(os.path.join(linked, "held.dll"), b"in use")
 write(os.path.join(linked, "plain.txt"), b"x")
 os.symlink(os.path.join("..", "remove-link-outside"), os.path.join(linked, "link"))
+# Links to an outside file and to an empty outside folder: Wine deletes what
+# such a link leads to when it is deleted by its name.
+os.symlink(os.path.join("..", "remove-link-outside", "precious.txt"), os.path.join(linked, "filelink"))
+os.makedirs(os.path.join(out, "remove-link-empty"))
+os.symlink(os.path.join("..", "remove-link-empty"), os.path.join(linked, "emptylink"))
+
+# Installed folders whose "sub\data" the engine test swaps while the removal
+# walks them, for a link to the outside folder beside each or for that folder
+# moved in (the test makes the link: no link can be moved under Wine).
+for case in ("link", "moved"):
+    swapped = os.path.join(out, "remove-swap-" + case)
+    for name in ("a.txt", "z.txt", os.path.join("sub", "b.txt"), os.path.join("sub", "data", "d1.txt"),
+                 os.path.join("sub", "data", "d2.txt")):
+        write(os.path.join(swapped, name), b"x")
+    write(os.path.join(swapped + "-outside", "precious.txt"), b"keep me")
+    write(os.path.join(swapped + "-outside", "deeper", "more.txt"), b"keep me too")

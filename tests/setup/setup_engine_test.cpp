@@ -1023,9 +1023,11 @@ TEST(UninstallWorker, DeletesEveryFileWithOneProgressMessageEachAndKeepsDotNames
 
 TEST(UninstallWorker, LeavesHeldFilesAndNeverFollowsALink)
 {
-    // The fixture step makes this tree, its link included, before each run.
+    // The fixture step makes this tree, its links included, before each run:
+    // links to a folder with a file, to that file, and to an empty folder.
     const std::wstring root = Cwd() + L"\\" + kFixtures + L"remove-link";
     const std::wstring outside = Cwd() + L"\\" + kFixtures + L"remove-link-outside";
+    const std::wstring emptyOutside = Cwd() + L"\\" + kFixtures + L"remove-link-empty";
     DWORD link = GetFileAttributesW((root + L"\\link").c_str());
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
     ASSERT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT), link & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -1037,13 +1039,18 @@ TEST(UninstallWorker, LeavesHeldFilesAndNeverFollowsALink)
     ASSERT_TRUE(worker.Start());
     ASSERT_TRUE(window.PumpUntil(kMsgUninstallDone, kTimeout, Ended(worker)));
     CloseHandle(held);
-    EXPECT_EQ(3u, window.Count(kMsgUninstallProgress));
+    EXPECT_EQ(5u, window.Count(kMsgUninstallProgress));
     EXPECT_EQ("keep me", ReadBytes(outside + L"\\precious.txt"));
-    // Windows removes the link itself; Wine 8 cannot remove a host link at all.
-    const std::set<std::wstring> left =
-        RunningUnderWine() ? std::set<std::wstring>{L"held.dll", L"link"} : std::set<std::wstring>{L"held.dll"};
-    if (!RunningUnderWine()) {
-        EXPECT_FALSE(Exists(root + L"\\link"));
+    EXPECT_TRUE(Exists(emptyOutside));
+    // Windows removes a link itself; Wine 8 cannot remove a host link at all
+    // (what it removes by the link's name is where the link leads).
+    const std::set<std::wstring> left = RunningUnderWine()
+                                            ? std::set<std::wstring>{L"held.dll", L"link", L"filelink", L"emptylink"}
+                                            : std::set<std::wstring>{L"held.dll"};
+    for (const wchar_t* name : {L"link", L"filelink", L"emptylink"}) {
+        if (!left.count(name)) {
+            EXPECT_FALSE(Exists(root + L"\\" + name)) << Narrow(name);
+        }
     }
     EXPECT_FALSE(Exists(root + L"\\plain.txt"));
     EXPECT_TRUE(Exists(root + L"\\held.dll"));
@@ -1053,6 +1060,114 @@ TEST(UninstallWorker, LeavesHeldFilesAndNeverFollowsALink)
     EXPECT_EQ((PostedMessage{kMsgUninstallDone, kUninstallIncomplete, static_cast<LPARAM>(left.size())}),
               messages.back());
     EXPECT_TRUE(left.count(worker.FirstFileLeft())) << Narrow(worker.FirstFileLeft());
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A symbolic link at link to the folder target. Wine makes none itself
+// (CreateSymbolicLinkW makes nothing, a junction fails), but it starts host
+// programs: there the host's "ln" makes it. False when no link appears.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target)
+{
+    using ToUnixPath = char*(CDECL*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnixPath>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != FALSE;
+    std::wstring command = L"/bin/ln -s";
+    for (const std::wstring* path : {&target, &link}) {
+        char* unixPath = toUnix(path->c_str());
+        if (!unixPath) return false;
+        wchar_t wide[MAX_PATH * 2] = {};
+        MultiByteToWideChar(CP_UTF8, 0, unixPath, -1, wide, MAX_PATH * 2 - 1);
+        HeapFree(GetProcessHeap(), 0, unixPath);
+        command += L" \"" + std::wstring(wide) + L"\"";
+    }
+    STARTUPINFOW start = {};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(L"Z:\\bin\\ln", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+        return false;
+    // For a host program Wine hands back no process, and a thread handle
+    // that is not one (once the value of this program's output handle):
+    // nothing to close, nothing to wait on but the link itself.
+    for (int i = 0; i < 200 && !Exists(link); ++i) Sleep(50);
+    return Exists(link);
+}
+
+TEST(UninstallWorker, ASubFolderSwappedAfterItsListingIsNeitherWalkedNorFollowed)
+{
+    // The fixture step makes each tree before each run ("a.txt", "z.txt",
+    // "sub\b.txt", "sub\data\d1.txt", "sub\data\d2.txt") and beside it an
+    // outside folder with files of its own. Between the listing of "sub" and
+    // the walk into "sub\data", the test moves "data" away and puts a link to
+    // the outside folder, or the outside folder itself, in its place.
+    struct Case {
+        const wchar_t* tree;
+        bool outsideMovedIn;
+    };
+    const std::map<std::wstring, std::string> outsideFiles = {
+        {L"deeper\\", ""}, {L"deeper\\more.txt", "keep me too"}, {L"precious.txt", "keep me"}};
+    for (const Case& c : {Case{L"remove-swap-link", false}, Case{L"remove-swap-moved", true}}) {
+        SCOPED_TRACE(Narrow(c.tree));
+        const std::wstring root = Cwd() + L"\\" + kFixtures + c.tree;
+        const std::wstring outside = root + L"-outside";
+        ASSERT_EQ(outsideFiles, ReadTree(outside));
+        TestWindow window;
+        CUninstallWorker worker(root, window.Handle(), 0);
+        bool swapped = false;
+        bool walkedFolderMoved = false;
+        worker.SetBeforeDescendHookForTest([&](const std::wstring& sub) {
+            if (!EndsWith(sub, L"\\sub\\data")) return;
+            // The folder being walked stays where it is while the walk is in it.
+            const std::wstring walked = sub.substr(0, sub.rfind(L'\\'));
+            walkedFolderMoved = MoveFileW(walked.c_str(), (walked + L"-moved").c_str()) != FALSE;
+            if (walkedFolderMoved) MoveFileW((walked + L"-moved").c_str(), walked.c_str());
+            swapped =
+                MoveFileW(sub.c_str(), (root + L"-away").c_str()) &&
+                (c.outsideMovedIn ? MoveFileW(outside.c_str(), sub.c_str()) != FALSE : MakeFolderLink(sub, outside));
+        });
+        ASSERT_TRUE(worker.Start());
+        ASSERT_TRUE(window.PumpUntil(kMsgUninstallDone, kTimeout, Ended(worker)));
+        ASSERT_TRUE(swapped);
+        EXPECT_FALSE(walkedFolderMoved);
+        EXPECT_EQ(outsideFiles, ReadTree(c.outsideMovedIn ? root + L"\\sub\\data" : outside));
+        EXPECT_EQ((std::map<std::wstring, std::string>{{L"d1.txt", "x"}, {L"d2.txt", "x"}}), ReadTree(root + L"-away"));
+        for (const wchar_t* file : {L"\\a.txt", L"\\z.txt", L"\\sub\\b.txt"}) {
+            EXPECT_FALSE(Exists(root + file)) << Narrow(file);
+        }
+        // What is in the place of "data" counts as one entry: a folder moved in
+        // stays, and so does a link under Wine, which cannot remove one.
+        const bool stays = c.outsideMovedIn || RunningUnderWine();
+        EXPECT_EQ(stays, Exists(root + L"\\sub\\data"));
+        EXPECT_EQ(4u, window.Count(kMsgUninstallProgress));
+        const std::vector<PostedMessage> messages = window.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(stays ? (PostedMessage{kMsgUninstallDone, kUninstallIncomplete, 1})
+                        : (PostedMessage{kMsgUninstallDone, kUninstallOk, 0}),
+                  messages.back());
+        EXPECT_EQ(stays ? L"sub\\data" : L"", worker.FirstFileLeft());
+    }
+}
+
+TEST(UninstallWorker, RemovesReadOnlyFilesAndTheFoldersThatHeldThem)
+{
+    const std::wstring root = FreshFolder(L"remove-readonly");
+    ASSERT_TRUE(CreateDirectoryW((root + L"\\sub").c_str(), nullptr));
+    for (const wchar_t* file : {L"\\a.cfg", L"\\sub\\b.cfg"}) {
+        ASSERT_TRUE(WriteBytes(root + file, "x"));
+        ASSERT_TRUE(SetFileAttributesW((root + file).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    TestWindow window;
+    CUninstallWorker worker(root, window.Handle(), 0);
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(window.PumpUntil(kMsgUninstallDone, kTimeout, Ended(worker)));
+    EXPECT_EQ((std::vector<PostedMessage>{
+                  {kMsgUninstallProgress, 2, 1}, {kMsgUninstallProgress, 2, 2}, {kMsgUninstallDone, kUninstallOk, 0}}),
+              window.Messages());
+    EXPECT_FALSE(Exists(root));
 }
 
 TEST(UninstallWorker, NamesAFileInASubFolderThatAnotherProgramHolds)
