@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and starts OrvoSetup.exe under Wine: in a window
-# when DISPLAY is set, otherwise on a private Xvfb display, from which a
-# screenshot is written to build/OrvoSetup.png after a few seconds.
+# Sets up the machine, builds the three programs (not the tests), and starts
+# OrvoSetup.exe under Wine: in a window when DISPLAY is set, otherwise on a
+# private Xvfb display, from which a screenshot is written to
+# build/OrvoSetup.png after a few seconds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/tools/locale.sh"
 build=${BUILD:-$here/build}
 "$here/tools/bootstrap.sh" "$build"
-BUILD=$build "$here/tools/build.sh"
+BUILD=$build "$here/tools/build.sh" OrvoSetup OrvoUninstall OrvoMain
 export ORVO_BINARY_DIR=$build WINEPREFIX=$build/wineprefix
 "$here/tools/wine-prefix.sh"
 exe=$build/setup/OrvoSetup.exe

@@ -218,7 +218,7 @@ bool CFocusManager::OnKeyDown(UINT vk)
     const bool back = vk == VK_LEFT || vk == VK_UP;
     const bool ahead = vk == VK_RIGHT || vk == VK_DOWN;
     if (focused && focused->JoinsSiblingGroup() && (back || ahead)) {
-        if (SWindow* next = StepInGroup(focused, ahead)) SetFocusedSwnd(next->GetSwnd(), kFocusChangeByKeyboard);
+        if (SWindow* next = StepInGroup(focused, ahead)) MoveChoice(next);
         return true;
     }
     return ProcessAccelerator(CAccelerator(vk, KeyHeld(VK_CONTROL), KeyHeld(VK_MENU), KeyHeld(VK_SHIFT)));
@@ -235,6 +235,16 @@ SWindow* CFocusManager::StepInGroup(SWindow* from, bool forward) const
         if (el == from) return nullptr;
         if (el->JoinsSiblingGroup() && el->IsVisible(TRUE) && !el->IsDisabled(TRUE)) return el;
     }
+}
+
+// As in a group of radio buttons, the focus and the choice move together:
+// an option the arrows land on is picked (its command, as a click). A
+// kill-focus handler that sent the focus elsewhere leaves the choice alone.
+void CFocusManager::MoveChoice(SWindow* to)
+{
+    SAutoRefPtr<SWindow> keep(to);
+    SetFocusedSwnd(to->GetSwnd(), kFocusChangeByKeyboard);
+    if (m_focused == to->GetSwnd() && to->IsOption()) to->FireCommand();
 }
 
 // The targets are asked over a copy, each only while still registered, so a

@@ -75,8 +75,9 @@ public:
     // element ("default"), in tree order; null when there is none. With
     // focusable, only one that can take the focus.
     SWindow* FindDefaultElement(bool focusable) const;
-    // Tab navigation, arrow keys within a radio group, then the accelerators
-    // with the modifiers held now. True when the key was taken.
+    // Tab navigation, arrow keys within a radio group (moving the focus and,
+    // among options, the choice), then the accelerators with the modifiers
+    // held now. True when the key was taken.
     bool OnKeyDown(UINT vk);
     // True when a target consumed it.
     bool ProcessAccelerator(const CAccelerator& accel);
@@ -95,6 +96,8 @@ private:
     // The next member of the focused element's radio group in that
     // direction, wrapping round; hidden and disabled members are skipped.
     SWindow* StepInGroup(SWindow* from, bool forward) const;
+    // Focuses the group member the arrows reached and, for an option, picks it.
+    void MoveChoice(SWindow* to);
     bool IsRegistered(DWORD accel, IAcceleratorTarget* target) const;
     void RemoveFirst(SMap<DWORD, TargetList>::Node* node, IAcceleratorTarget* target);
 

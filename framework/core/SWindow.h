@@ -160,10 +160,11 @@ public:
     // comes into view while no shown element has it, and Enter that no
     // element takes presses it (see CFocusManager).
     BOOL IsDefault() const { return (m_dwFlags & kFlagDefault) != 0; }
-    // One option of a choice among its siblings ("option"): Tab enters the
-    // options at the checked one and leaves them as a whole, arrows move
-    // among them, and Space or Enter picks the focused one (its command, as
-    // a click).
+    // One option of a choice among its siblings ("option"), as a group of
+    // radio buttons: Tab enters the options at the checked one and leaves
+    // them as a whole; the arrows move the focus among them and pick the one
+    // they reach (its command, as a click), and so does Space; Enter is left
+    // to the page's main element.
     BOOL IsOption() const { return (m_dwFlags & kFlagOption) != 0; }
     BOOL IsUpdateLocked() const { return (m_dwFlags & kFlagUpdateLocked) != 0; }
     void LockUpdate() { m_dwFlags |= kFlagUpdateLocked; }
@@ -436,7 +437,7 @@ protected:
     LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnMouseHover(UINT flags, POINT pt);
     void OnMouseLeave();
-    // Space or Enter on a focused option picks it; other keys are left.
+    // Space on a focused option picks it; other keys are left.
     LRESULT OnOptionKeyDown(UINT msg, WPARAM key, LPARAM lParam);
     // The focus skin over the window rect, while the element has the focus.
     void DrawFocusSkin(IRenderTarget* rt);

@@ -101,10 +101,11 @@ void SWindow::OnLButtonUp(UINT, POINT pt)
     if (::PtInRect(&rc, pt) && !m_bDestroyed) FireCommand();
 }
 
-// Once per press: the repeats of a held key pick nothing more.
+// Once per press: the repeats of a held key pick nothing more. Enter is
+// left to the page's main element, which goes on with the choice.
 LRESULT SWindow::OnOptionKeyDown(UINT, WPARAM key, LPARAM lParam)
 {
-    if (!IsOption() || (key != VK_SPACE && key != VK_RETURN)) {
+    if (!IsOption() || key != VK_SPACE) {
         SetMsgHandled(FALSE);
         return 0;
     }

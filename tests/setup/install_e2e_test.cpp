@@ -604,12 +604,12 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
 // ---- the keyboard alone ----
 
 // Every window of the install road from the keyboard alone (posted keys, no
-// click): the language chosen by arrows and Space or Enter, each page's main
-// button focused as its page shows, Tab through every control in reading
-// order (the link, the licence, the folder, "Browse...", the boxes), Esc and
-// the question box, also while installing. Shots of each page with the focus
-// on its main button, and of the other controls with the focus. The archive
-// of many files keeps the installing page up for a while.
+// click): the language chosen by the arrows, each page's main button focused
+// as its page shows, Tab through every control in reading order (the link,
+// the licence, the folder, "Browse...", the boxes), Esc and the question box,
+// also while installing. Shots of each page with the focus on its main
+// button, and of the other controls with the focus. The archive of many files
+// keeps the installing page up for a while.
 TEST_F(InstallEn, TheKeyboardAloneWalksTheWholeInstall)
 {
     const std::wstring folder = DefaultFolder();
@@ -627,14 +627,14 @@ TEST_F(InstallEn, TheKeyboardAloneWalksTheWholeInstall)
     HWND lang = p.WaitHost(L"selLangWindow", kLong);
     ASSERT_TRUE(lang);
     EXPECT_TRUE(ProgramDriver::Screenshot(lang, Shot(L"keyboard_en_language")));
-    // Tab enters the languages at the chosen one (English here), Up moves to
-    // Chinese and Space picks it; Down and Enter pick English again.
-    ProgramDriver::KeyPresses(lang, {VK_TAB, VK_UP, VK_SPACE});
+    // Tab enters the languages at the chosen one (English here), Up moves the
+    // choice to Chinese, Down back to English, and Enter goes on with it.
+    ProgramDriver::KeyPresses(lang, {VK_TAB, VK_UP});
     Sleep(1000);
     EXPECT_TRUE(ProgramDriver::Screenshot(lang, Shot(L"keyboard_en_language_item")));
-    ProgramDriver::KeyPresses(lang, {VK_DOWN, VK_RETURN, VK_TAB, VK_RETURN});
+    ProgramDriver::KeyPresses(lang, {VK_DOWN, VK_RETURN});
     HWND w = p.WaitHost(L"mainWindow", kLong);
-    ASSERT_TRUE(w) << "Enter on \"Continue\" did not open the wizard";
+    ASSERT_TRUE(w) << "Enter on a language did not go on";
     ASSERT_TRUE(p.WaitVisible(w, L"page_begin", 10000));
     EXPECT_EQ(L"Orvoesports", ProgramDriver::WindowTitle(w)) << "not in the language picked last";
     EXPECT_TRUE(ProgramDriver::Screenshot(w, Shot(L"keyboard_en_welcome")));
@@ -703,6 +703,25 @@ TEST_F(InstallEn, TheKeyboardAloneWalksTheWholeInstall)
     DeleteUninstallKey();
     RemoveAutoRun();
     RemoveTree(folder);
+}
+
+// The arrows move the language choice as in a group of radio buttons: Tab
+// enters the two at English (the system's), Down goes round to Chinese and
+// picks it, and Enter goes on in Chinese.
+TEST_F(InstallEn, TheArrowsMoveTheLanguageChoiceAndEnterGoesOnWithIt)
+{
+    ProgramDriver p;
+    ASSERT_TRUE(p.Start(kSetup));
+    HWND lang = p.WaitHost(L"selLangWindow", kLong);
+    ASSERT_TRUE(lang);
+    ProgramDriver::KeyPresses(lang, {VK_TAB, VK_DOWN});
+    Sleep(1000);
+    EXPECT_TRUE(ProgramDriver::Screenshot(lang, Shot(L"keyboard_en_language_arrow")));
+    ProgramDriver::Key(lang, VK_RETURN);
+    HWND w = p.WaitHost(L"mainWindow", kLong);
+    ASSERT_TRUE(w) << "Enter on a language did not go on";
+    ASSERT_TRUE(p.WaitVisible(w, L"page_begin", 10000));
+    EXPECT_EQ(kChinese.name, ProgramDriver::WindowTitle(w)) << "not in the language the arrow chose";
 }
 
 // ---- Chinese: the system's language is Chinese ----

@@ -466,7 +466,7 @@ TEST_F(FocusTest, EnterThatNoElementTakesPressesTheShownMainElement)
     EXPECT_TRUE(commands.Take().empty());
 }
 
-TEST_F(FocusTest, OptionsAreOneStopOfTheTabOrderMovedAmongByArrowsAndPickedBySpaceOrEnter)
+TEST_F(FocusTest, OptionsAreOneStopOfTheTabOrderWhoseArrowsMoveTheChoiceAndEnterGoesOn)
 {
     ContainerHost host;
     host.Load(
@@ -475,28 +475,36 @@ TEST_F(FocusTest, OptionsAreOneStopOfTheTabOrderMovedAmongByArrowsAndPickedBySpa
         L"  <probe name='cn' focusable='1' option='1'/><probe name='en' focusable='1' option='1'/>"
         L"  <probe name='plain' focusable='1'/>"
         L"</window>"
-        L"<probe name='go' focusable='1'/></root>");
+        L"<probe name='go' focusable='1' default='1'/></root>");
     Commands commands;
-    commands.Watch(host, {L"cn", L"en", L"plain"});
-    // Entered at the checked option, left as a whole.
+    commands.Watch(host, {L"cn", L"en", L"plain", L"go"});
+    // Entered at the checked option, left as a whole; Tab picks nothing.
     host.Find(L"en")->SetCheck(TRUE);
     host.Find(L"first")->SetFocus();
     EXPECT_EQ(Walk(host, 3), (Names{L"en", L"plain", L"go"}));
     EXPECT_EQ(Walk(host, 2, VK_TAB, true), (Names{L"plain", L"en"}));
-    // Arrows move among the options and wrap.
+    EXPECT_TRUE(commands.Take().empty()) << "Tab moves the focus alone";
+    // As in a group of radio buttons, the arrows move the focus and the
+    // choice together (the option's command, as a click), and wrap.
     EXPECT_EQ(Walk(host, 2, VK_DOWN), (Names{L"cn", L"en"}));
+    EXPECT_EQ(commands.Take(), (Names{L"cn", L"en"}));
     EXPECT_EQ(Walk(host, 1, VK_LEFT), (Names{L"cn"}));
-    EXPECT_TRUE(commands.Take().empty()) << "moving picks nothing";
+    EXPECT_EQ(commands.Take(), (Names{L"cn"}));
 
-    // Space and Enter pick the focused option (its command, as a click);
-    // the repeats of a held key do not.
+    // Space picks the focused option; the repeats of a held key do not.
     host.Key(VK_SPACE);
-    host.Key(VK_RETURN);
     host.Send(WM_KEYDOWN, VK_SPACE, 1 << 30);
-    EXPECT_EQ(commands.Take(), (Names{L"cn", L"cn"}));
+    EXPECT_EQ(commands.Take(), (Names{L"cn"}));
+    // Enter goes on with the choice: the page's main element answers it.
+    BOOL handled = FALSE;
+    host.Key(VK_RETURN, false, false, false, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(commands.Take(), (Names{L"go"}));
+    EXPECT_EQ(FocusName(host), L"cn");
+
     // A plain element is no option: the keys pass it by.
     host.Find(L"plain")->SetFocus();
-    BOOL handled = TRUE;
+    handled = TRUE;
     host.Key(VK_SPACE, false, false, false, &handled);
     EXPECT_FALSE(handled);
     host.Key(VK_DOWN, false, false, false, &handled);
