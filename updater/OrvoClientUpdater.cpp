@@ -866,5 +866,5 @@ void OrvoClientUpdater::OnFileName(const char* name)
 // Every block is put on the board: the window reads the last one when it looks.
 void OrvoClientUpdater::OnProgress(long long total, long long received)
 {
-    m_board.SetProgress(int(total < 0 ? 0 : total / 1024), int(received / 1024), GetTickCount());
+    m_board.SetProgress(total < 0 ? 0 : total / 1024, received / 1024, GetTickCount());
 }
