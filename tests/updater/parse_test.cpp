@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
 
 #include "ChunkedBody.h"
@@ -10,6 +11,7 @@
 #include "HttpUrl.h"
 #include "ManifestLine.h"
 #include "ManifestLines.h"
+#include "RequestDeadline.h"
 #include "TestRelease.h"
 #include "TextSearch.h"
 
@@ -567,5 +569,38 @@ TEST(ManifestLine, RefusesPathsLeavingTheFolder)
         int n = WideCharToMultiByte(CP_ACP, 0, c.path, -1, narrow, sizeof narrow, nullptr, &lossy);
         if (n <= 0 || lossy) continue;
         EXPECT_EQ(IsSafeManifestPath(narrow), c.safe) << narrow;
+    }
+}
+
+TEST(RequestDeadline, BodiesOfAnyLengthTheClientAcceptsEarnTheirTime)
+{
+    // 6 s for the head, and a length's time at 4 KiB a second, told at once
+    // or earned as the bytes come: past about 49 days it is out of reach of
+    // a wait (capped), never wrapped round to a short one.
+    const DWORD kCapped = 0xFFFFFFFE;
+    const long long kTiB = 1LL << 40;
+    const struct {
+        long long bytes;
+        DWORD ms;
+    } cases[] = {
+        {0, 6000},
+        {1, 6000},
+        {4096, 7000},
+        {4096 * 1000, 1006000},
+        {2 * kTiB, kCapped},
+        {18446744073709552LL, kCapped},  // times 1000 passes 2^64 by 384
+        {LLONG_MAX / 1000 + 1, kCapped},
+        {LLONG_MAX, kCapped},
+    };
+    for (const auto& c : cases) {
+        RequestDeadline told(6, 0), earned(6, 0);
+        told.AllowBody(c.bytes);
+        earned.AllowBody(-1);
+        earned.BodyReceived(c.bytes);
+        for (const RequestDeadline* d : {&told, &earned}) {
+            const DWORD left = d->MsLeft();
+            EXPECT_LE(left, c.ms) << c.bytes;
+            EXPECT_GE(left, c.ms == kCapped ? kCapped : c.ms - 1000) << c.bytes;
+        }
     }
 }
