@@ -439,11 +439,15 @@ bool OrvoClientUpdater::UpdateFolder()
     if (!m_swapping) {
         m_pending.Clear();
         DeleteBackupFiles(m_installFolder);
+        RemoveMadeFolders();
         return false;
     }
     bool swapped = SwapPending();
     m_swapping = false;
-    if (!swapped) return false;
+    if (!swapped) {
+        RemoveMadeFolders();
+        return false;
+    }
     DeleteBackupFiles(m_installFolder);
     RemoveUpdaterTxt(m_installFolder);
     PostDone();
@@ -587,11 +591,18 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
 
 int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& localPath)
 {
-    if (FsCreateFolder(localPath.c_str())) return 1;
+    // Made now, while the downloads above it still come: the ones below it
+    // land in it. A failed run takes it away again.
+    if (FsCreateFolder(localPath.c_str())) {
+        m_madeFolders.push_back(localPath);
+        return 1;
+    }
     const DWORD error = GetLastError();
     const DWORD attributes = FsAttributes(localPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 1;
-    // The files of the folder could not be written either: the run stops here.
+    // The files of the folder could not be written either: the run stops
+    // here, unless a line above failed first (that one is shown).
+    if (SettleAll() < 0) return -1;
     LogError("folder %s not made: %lu", localPath.c_str(), error);
     PostError(line.path.c_str(), int(error));
     return -1;
@@ -798,6 +809,14 @@ bool OrvoClientUpdater::SwapPending()
     if (restored) DeleteBackupFiles(m_installFolder);
     m_pending.Clear();
     return false;
+}
+
+void OrvoClientUpdater::RemoveMadeFolders()
+{
+    // Made parents first, so undone children first; one that holds anything stays.
+    for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
+        if (RemoveDirectoryW(WideFromUtf8(folder->c_str()).c_str())) Log("folder %s removed", folder->c_str());
+    m_madeFolders.clear();
 }
 
 std::string OrvoClientUpdater::ManifestPathOf(const char* target) const

@@ -194,6 +194,8 @@ private:
     void Announce(int number, const std::string& path, DWORD since = 0);
     // Moves every download in and every file to delete aside, all or none.
     bool SwapPending();
+    // Removes the folders this run made, deepest first, each only when empty.
+    void RemoveMadeFolders();
     // The manifest's spelling (system code page) of a target below the
     // install folder.
     std::string ManifestPathOf(const char* target) const;
@@ -219,6 +221,7 @@ private:
     // The targets of those, in one spelling: a second download of one must
     // wait for the first, whose temporary name it would take.
     std::unordered_multiset<std::wstring> m_fetchTargets;
-    std::mutex m_poolLock;                  // m_pool between the worker and StopWorker
-    std::unique_ptr<CDownloadPool> m_pool;  // made for the first download of a run
+    std::vector<std::string> m_madeFolders;  // by this run's folder lines, in the order made
+    std::mutex m_poolLock;                   // m_pool between the worker and StopWorker
+    std::unique_ptr<CDownloadPool> m_pool;   // made for the first download of a run
 };

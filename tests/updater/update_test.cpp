@@ -391,6 +391,93 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
     }
 }
 
+TEST(Update, TheFirstFailureInTheManifestIsShownAndAFailedRunLeavesNoNewFolder)
+{
+    // Every answer comes late, so the lines below a.bin are read while its
+    // download is under way: a folder line there must neither report before
+    // a.bin's failure nor leave its folder behind once the run has failed or
+    // was stopped. Folders there before the run stay, with what they hold.
+    struct Case {
+        const char* what;
+        std::string manifest;
+        std::vector<std::string> rules;
+        const char* error;  // null: a stop
+        int code;
+    };
+    const std::string a = "a.bin|" + Md5Of("alpha") + "\r\n";
+    const std::string bravo(20000, 'b');
+    const std::string b = "new/deep/b.bin|" + Md5Of(bravo) + "\r\n";
+    const std::string newFolders = "new|0\r\nnew/deep|0\r\n";
+    const Case cases[] = {
+        {"a folder line where a file is", a + "sub|0\r\n", {"a.bin status 404"}, "a.bin", 404},
+        {"new folders below a failed line",
+         a + newFolders + b + "kept|0\r\nkept/c.bin|" + Md5Of("charlie") + "\r\nempty|0\r\n",
+         {"a.bin status 404"},
+         "a.bin",
+         404},
+        {"a swap that fails", newFolders + b + "z.bin|" + Md5Of("zulu") + "\r\n", {}, "z.bin", ERROR_SHARING_VIOLATION},
+        {"a stop", newFolders + b, {"new/deep/b.bin pace 100"}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("first_error");
+        const std::string dir = release.InstallDir();
+        release.AddFile("a.bin", "alpha");
+        release.AddFile("new/deep/b.bin", bravo);
+        release.AddFile("kept/c.bin", "charlie");
+        release.AddFile("z.bin", "zulu");
+        release.AddBehaviour("* latency 300");
+        for (const std::string& rule : c.rules) release.AddBehaviour(rule);
+        release.SetManifest(c.manifest);
+        WriteFileBytes(dir + "/sub", "a file");
+        WriteFileBytes(dir + "/kept/x.txt", "kept");
+        WriteFileBytes(dir + "/z.bin", "old zulu");
+        MakeFolders(dir + "/empty");
+        // Held without sharing delete: its swap fails after the others moved.
+        WUI::UniqueHandle held(c.code == ERROR_SHARING_VIOLATION
+                                   ? CreateFileA((dir + "/z.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr)
+                                   : INVALID_HANDLE_VALUE);
+        const size_t logged = TodayLog("UpdateLogError").size();
+
+        OrvoClientUpdater updater;
+        updater.SetTimeout(2);
+        bool stopped = false;
+        std::thread stopper([&] {
+            if (c.error) return;
+            const DWORD start = GetTickCount();
+            while (release.CountRequests("new/deep/b.bin") == 0 && GetTickCount() - start < 20000) Sleep(20);
+            stopped = PathExists(dir + "/new/deep") && updater.StopWorker(3000);
+        });
+        UpdateDriver driver;
+        const UpdateOutcome outcome = driver.Run(updater, release.Url("updater.ini").c_str(), dir.c_str());
+        stopper.join();
+        held.Reset();
+
+        EXPECT_EQ(outcome, c.error ? UpdateOutcome::Error : UpdateOutcome::None) << c.what;
+        const std::vector<Heard> errors = driver.Of(Report::kError);
+        EXPECT_EQ(Texts(errors), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{}) << c.what;
+        if (c.error) {
+            if (errors.size() == 1) {
+                EXPECT_EQ(errors[0].code, c.code) << c.what;
+            }
+            const std::string log = TodayLog("UpdateLogError").substr(logged);
+            EXPECT_NE(log.find("error shown: " + std::string(c.error) + "_" + std::to_string(c.code)),
+                      std::string::npos)
+                << c.what;
+            EXPECT_EQ(log.find("error shown: sub_"), std::string::npos) << c.what;
+        } else {
+            EXPECT_TRUE(stopped) << c.what;
+        }
+        EXPECT_FALSE(PathExists(dir + "/new")) << c.what;
+        EXPECT_EQ(release.Installed("sub"), "a file") << c.what;
+        EXPECT_EQ(release.Installed("kept/x.txt"), "kept") << c.what;
+        EXPECT_FALSE(PathExists(dir + "/kept/c.bin")) << c.what;
+        EXPECT_TRUE(PathExists(dir + "/empty")) << c.what;
+        EXPECT_EQ(release.Installed("z.bin"), "old zulu") << c.what;
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << c.what;
+    }
+}
+
 TEST(Update, AManifestSavedAsUtf8IsReadAsUtf8)
 {
     // An editor's byte-order mark says the names are UTF-8: dropped, the
