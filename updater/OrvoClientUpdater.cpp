@@ -412,8 +412,7 @@ bool OrvoClientUpdater::UpdateFolder()
 {
     // A file a cut swap left only as its backup (the launcher, maybe) must
     // not wait for a server that may not answer.
-    RestoreOrphanedBackups(m_installFolder);
-    if (!FetchBaseAddress()) return false;
+    if (!RestoreOrphanedBackups(m_installFolder) || !FetchBaseAddress()) return false;
     std::string base = m_baseAddress;
     const long long manifest = HTTPGetFile((base + "/updater.txt").c_str(), m_installFolder, nullptr, nullptr, 1);
     if (manifest < 0) {
@@ -789,17 +788,10 @@ bool OrvoClientUpdater::SwapPending()
     const PendingReplace* failed = records[failedAt];
     DWORD error = steps[failedAt].error;
     LogError("swap of %s failed: %lu", failed->target, error);
-    bool restored = true;
-    for (size_t i = records.size(); i-- > 0;) {
-        if (!steps[i].moved) continue;
-        const char* target = records[i]->target;
-        const std::string& backup = backups[i];
-        if (FileExists(target) && (!steps[i].hadOld || FileExists(backup.c_str()))) FsDelete(target);
-        if (steps[i].hadOld && !FsMove(backup.c_str(), target, 0)) {
-            LogError("cannot restore %s from %s: %lu", target, backup.c_str(), GetLastError());
-            restored = false;
-        }
-    }
+    std::vector<RollbackEntry> moved;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (steps[i].moved) moved.push_back({records[i]->target, steps[i].hadOld ? backups[i] : std::string()});
+    const bool restored = RollBack(moved);
     for (const auto& record : m_pending)
         if (!IsDeletion(*record)) FsDelete(record->temp);
     // Named as the manifest names it: the window reads the system code page.
@@ -808,6 +800,65 @@ bool OrvoClientUpdater::SwapPending()
     // A backup that could not go back is the only old copy: it stays.
     if (restored) DeleteBackupFiles(m_installFolder);
     m_pending.Clear();
+    return false;
+}
+
+std::vector<RollbackEntry> OrvoClientUpdater::PutBackAll(const std::vector<RollbackEntry>& entries, DWORD& firstError)
+{
+    std::vector<DWORD> errors(entries.size(), 0);
+    // Each may wait for a held file: they wait side by side.
+    RunInParallel(entries.size(), CoreThreads(), [&](size_t i) {
+        errors[i] = PutBack(entries[i].target, entries[i].backup);
+        return true;
+    });
+    std::vector<RollbackEntry> left;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!errors[i]) continue;
+        LogError("%s not put back: %lu", entries[i].target.c_str(), errors[i]);
+        if (left.empty()) firstError = errors[i];
+        left.push_back(entries[i]);
+    }
+    return left;
+}
+
+bool OrvoClientUpdater::RollBack(const std::vector<RollbackEntry>& moved)
+{
+    DWORD error = 0;
+    const std::vector<RollbackEntry> left = PutBackAll(moved, error);
+    if (left.empty()) return true;
+    // The next run finishes it; without the journal it would take the new
+    // files for a swap cut after its moves.
+    if (CRollbackJournal(m_installFolder).Write(left))
+        LogError("rollback left unfinished: %u files in %s", unsigned(left.size()), CRollbackJournal::kName);
+    else LogError("rollback left unfinished, and %s not written: %lu", CRollbackJournal::kName, GetLastError());
+    return false;
+}
+
+bool OrvoClientUpdater::FinishRollback(const char* folder)
+{
+    const CRollbackJournal journal(folder);
+    if (!journal.Exists()) return true;
+    std::vector<RollbackEntry> entries;
+    DWORD error = 0;
+    if (!journal.Read(entries, error)) {
+        LogError("%s of an unfinished rollback cannot be read: %lu", CRollbackJournal::kName, error);
+        PostError(CRollbackJournal::kName, int(error));
+        return false;
+    }
+    const std::vector<RollbackEntry> left = PutBackAll(entries, error);
+    if (left.empty()) {
+        if (journal.Remove()) {
+            LogError("rollback of an earlier run finished: %u files put back", unsigned(entries.size()));
+            return true;
+        }
+        error = GetLastError();
+        LogError("%s not removed: %lu", CRollbackJournal::kName, error);
+        PostError(CRollbackJournal::kName, int(error));
+        return false;
+    }
+    // What went back now is not tried again.
+    if (left.size() < entries.size()) journal.Write(left);
+    PostError(ManifestPathOf(left.front().target.c_str()).c_str(), int(error));
     return false;
 }
 
@@ -828,6 +879,10 @@ std::string OrvoClientUpdater::ManifestPathOf(const char* target) const
 
 void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
 {
+    if (CRollbackJournal(folder).Exists()) {
+        LogError("backups kept for an unfinished rollback (%s)", CRollbackJournal::kName);
+        return;
+    }
     ForEachFile(
         folder,
         [](const char* path, const char* name) {
@@ -839,8 +894,9 @@ void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
         });
 }
 
-void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
+bool OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
 {
+    if (!FinishRollback(folder)) return false;
     ForEachFile(folder, [this](const char* path, const char* name) {
         std::string target = HeldTarget(path);
         if (target.empty()) {
@@ -852,6 +908,7 @@ void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
         if (FsMove(path, target.c_str(), 0)) LogError("restored %s from an unfinished swap", target.c_str());
         else LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
     });
+    return true;
 }
 
 void OrvoClientUpdater::PostError(const char* text, int code)

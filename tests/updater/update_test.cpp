@@ -11,6 +11,7 @@
 #include "FileHolder.h"
 #include "FolderLock.h"
 #include "FsPath.h"
+#include "HeldFiles.h"
 #include "LoopbackListener.h"
 #include "TestRelease.h"
 #include "UpdateDriver.h"
@@ -783,6 +784,141 @@ TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
         }
         EXPECT_GE(took, 4000u) << c.what;
         EXPECT_LT(took, 20000u) << c.what;
+    }
+}
+
+TEST(Update, ARollbackWaitsForAHeldFileAndTheNextRunFinishesWhatItCouldNot)
+{
+    // The swap moves a.txt (its old copy kept) and n.txt (new) in, then
+    // y.txt, held for good, fails it. A scanner holds a.txt and n.txt as
+    // the rollback begins: for 2 s, or past the end of the run. Once the
+    // rollback gives up, the next run puts them back before anything else,
+    // or stops while it cannot; nothing deletes the old copy meanwhile.
+    for (const DWORD holdMs : {2000u, 0u}) {
+        const std::string what = holdMs ? "a holder that lets go after 2 s" : "a holder that never lets go";
+        TestRelease release("rollback_held");
+        const std::string dir = release.InstallDir();
+        release.AddFile("a.txt", "new alpha");
+        release.AddFile("n.txt", "new november");
+        release.AddFile("y.txt", "new yankee");
+        WriteFileBytes(dir + "/a.txt", "old alpha");
+        WriteFileBytes(dir + "/y.txt", "old yankee");
+        release.SetManifest(release.ManifestFor({"a.txt", "n.txt", "y.txt"}));
+        auto yHolder = std::make_unique<FileHolder>(dir + "/y.txt", 0);
+        ASSERT_TRUE(yHolder->Valid()) << what;
+        std::unique_ptr<FileHolder> aHolder, nHolder;
+        std::thread scanner([&] {
+            const DWORD start = GetTickCount();
+            while ((release.Installed("a.txt") != "new alpha" || !PathExists(dir + "/n.txt")) &&
+                   GetTickCount() - start < 60000)
+                Sleep(5);
+            // y.txt is tried again for CHeldWait's time from about now; the
+            // rollback follows.
+            const DWORD moved = GetTickCount();
+            auto ms = [&] { return holdMs ? CHeldWait::kHeldRetryMs + holdMs - (GetTickCount() - moved) : 0; };
+            aHolder = std::make_unique<FileHolder>(dir + "/a.txt", ms());
+            nHolder = std::make_unique<FileHolder>(dir + "/n.txt", ms());
+        });
+        const size_t logged = TodayLog("UpdateLogError").size();
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << what;
+        scanner.join();
+        yHolder.reset();
+        ASSERT_TRUE(aHolder && aHolder->Valid() && nHolder && nHolder->Valid()) << what;
+        const std::vector<Heard> errors = driver.Of(Report::kError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{"y.txt"}) << what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].code, ERROR_SHARING_VIOLATION) << what;
+        }
+        EXPECT_EQ(release.Installed("y.txt"), "old yankee") << what;
+        if (holdMs) {
+            EXPECT_EQ(release.Installed("a.txt"), "old alpha") << what;
+            EXPECT_FALSE(PathExists(dir + "/n.txt")) << what;
+            EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << what;
+            continue;
+        }
+        // Mixed for now (a.txt, held, is the new one), and said so; the old
+        // copy is kept, even from a clean-up asked for outright.
+        EXPECT_TRUE(PathExists(dir + "/a.txt"));
+        EXPECT_TRUE(PathExists(dir + "/n.txt"));
+        const std::string log = TodayLog("UpdateLogError").substr(logged);
+        for (const char* name : {"/a.txt not put back: 32", "/n.txt not put back: 32"})
+            EXPECT_NE(log.find(name), std::string::npos) << name;
+        OrvoClientUpdater().DeleteBackupFiles(dir.c_str());
+        EXPECT_EQ(release.Installed("a.txt.orvobak"), "old alpha");
+
+        // Still held: the next run stops with it, asking the server nothing,
+        // and keeps the old copy; n.txt, let go, is gone.
+        nHolder.reset();
+        release.ClearRequests();
+        UpdateDriver held;
+        EXPECT_EQ(RunUpdate(release, held), UpdateOutcome::Error);
+        const std::vector<Heard> heldErrors = held.Of(Report::kError);
+        EXPECT_EQ(Texts(heldErrors), std::vector<std::string>{"a.txt"});
+        if (heldErrors.size() == 1) {
+            EXPECT_EQ(heldErrors[0].code, ERROR_SHARING_VIOLATION);
+        }
+        EXPECT_TRUE(release.Requests().empty());
+        EXPECT_FALSE(PathExists(dir + "/n.txt"));
+        EXPECT_TRUE(PathExists(dir + "/a.txt"));
+        EXPECT_EQ(release.Installed("a.txt.orvobak"), "old alpha");
+
+        // Let go: the old release is whole again before the server is asked
+        // (here it fails), then the next run brings the new one.
+        aHolder.reset();
+        release.AddBehaviour("updater.ini status 500 times=1");
+        UpdateDriver down;
+        EXPECT_EQ(RunUpdate(release, down), UpdateOutcome::Error);
+        EXPECT_EQ(Texts(down.Of(Report::kError)), std::vector<std::string>{"Updater Get updater.ini fail"});
+        EXPECT_EQ(release.Installed("a.txt"), "old alpha");
+        EXPECT_FALSE(PathExists(dir + "/n.txt"));
+        EXPECT_EQ(release.Installed("y.txt"), "old yankee");
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty());
+        UpdateDriver up;
+        EXPECT_EQ(RunUpdate(release, up), UpdateOutcome::Done);
+        for (const char* name : {"a.txt", "n.txt", "y.txt"})
+            EXPECT_EQ(release.Installed(name), ReadFileBytes(release.ServedDir() + "/" + name)) << name;
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty());
+    }
+}
+
+TEST(Update, ARollbackRecordIsFinishedFirstOrStopsTheRun)
+{
+    // As a rollback that gave up leaves the folder: a.txt new, its old copy
+    // beside it, and the record. The server is down: only the record acts.
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string error;
+        int code;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a record that reads", "R|a.txt|a.txt.orvobak\r\n", "Updater Get updater.ini fail", 500, "old alpha"},
+        {"another file's backup", "R|a.txt|b.txt.orvobak\r\n", ".orvobak/rollback.txt", ERROR_INVALID_DATA,
+         "new alpha"},
+        {"a record cut short", "R|a.txt|a.txt.orv", ".orvobak/rollback.txt", ERROR_INVALID_DATA, "new alpha"},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("rollback_record");
+        const std::string dir = release.InstallDir();
+        WriteFileBytes(dir + "/a.txt", "new alpha");
+        WriteFileBytes(dir + "/a.txt.orvobak", "old alpha");
+        WriteFileBytes(dir + "/.orvobak/rollback.txt", c.record);
+        release.AddBehaviour("updater.ini status 500");
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
+        const std::vector<Heard> errors = driver.Of(Report::kError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].code, c.code) << c.what;
+        }
+        EXPECT_EQ(release.Installed("a.txt"), c.file) << c.what;
+        const bool finished = c.code != ERROR_INVALID_DATA;
+        EXPECT_EQ(release.Installed("a.txt.orvobak"), finished ? "" : "old alpha") << c.what;
+        EXPECT_EQ(PathExists(dir + "/.orvobak"), !finished) << c.what;
+        // A record that cannot be read keeps the server from being asked.
+        EXPECT_EQ(release.Requests().empty(), !finished) << c.what;
     }
 }
 
