@@ -135,14 +135,15 @@ void CMainDlg::ShowFigures()
         return;
     }
     if (bar) {
-        bar->SetRange(0, figures.totalKB ? figures.totalKB : 100);
-        bar->SetValue(figures.totalKB ? figures.receivedKB : 100);
+        const ProgressBarFigures shown = BarFigures(figures.totalKB, figures.receivedKB);
+        bar->SetRange(0, shown.range);
+        bar->SetValue(shown.value);
     }
     SetText(L"txt_progress", Number(ProgressPercent(figures.totalKB, figures.receivedKB)) + L"%");
     // The speed names the file too; it is taken over the file's own time.
     // Before the first line (the manifest coming) there is no file to name.
     if (!m_fileName.empty() && m_speedClock.Due(now)) {
-        const int speed = SpeedKBps(figures.receivedKB, figures.progressTick - figures.attemptStart);
+        const long long speed = SpeedKBps(figures.receivedKB, figures.progressTick - figures.attemptStart);
         SetText(L"txt_speed", FromSystem(m_fileName.c_str(), 256) + L":" + Number(speed) + L"KB/s");
     }
 }

@@ -412,8 +412,7 @@ bool OrvoClientUpdater::UpdateFolder()
 {
     // A file a cut swap left only as its backup (the launcher, maybe) must
     // not wait for a server that may not answer.
-    RestoreOrphanedBackups(m_installFolder);
-    if (!FetchBaseAddress()) return false;
+    if (!RestoreOrphanedBackups(m_installFolder) || !FetchBaseAddress()) return false;
     std::string base = m_baseAddress;
     const long long manifest = HTTPGetFile((base + "/updater.txt").c_str(), m_installFolder, nullptr, nullptr, 1);
     if (manifest < 0) {
@@ -439,11 +438,15 @@ bool OrvoClientUpdater::UpdateFolder()
     if (!m_swapping) {
         m_pending.Clear();
         DeleteBackupFiles(m_installFolder);
+        RemoveMadeFolders();
         return false;
     }
     bool swapped = SwapPending();
     m_swapping = false;
-    if (!swapped) return false;
+    if (!swapped) {
+        RemoveMadeFolders();
+        return false;
+    }
     DeleteBackupFiles(m_installFolder);
     RemoveUpdaterTxt(m_installFolder);
     PostDone();
@@ -587,11 +590,18 @@ int OrvoClientUpdater::UpdateLine(int number, const ManifestLine& line, const CL
 
 int OrvoClientUpdater::MakeFolder(const ManifestLine& line, const std::string& localPath)
 {
-    if (FsCreateFolder(localPath.c_str())) return 1;
+    // Made now, while the downloads above it still come: the ones below it
+    // land in it. A failed run takes it away again.
+    if (FsCreateFolder(localPath.c_str())) {
+        m_madeFolders.push_back(localPath);
+        return 1;
+    }
     const DWORD error = GetLastError();
     const DWORD attributes = FsAttributes(localPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 1;
-    // The files of the folder could not be written either: the run stops here.
+    // The files of the folder could not be written either: the run stops
+    // here, unless a line above failed first (that one is shown).
+    if (SettleAll() < 0) return -1;
     LogError("folder %s not made: %lu", localPath.c_str(), error);
     PostError(line.path.c_str(), int(error));
     return -1;
@@ -778,17 +788,10 @@ bool OrvoClientUpdater::SwapPending()
     const PendingReplace* failed = records[failedAt];
     DWORD error = steps[failedAt].error;
     LogError("swap of %s failed: %lu", failed->target, error);
-    bool restored = true;
-    for (size_t i = records.size(); i-- > 0;) {
-        if (!steps[i].moved) continue;
-        const char* target = records[i]->target;
-        const std::string& backup = backups[i];
-        if (FileExists(target) && (!steps[i].hadOld || FileExists(backup.c_str()))) FsDelete(target);
-        if (steps[i].hadOld && !FsMove(backup.c_str(), target, 0)) {
-            LogError("cannot restore %s from %s: %lu", target, backup.c_str(), GetLastError());
-            restored = false;
-        }
-    }
+    std::vector<RollbackEntry> moved;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (steps[i].moved) moved.push_back({records[i]->target, steps[i].hadOld ? backups[i] : std::string()});
+    const bool restored = RollBack(moved);
     for (const auto& record : m_pending)
         if (!IsDeletion(*record)) FsDelete(record->temp);
     // Named as the manifest names it: the window reads the system code page.
@@ -800,6 +803,73 @@ bool OrvoClientUpdater::SwapPending()
     return false;
 }
 
+std::vector<RollbackEntry> OrvoClientUpdater::PutBackAll(const std::vector<RollbackEntry>& entries, DWORD& firstError)
+{
+    std::vector<DWORD> errors(entries.size(), 0);
+    // Each may wait for a held file: they wait side by side.
+    RunInParallel(entries.size(), CoreThreads(), [&](size_t i) {
+        errors[i] = PutBack(entries[i].target, entries[i].backup);
+        return true;
+    });
+    std::vector<RollbackEntry> left;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!errors[i]) continue;
+        LogError("%s not put back: %lu", entries[i].target.c_str(), errors[i]);
+        if (left.empty()) firstError = errors[i];
+        left.push_back(entries[i]);
+    }
+    return left;
+}
+
+bool OrvoClientUpdater::RollBack(const std::vector<RollbackEntry>& moved)
+{
+    DWORD error = 0;
+    const std::vector<RollbackEntry> left = PutBackAll(moved, error);
+    if (left.empty()) return true;
+    // The next run finishes it; without the journal it would take the new
+    // files for a swap cut after its moves.
+    if (CRollbackJournal(m_installFolder).Write(left))
+        LogError("rollback left unfinished: %u files in %s", unsigned(left.size()), CRollbackJournal::kName);
+    else LogError("rollback left unfinished, and %s not written: %lu", CRollbackJournal::kName, GetLastError());
+    return false;
+}
+
+bool OrvoClientUpdater::FinishRollback(const char* folder)
+{
+    const CRollbackJournal journal(folder);
+    if (!journal.Exists()) return true;
+    std::vector<RollbackEntry> entries;
+    DWORD error = 0;
+    if (!journal.Read(entries, error)) {
+        LogError("%s of an unfinished rollback cannot be read: %lu", CRollbackJournal::kName, error);
+        PostError(CRollbackJournal::kName, int(error));
+        return false;
+    }
+    const std::vector<RollbackEntry> left = PutBackAll(entries, error);
+    if (left.empty()) {
+        if (journal.Remove()) {
+            LogError("rollback of an earlier run finished: %u files put back", unsigned(entries.size()));
+            return true;
+        }
+        error = GetLastError();
+        LogError("%s not removed: %lu", CRollbackJournal::kName, error);
+        PostError(CRollbackJournal::kName, int(error));
+        return false;
+    }
+    // What went back now is not tried again.
+    if (left.size() < entries.size()) journal.Write(left);
+    PostError(ManifestPathOf(left.front().target.c_str()).c_str(), int(error));
+    return false;
+}
+
+void OrvoClientUpdater::RemoveMadeFolders()
+{
+    // Made parents first, so undone children first; one that holds anything stays.
+    for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
+        if (RemoveDirectoryW(WideFromUtf8(folder->c_str()).c_str())) Log("folder %s removed", folder->c_str());
+    m_madeFolders.clear();
+}
+
 std::string OrvoClientUpdater::ManifestPathOf(const char* target) const
 {
     const size_t n = strlen(m_installFolder);
@@ -809,6 +879,10 @@ std::string OrvoClientUpdater::ManifestPathOf(const char* target) const
 
 void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
 {
+    if (CRollbackJournal(folder).Exists()) {
+        LogError("backups kept for an unfinished rollback (%s)", CRollbackJournal::kName);
+        return;
+    }
     ForEachFile(
         folder,
         [](const char* path, const char* name) {
@@ -820,8 +894,9 @@ void OrvoClientUpdater::DeleteBackupFiles(const char* folder)
         });
 }
 
-void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
+bool OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
 {
+    if (!FinishRollback(folder)) return false;
     ForEachFile(folder, [this](const char* path, const char* name) {
         std::string target = HeldTarget(path);
         if (target.empty()) {
@@ -833,6 +908,7 @@ void OrvoClientUpdater::RestoreOrphanedBackups(const char* folder)
         if (FsMove(path, target.c_str(), 0)) LogError("restored %s from an unfinished swap", target.c_str());
         else LogError("cannot restore %s: %lu", target.c_str(), GetLastError());
     });
+    return true;
 }
 
 void OrvoClientUpdater::PostError(const char* text, int code)
@@ -866,5 +942,5 @@ void OrvoClientUpdater::OnFileName(const char* name)
 // Every block is put on the board: the window reads the last one when it looks.
 void OrvoClientUpdater::OnProgress(long long total, long long received)
 {
-    m_board.SetProgress(int(total < 0 ? 0 : total / 1024), int(received / 1024), GetTickCount());
+    m_board.SetProgress(total < 0 ? 0 : total / 1024, received / 1024, GetTickCount());
 }

@@ -19,6 +19,7 @@
 #include "LocalDigests.h"
 #include "ProgressBoard.h"
 #include "ReportQueue.h"
+#include "RollbackJournal.h"
 #include "SwapGate.h"
 
 struct ManifestLine;
@@ -93,14 +94,19 @@ public:
     int UpdateFiles();
     // Removes every "*.orvobak" below folder and every file a swap held to
     // delete, with the hold's folders once empty; linked folders are not
-    // entered.
+    // entered. Nothing while a rollback's journal (CRollbackJournal) is
+    // there: its backups are the only old copies.
     void DeleteBackupFiles(const char* folder);
-    // A backup whose file is missing is the only copy left by a swap that
-    // was cut short (the process ended between its renames, or after moving
-    // a file to delete aside, into its hold): it goes back under its name. Download
-    // temporaries are left to DeleteBackupFiles. The worker does this first,
-    // before it asks the server for anything.
-    void RestoreOrphanedBackups(const char* folder);
+    // Finishes first what a rollback left in its journal: every file goes
+    // back to its old copy, or away when it had none; then a backup whose
+    // file is missing, the only copy left by a swap that was cut short (the
+    // process ended between its renames, or after moving a file to delete
+    // aside, into its hold), goes back under its name. Download temporaries
+    // are left to DeleteBackupFiles. The worker does this first, before it
+    // asks the server for anything. False (posted, the journal kept with
+    // what is left) when a journal's file cannot be put back or the journal
+    // cannot be read: the run must not go on over the old copies.
+    bool RestoreOrphanedBackups(const char* folder);
     // Shows text (cut at kErrorMaxBytes) and code in the window's bottom
     // line, and logs them so.
     void PostError(const char* text, int code);
@@ -194,6 +200,17 @@ private:
     void Announce(int number, const std::string& path, DWORD since = 0);
     // Moves every download in and every file to delete aside, all or none.
     bool SwapPending();
+    // Puts back every entry (PutBack), several at once: the entries that
+    // could not be, in order, each logged, and the first one's error.
+    std::vector<RollbackEntry> PutBackAll(const std::vector<RollbackEntry>& entries, DWORD& firstError);
+    // Puts back what a swap moved before it failed; what cannot be is
+    // journalled, its backups kept. True when all went back.
+    bool RollBack(const std::vector<RollbackEntry>& moved);
+    // Puts back every entry of a journal an earlier rollback left: false
+    // (posted) when one cannot be, or the journal cannot be read.
+    bool FinishRollback(const char* folder);
+    // Removes the folders this run made, deepest first, each only when empty.
+    void RemoveMadeFolders();
     // The manifest's spelling (system code page) of a target below the
     // install folder.
     std::string ManifestPathOf(const char* target) const;
@@ -219,6 +236,7 @@ private:
     // The targets of those, in one spelling: a second download of one must
     // wait for the first, whose temporary name it would take.
     std::unordered_multiset<std::wstring> m_fetchTargets;
-    std::mutex m_poolLock;                  // m_pool between the worker and StopWorker
-    std::unique_ptr<CDownloadPool> m_pool;  // made for the first download of a run
+    std::vector<std::string> m_madeFolders;  // by this run's folder lines, in the order made
+    std::mutex m_poolLock;                   // m_pool between the worker and StopWorker
+    std::unique_ptr<CDownloadPool> m_pool;   // made for the first download of a run
 };

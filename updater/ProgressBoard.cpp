@@ -25,7 +25,7 @@ void ProgressBoard::StartLine(int line, int lineCount, const char* file, DWORD n
     Changed(kCounter | kFile, hold);
 }
 
-void ProgressBoard::SetProgress(int totalKB, int receivedKB, DWORD now)
+void ProgressBoard::SetProgress(long long totalKB, long long receivedKB, DWORD now)
 {
     std::unique_lock<std::mutex> hold(m_lock);
     if (receivedKB == 0) m_figures.attemptStart = now;

@@ -25,9 +25,9 @@ public:
         unsigned changed = 0;
         int line = 1;  // the counter shows line/lineCount
         int lineCount = 1;
-        std::string file;  // manifest path (system code page); empty before the first line
-        int totalKB = 0;   // the file's download: 0 of 0 until its first block
-        int receivedKB = 0;
+        std::string file;       // manifest path (system code page); empty before the first line
+        long long totalKB = 0;  // the file's download: 0 of 0 until its first block
+        long long receivedKB = 0;
         DWORD attemptStart = 0;  // tick the file's current attempt began
         DWORD progressTick = 0;  // tick of the last progress
     };
@@ -46,7 +46,7 @@ public:
     void StartLine(int line, int lineCount, const char* file, DWORD now);
     // Progress of the file in hand at tick now. Nothing received yet starts
     // the attempt's clock again (a file tried once more starts over).
-    void SetProgress(int totalKB, int receivedKB, DWORD now);
+    void SetProgress(long long totalKB, long long receivedKB, DWORD now);
     // The figures as they stand, with what changed since the last take; the
     // next news is signalled again.
     Figures Take();

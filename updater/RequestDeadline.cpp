@@ -1,5 +1,25 @@
 #include "RequestDeadline.h"
 
+namespace {
+
+const ULONGLONG kNever = ~0ull;
+
+ULONGLONG SaturatedSum(ULONGLONG a, ULONGLONG b)
+{
+    return a > kNever - b ? kNever : a + b;
+}
+
+// The time bytes take at the minimum rate, in two parts that cannot
+// overflow for any length (a product with 1000 could, past 18 PB).
+ULONGLONG BodyMs(long long bytes)
+{
+    if (bytes <= 0) return 0;
+    const ULONGLONG rate = RequestDeadline::kMinBytesPerSecond;
+    return ULONGLONG(bytes) / rate * 1000 + ULONGLONG(bytes) % rate * 1000 / rate;
+}
+
+}  // namespace
+
 RequestDeadline::RequestDeadline(int timeoutSeconds, DWORD rateWindowMs) : m_windowMs(rateWindowMs)
 {
     if (timeoutSeconds > 0) m_end = GetTickCount64() + ULONGLONG(timeoutSeconds) * 1000;
@@ -10,7 +30,7 @@ void RequestDeadline::AllowBody(long long bytes)
     if (!Limited()) return;
     m_growing = bytes < 0;
     m_headEnd = m_end;
-    if (bytes > 0) m_end += ULONGLONG(bytes) * 1000 / kMinBytesPerSecond;
+    m_end = SaturatedSum(m_end, BodyMs(bytes));
     if (m_windowMs) {
         m_windowBytes = kMinBytesPerSecond * m_windowMs / 1000;
         if (m_windowBytes < 1) m_windowBytes = 1;
@@ -21,7 +41,7 @@ void RequestDeadline::AllowBody(long long bytes)
 
 void RequestDeadline::BodyReceived(long long received)
 {
-    if (m_growing && received > 0) m_end = m_headEnd + ULONGLONG(received) * 1000 / kMinBytesPerSecond;
+    if (m_growing && received > 0) m_end = SaturatedSum(m_headEnd, BodyMs(received));
     if (m_windowEnd && received - m_windowStart >= m_windowBytes) {
         m_windowStart = received;
         m_windowEnd = GetTickCount64() + m_windowMs;

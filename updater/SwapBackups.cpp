@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FsPath.h"
+#include "HeldFiles.h"
 
 namespace {
 
@@ -19,6 +20,14 @@ size_t LastSeparator(const std::string& path, size_t before = std::string::npos)
 bool IsNumber(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+DWORD PutBackOnce(const std::string& target, const std::string& backup)
+{
+    if (!backup.empty() && FsAttributes(backup.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
+    if (!RemoveFile(target.c_str())) return GetLastError();
+    if (backup.empty() || FsMove(backup.c_str(), target.c_str(), 0)) return 0;
+    return GetLastError();
 }
 
 // The last segment of path and the folder before it ("" when there is none).
@@ -37,6 +46,14 @@ bool MoveAside(const char* from, const char* to)
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
     return RemoveFile(to) && FsMove(from, to, 0);
+}
+
+DWORD PutBack(const std::string& target, const std::string& backup)
+{
+    CHeldWait wait;
+    DWORD error = PutBackOnce(target, backup);
+    while (error && IsHeldError(error) && wait.Next()) error = PutBackOnce(target, backup);
+    return error;
 }
 
 std::string CHoldPlaces::Next(const std::string& target)

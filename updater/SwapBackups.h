@@ -6,12 +6,21 @@
 // them would take time growing with the square of their number; numbered
 // folders of at most kHeldPerFolder files keep it linear.
 #pragma once
+#include <windows.h>
+
 #include <string>
 #include <unordered_map>
 
 // Renames from to to, removing a file an earlier run left at to. False with
 // the system error when it cannot.
 bool MoveAside(const char* from, const char* to);
+
+// Undoes the swap of target: its old copy at backup goes back, in place of
+// what the swap put there; with no backup (empty) it had none, and the new
+// file goes. A file held for a moment is tried again for CHeldWait's time.
+// 0 once done (also when the backup is gone: it went back before), else the
+// system error of the last try.
+DWORD PutBack(const std::string& target, const std::string& backup);
 
 // Names the places of the files to delete, in turn.
 class CHoldPlaces {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "CMainDlg.h"
@@ -152,20 +154,85 @@ struct LauncherRun {
 
 TEST(LauncherFigures, PercentSpeedAndTheSpeedClock)
 {
+    // KB figures past the int edge come from files past 2 TiB; the largest a
+    // body the client accepts can have is 8 EiB / 1024.
+    const long long kIntMax = INT_MAX, kMaxKB = LLONG_MAX / 1024;
     const struct {
-        int total, received, percent;
+        long long total, received;
+        int percent;
     } percents[] = {
-        {0, 0, 1},       {0, 77, 1}, {200, 0, 1},   {200, 50, 26},  {200, 199, 100},
-        {200, 200, 100}, {3, 1, 34}, {100, 98, 99}, {100, 99, 100}, {2000000000, 1999999999, 100},
+        {0, 0, 1},
+        {0, 77, 1},
+        {200, 0, 1},
+        {200, 50, 26},
+        {200, 199, 100},
+        {200, 200, 100},
+        {3, 1, 34},
+        {100, 98, 99},
+        {100, 99, 100},
+        {2000000000, 1999999999, 100},
         {300, 600, 100},
+        {kIntMax + 1, kIntMax, 100},
+        {kIntMax * 4, kIntMax, 26},
+        {(kIntMax + 1) * 2, kIntMax + 1, 51},
+        {(kIntMax + 1) * 3, kIntMax + 1, 34},
+        {kMaxKB, kMaxKB / 2, 50},
+        {kMaxKB, kMaxKB - 1, 100},
+        {LLONG_MAX, LLONG_MAX / 2, 50},
+        {LLONG_MAX, LLONG_MAX / 4, 25},
+        {LLONG_MAX, LLONG_MAX - 1, 100},
     };
     for (const auto& c : percents)
         EXPECT_EQ(ProgressPercent(c.total, c.received), c.percent) << c.received << " of " << c.total;
 
-    EXPECT_EQ(SpeedKBps(500, 1000), 500);
-    EXPECT_EQ(SpeedKBps(500, 0), 0);
-    EXPECT_EQ(SpeedKBps(3000000, 1000), 3000000);
-    EXPECT_EQ(SpeedKBps(0, 500), 0);
+    const struct {
+        long long received;
+        DWORD ms;
+        long long speed;
+    } speeds[] = {
+        {500, 1000, 500},
+        {500, 0, 0},
+        {3000000, 1000, 3000000},
+        {0, 500, 0},
+        {kIntMax, 1000, kIntMax},
+        {kIntMax + 1, 1000, kIntMax + 1},
+        {kIntMax, 999, 2149633280},
+        {kIntMax * 3, 1, kIntMax * 3000},
+        {kMaxKB, 1, kMaxKB * 1000},
+        {LLONG_MAX, 1000, LLONG_MAX},
+        {LLONG_MAX, 1, LLONG_MAX},  // saturated
+        {LLONG_MAX - 1, 0xFFFFFFFF, 2147483648499},
+    };
+    for (const auto& c : speeds) EXPECT_EQ(SpeedKBps(c.received, c.ms), c.speed) << c.received << " in " << c.ms;
+
+    // The bar's range is an int: larger figures are divided alike.
+    const struct {
+        long long total, received;
+        int range, value;
+    } bars[] = {
+        {0, 0, 100, 100},
+        {0, 5, 100, 100},
+        {200, 50, 200, 50},
+        {200, 300, 200, 200},
+        {200, -1, 200, 0},
+        {kIntMax, kIntMax - 1, INT_MAX, INT_MAX - 1},
+        {kIntMax + 1, kIntMax, 1 << 30, (1 << 30) - 1},
+        {(kIntMax + 1) * 3, kIntMax + 1, 3 << 29, 1 << 29},
+    };
+    for (const auto& c : bars) {
+        const ProgressBarFigures shown = BarFigures(c.total, c.received);
+        EXPECT_EQ(shown.range, c.range) << c.received << " of " << c.total;
+        EXPECT_EQ(shown.value, c.value) << c.received << " of " << c.total;
+    }
+    // The largest: the bar keeps most of its int range, and its halves.
+    for (const long long total : {kMaxKB, LLONG_MAX}) {
+        for (const long long received : {0LL, total / 2, total}) {
+            const ProgressBarFigures shown = BarFigures(total, received);
+            EXPECT_GT(shown.range, INT_MAX / 2) << total;
+            const long long expected = received == 0 ? 0 : received == total ? shown.range : shown.range / 2;
+            EXPECT_LE(std::abs(shown.value - expected), 1) << received << " of " << total;
+        }
+    }
 
     // The first look shows the speed; later ones once 500 ms have passed.
     SpeedClock clock;
@@ -267,12 +334,14 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
 
     // Percentages, each shown by the time the throttle lets it through; the
     // speed over the time since the attempt's first report of nothing yet.
+    // A file of 3 TiB: its KB pass the int edge, the bar shows them halved.
     const struct {
-        int total, received;
+        long long total, received;
         const wchar_t* text;
         int rangeMax, value;
     } progress[] = {
-        {200, 50, L"26%", 200, 50}, {200, 199, L"100%", 200, 199},    {0, 0, L"1%", 100, 100},
+        {200, 50, L"26%", 200, 50}, {200, 199, L"100%", 200, 199},
+        {0, 0, L"1%", 100, 100},    {3LL << 30, 1LL << 30, L"34%", 3 << 29, 1 << 29},
         {4000, 0, L"1%", 4000, 0},  {4000, 1200, L"31%", 4000, 1200},
     };
     DWORD fileStart = 0;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
 
 #include "ChunkedBody.h"
@@ -10,6 +11,8 @@
 #include "HttpUrl.h"
 #include "ManifestLine.h"
 #include "ManifestLines.h"
+#include "RequestDeadline.h"
+#include "RollbackJournal.h"
 #include "TestRelease.h"
 #include "TextSearch.h"
 
@@ -568,4 +571,97 @@ TEST(ManifestLine, RefusesPathsLeavingTheFolder)
         if (n <= 0 || lossy) continue;
         EXPECT_EQ(IsSafeManifestPath(narrow), c.safe) << narrow;
     }
+}
+
+TEST(RequestDeadline, BodiesOfAnyLengthTheClientAcceptsEarnTheirTime)
+{
+    // 6 s for the head, and a length's time at 4 KiB a second, told at once
+    // or earned as the bytes come: past about 49 days it is out of reach of
+    // a wait (capped), never wrapped round to a short one.
+    const DWORD kCapped = 0xFFFFFFFE;
+    const long long kTiB = 1LL << 40;
+    const struct {
+        long long bytes;
+        DWORD ms;
+    } cases[] = {
+        {0, 6000},
+        {1, 6000},
+        {4096, 7000},
+        {4096 * 1000, 1006000},
+        {2 * kTiB, kCapped},
+        {18446744073709552LL, kCapped},  // times 1000 passes 2^64 by 384
+        {LLONG_MAX / 1000 + 1, kCapped},
+        {LLONG_MAX, kCapped},
+    };
+    for (const auto& c : cases) {
+        RequestDeadline told(6, 0), earned(6, 0);
+        told.AllowBody(c.bytes);
+        earned.AllowBody(-1);
+        earned.BodyReceived(c.bytes);
+        for (const RequestDeadline* d : {&told, &earned}) {
+            const DWORD left = d->MsLeft();
+            EXPECT_LE(left, c.ms) << c.bytes;
+            EXPECT_GE(left, c.ms == kCapped ? kCapped : c.ms - 1000) << c.bytes;
+        }
+    }
+}
+
+TEST(RollbackJournal, ReadsWhatItWritesAndRefusesAnythingElse)
+{
+    const std::vector<RollbackEntry> entries = {
+        {"a.txt", "a.txt.orvobak"},
+        {"n.txt", ""},
+        {"bin/x.dll", "bin/.orvobak/0/x.dll"},
+        {"bin\\sub\\y.dll", "bin\\sub\\y.dll.orvobak"},
+        {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt.orvobak"},
+    };
+    const std::string text = FormatRollbackJournal(entries);
+    EXPECT_EQ(text.substr(0, 29), "R|a.txt|a.txt.orvobak\r\nD|n.tx");
+    std::vector<RollbackEntry> read;
+    ASSERT_TRUE(ParseRollbackJournal(text, read));
+    ASSERT_EQ(read.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(read[i].target, entries[i].target) << i;
+        EXPECT_EQ(read[i].backup, entries[i].backup) << i;
+    }
+
+    const std::string line = "R|a.txt|a.txt.orvobak\r\n";
+    std::string longest;  // as many lines as the bound takes
+    while (longest.size() + 5 <= CRollbackJournal::kMaxBytes) longest += "D|a\r\n";
+    EXPECT_TRUE(ParseRollbackJournal(longest, read));
+    const struct {
+        const char* what;
+        std::string text;
+    } malformed[] = {
+        {"empty", ""},
+        {"cut", line.substr(0, line.size() - 1)},
+        {"LF only", "D|n.txt\n"},
+        {"a blank line", line + "\r\n"},
+        {"another kind", "X|a.txt\r\n"},
+        {"no bar after the kind", "Da.txt\r\n"},
+        {"no backup", "R|a.txt\r\n"},
+        {"a backup to delete", "D|a.txt|a.txt.orvobak\r\n"},
+        {"another file's backup", "R|a.txt|b.txt.orvobak\r\n"},
+        {"a backup in another folder", "R|bin/x.dll|.orvobak/0/x.dll\r\n"},
+        {"a hold not numbered", "R|bin/x.dll|bin/.orvobak/x/x.dll\r\n"},
+        {"a backup that is the file", "R|a.txt|a.txt\r\n"},
+        {"leaving the folder", "R|../a.txt|../a.txt.orvobak\r\n"},
+        {"a drive", "D|C:/Windows/x.dll\r\n"},
+        {"rooted", "D|/x.dll\r\n"},
+        {"empty path", "D|\r\n"},
+        {"a device", "D|nul.txt\r\n"},
+        {"the launcher's own", "D|updater.txt\r\n"},
+        {"a backup as the file", "D|a.txt.orvobak\r\n"},
+        {"a NUL", std::string("D|a\0b\r\n", 7)},
+        {"a tab", "D|a\tb\r\n"},
+        {"too long a path", "D|" + std::string(256, 'p') + "\r\n"},
+        {"too long a journal", longest + "D|a\r\n"},
+        {"good lines, then a bad one", line + "D|n.txt\r\nQ\r\n"},
+    };
+    for (const auto& c : malformed) {
+        read = {{"stale", ""}};
+        EXPECT_FALSE(ParseRollbackJournal(c.text, read)) << c.what;
+        EXPECT_TRUE(read.empty()) << c.what;
+    }
+    EXPECT_TRUE(ParseRollbackJournal("D|" + std::string(255, 'p') + "\r\n", read));
 }

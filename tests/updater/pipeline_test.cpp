@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <set>
 #include <thread>
 
+#include "OrvoClientUpdater.h"  // winsock2.h before windows.h
 #include "DownloadWriter.h"
 #include "LocalDigests.h"
 #include "ParallelSteps.h"
@@ -242,6 +244,25 @@ TEST(ProgressBoard, KeepsTheLatestFiguresAndSignalsOnceUntilTaken)
         EXPECT_EQ(f.receivedKB, s.receivedKB) << i;
         EXPECT_EQ(f.attemptStart, s.attemptStart) << i;
         EXPECT_EQ(f.progressTick, s.progressTick) << i;
+    }
+}
+
+TEST(ProgressBoard, FiguresPastTwoTebibytesStayWhole)
+{
+    // The engine reports bytes, the board keeps KB: any length the client
+    // accepts, up to 8 EiB, keeps its figure.
+    const long long kTiB = 1LL << 40;
+    const struct {
+        long long total, received;
+    } cases[] = {
+        {0, 0}, {2 * kTiB, kTiB}, {2 * kTiB + 1024, 2 * kTiB}, {5 * kTiB, 3 * kTiB + 1023}, {LLONG_MAX, LLONG_MAX - 1},
+    };
+    OrvoClientUpdater updater;
+    for (const auto& c : cases) {
+        updater.OnProgress(c.total, c.received);
+        const ProgressBoard::Figures f = updater.Board().Take();
+        EXPECT_EQ(f.totalKB, c.total / 1024) << c.total;
+        EXPECT_EQ(f.receivedKB, c.received / 1024) << c.total;
     }
 }
 

@@ -16,7 +16,8 @@ int main()
     UpdateOutcome outcome = driver.Run(updater, CmdLineGetValue("--updateUrl"), CmdLineGetValue("--appPath"));
     for (const Heard& m : driver.Messages()) {
         const ProgressBoard::Figures& f = m.figures;
-        if (m.look) printf("board %d/%d %s %d/%d KB\n", f.line, f.lineCount, f.file.c_str(), f.receivedKB, f.totalKB);
+        if (m.look)
+            printf("board %d/%d %s %lld/%lld KB\n", f.line, f.lineCount, f.file.c_str(), f.receivedKB, f.totalKB);
         else printf("report %d %d %s\n", int(m.kind), m.code, m.text.c_str());
     }
     printf("folder %s\noutcome %s\n", updater.GetInstallFolder(), OutcomeName(outcome));

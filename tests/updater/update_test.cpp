@@ -11,6 +11,7 @@
 #include "FileHolder.h"
 #include "FolderLock.h"
 #include "FsPath.h"
+#include "HeldFiles.h"
 #include "LoopbackListener.h"
 #include "TestRelease.h"
 #include "UpdateDriver.h"
@@ -391,6 +392,93 @@ TEST(Update, EveryFailureShowsAndLogsItsCause)
     }
 }
 
+TEST(Update, TheFirstFailureInTheManifestIsShownAndAFailedRunLeavesNoNewFolder)
+{
+    // Every answer comes late, so the lines below a.bin are read while its
+    // download is under way: a folder line there must neither report before
+    // a.bin's failure nor leave its folder behind once the run has failed or
+    // was stopped. Folders there before the run stay, with what they hold.
+    struct Case {
+        const char* what;
+        std::string manifest;
+        std::vector<std::string> rules;
+        const char* error;  // null: a stop
+        int code;
+    };
+    const std::string a = "a.bin|" + Md5Of("alpha") + "\r\n";
+    const std::string bravo(20000, 'b');
+    const std::string b = "new/deep/b.bin|" + Md5Of(bravo) + "\r\n";
+    const std::string newFolders = "new|0\r\nnew/deep|0\r\n";
+    const Case cases[] = {
+        {"a folder line where a file is", a + "sub|0\r\n", {"a.bin status 404"}, "a.bin", 404},
+        {"new folders below a failed line",
+         a + newFolders + b + "kept|0\r\nkept/c.bin|" + Md5Of("charlie") + "\r\nempty|0\r\n",
+         {"a.bin status 404"},
+         "a.bin",
+         404},
+        {"a swap that fails", newFolders + b + "z.bin|" + Md5Of("zulu") + "\r\n", {}, "z.bin", ERROR_SHARING_VIOLATION},
+        {"a stop", newFolders + b, {"new/deep/b.bin pace 100"}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("first_error");
+        const std::string dir = release.InstallDir();
+        release.AddFile("a.bin", "alpha");
+        release.AddFile("new/deep/b.bin", bravo);
+        release.AddFile("kept/c.bin", "charlie");
+        release.AddFile("z.bin", "zulu");
+        release.AddBehaviour("* latency 300");
+        for (const std::string& rule : c.rules) release.AddBehaviour(rule);
+        release.SetManifest(c.manifest);
+        WriteFileBytes(dir + "/sub", "a file");
+        WriteFileBytes(dir + "/kept/x.txt", "kept");
+        WriteFileBytes(dir + "/z.bin", "old zulu");
+        MakeFolders(dir + "/empty");
+        // Held without sharing delete: its swap fails after the others moved.
+        WUI::UniqueHandle held(c.code == ERROR_SHARING_VIOLATION
+                                   ? CreateFileA((dir + "/z.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr)
+                                   : INVALID_HANDLE_VALUE);
+        const size_t logged = TodayLog("UpdateLogError").size();
+
+        OrvoClientUpdater updater;
+        updater.SetTimeout(2);
+        bool stopped = false;
+        std::thread stopper([&] {
+            if (c.error) return;
+            const DWORD start = GetTickCount();
+            while (release.CountRequests("new/deep/b.bin") == 0 && GetTickCount() - start < 20000) Sleep(20);
+            stopped = PathExists(dir + "/new/deep") && updater.StopWorker(3000);
+        });
+        UpdateDriver driver;
+        const UpdateOutcome outcome = driver.Run(updater, release.Url("updater.ini").c_str(), dir.c_str());
+        stopper.join();
+        held.Reset();
+
+        EXPECT_EQ(outcome, c.error ? UpdateOutcome::Error : UpdateOutcome::None) << c.what;
+        const std::vector<Heard> errors = driver.Of(Report::kError);
+        EXPECT_EQ(Texts(errors), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{}) << c.what;
+        if (c.error) {
+            if (errors.size() == 1) {
+                EXPECT_EQ(errors[0].code, c.code) << c.what;
+            }
+            const std::string log = TodayLog("UpdateLogError").substr(logged);
+            EXPECT_NE(log.find("error shown: " + std::string(c.error) + "_" + std::to_string(c.code)),
+                      std::string::npos)
+                << c.what;
+            EXPECT_EQ(log.find("error shown: sub_"), std::string::npos) << c.what;
+        } else {
+            EXPECT_TRUE(stopped) << c.what;
+        }
+        EXPECT_FALSE(PathExists(dir + "/new")) << c.what;
+        EXPECT_EQ(release.Installed("sub"), "a file") << c.what;
+        EXPECT_EQ(release.Installed("kept/x.txt"), "kept") << c.what;
+        EXPECT_FALSE(PathExists(dir + "/kept/c.bin")) << c.what;
+        EXPECT_TRUE(PathExists(dir + "/empty")) << c.what;
+        EXPECT_EQ(release.Installed("z.bin"), "old zulu") << c.what;
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << c.what;
+    }
+}
+
 TEST(Update, AManifestSavedAsUtf8IsReadAsUtf8)
 {
     // An editor's byte-order mark says the names are UTF-8: dropped, the
@@ -696,6 +784,141 @@ TEST(Update, AFileAnotherProgramHoldsIsTriedAgainForAFewSeconds)
         }
         EXPECT_GE(took, 4000u) << c.what;
         EXPECT_LT(took, 20000u) << c.what;
+    }
+}
+
+TEST(Update, ARollbackWaitsForAHeldFileAndTheNextRunFinishesWhatItCouldNot)
+{
+    // The swap moves a.txt (its old copy kept) and n.txt (new) in, then
+    // y.txt, held for good, fails it. A scanner holds a.txt and n.txt as
+    // the rollback begins: for 2 s, or past the end of the run. Once the
+    // rollback gives up, the next run puts them back before anything else,
+    // or stops while it cannot; nothing deletes the old copy meanwhile.
+    for (const DWORD holdMs : {2000u, 0u}) {
+        const std::string what = holdMs ? "a holder that lets go after 2 s" : "a holder that never lets go";
+        TestRelease release("rollback_held");
+        const std::string dir = release.InstallDir();
+        release.AddFile("a.txt", "new alpha");
+        release.AddFile("n.txt", "new november");
+        release.AddFile("y.txt", "new yankee");
+        WriteFileBytes(dir + "/a.txt", "old alpha");
+        WriteFileBytes(dir + "/y.txt", "old yankee");
+        release.SetManifest(release.ManifestFor({"a.txt", "n.txt", "y.txt"}));
+        auto yHolder = std::make_unique<FileHolder>(dir + "/y.txt", 0);
+        ASSERT_TRUE(yHolder->Valid()) << what;
+        std::unique_ptr<FileHolder> aHolder, nHolder;
+        std::thread scanner([&] {
+            const DWORD start = GetTickCount();
+            while ((release.Installed("a.txt") != "new alpha" || !PathExists(dir + "/n.txt")) &&
+                   GetTickCount() - start < 60000)
+                Sleep(5);
+            // y.txt is tried again for CHeldWait's time from about now; the
+            // rollback follows.
+            const DWORD moved = GetTickCount();
+            auto ms = [&] { return holdMs ? CHeldWait::kHeldRetryMs + holdMs - (GetTickCount() - moved) : 0; };
+            aHolder = std::make_unique<FileHolder>(dir + "/a.txt", ms());
+            nHolder = std::make_unique<FileHolder>(dir + "/n.txt", ms());
+        });
+        const size_t logged = TodayLog("UpdateLogError").size();
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << what;
+        scanner.join();
+        yHolder.reset();
+        ASSERT_TRUE(aHolder && aHolder->Valid() && nHolder && nHolder->Valid()) << what;
+        const std::vector<Heard> errors = driver.Of(Report::kError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{"y.txt"}) << what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].code, ERROR_SHARING_VIOLATION) << what;
+        }
+        EXPECT_EQ(release.Installed("y.txt"), "old yankee") << what;
+        if (holdMs) {
+            EXPECT_EQ(release.Installed("a.txt"), "old alpha") << what;
+            EXPECT_FALSE(PathExists(dir + "/n.txt")) << what;
+            EXPECT_TRUE(FindFiles(dir, ".orvobak").empty()) << what;
+            continue;
+        }
+        // Mixed for now (a.txt, held, is the new one), and said so; the old
+        // copy is kept, even from a clean-up asked for outright.
+        EXPECT_TRUE(PathExists(dir + "/a.txt"));
+        EXPECT_TRUE(PathExists(dir + "/n.txt"));
+        const std::string log = TodayLog("UpdateLogError").substr(logged);
+        for (const char* name : {"/a.txt not put back: 32", "/n.txt not put back: 32"})
+            EXPECT_NE(log.find(name), std::string::npos) << name;
+        OrvoClientUpdater().DeleteBackupFiles(dir.c_str());
+        EXPECT_EQ(release.Installed("a.txt.orvobak"), "old alpha");
+
+        // Still held: the next run stops with it, asking the server nothing,
+        // and keeps the old copy; n.txt, let go, is gone.
+        nHolder.reset();
+        release.ClearRequests();
+        UpdateDriver held;
+        EXPECT_EQ(RunUpdate(release, held), UpdateOutcome::Error);
+        const std::vector<Heard> heldErrors = held.Of(Report::kError);
+        EXPECT_EQ(Texts(heldErrors), std::vector<std::string>{"a.txt"});
+        if (heldErrors.size() == 1) {
+            EXPECT_EQ(heldErrors[0].code, ERROR_SHARING_VIOLATION);
+        }
+        EXPECT_TRUE(release.Requests().empty());
+        EXPECT_FALSE(PathExists(dir + "/n.txt"));
+        EXPECT_TRUE(PathExists(dir + "/a.txt"));
+        EXPECT_EQ(release.Installed("a.txt.orvobak"), "old alpha");
+
+        // Let go: the old release is whole again before the server is asked
+        // (here it fails), then the next run brings the new one.
+        aHolder.reset();
+        release.AddBehaviour("updater.ini status 500 times=1");
+        UpdateDriver down;
+        EXPECT_EQ(RunUpdate(release, down), UpdateOutcome::Error);
+        EXPECT_EQ(Texts(down.Of(Report::kError)), std::vector<std::string>{"Updater Get updater.ini fail"});
+        EXPECT_EQ(release.Installed("a.txt"), "old alpha");
+        EXPECT_FALSE(PathExists(dir + "/n.txt"));
+        EXPECT_EQ(release.Installed("y.txt"), "old yankee");
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty());
+        UpdateDriver up;
+        EXPECT_EQ(RunUpdate(release, up), UpdateOutcome::Done);
+        for (const char* name : {"a.txt", "n.txt", "y.txt"})
+            EXPECT_EQ(release.Installed(name), ReadFileBytes(release.ServedDir() + "/" + name)) << name;
+        EXPECT_TRUE(FindFiles(dir, ".orvobak").empty());
+    }
+}
+
+TEST(Update, ARollbackRecordIsFinishedFirstOrStopsTheRun)
+{
+    // As a rollback that gave up leaves the folder: a.txt new, its old copy
+    // beside it, and the record. The server is down: only the record acts.
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string error;
+        int code;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a record that reads", "R|a.txt|a.txt.orvobak\r\n", "Updater Get updater.ini fail", 500, "old alpha"},
+        {"another file's backup", "R|a.txt|b.txt.orvobak\r\n", ".orvobak/rollback.txt", ERROR_INVALID_DATA,
+         "new alpha"},
+        {"a record cut short", "R|a.txt|a.txt.orv", ".orvobak/rollback.txt", ERROR_INVALID_DATA, "new alpha"},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("rollback_record");
+        const std::string dir = release.InstallDir();
+        WriteFileBytes(dir + "/a.txt", "new alpha");
+        WriteFileBytes(dir + "/a.txt.orvobak", "old alpha");
+        WriteFileBytes(dir + "/.orvobak/rollback.txt", c.record);
+        release.AddBehaviour("updater.ini status 500");
+        UpdateDriver driver;
+        EXPECT_EQ(RunUpdate(release, driver), UpdateOutcome::Error) << c.what;
+        const std::vector<Heard> errors = driver.Of(Report::kError);
+        EXPECT_EQ(Texts(errors), std::vector<std::string>{c.error}) << c.what;
+        if (errors.size() == 1) {
+            EXPECT_EQ(errors[0].code, c.code) << c.what;
+        }
+        EXPECT_EQ(release.Installed("a.txt"), c.file) << c.what;
+        const bool finished = c.code != ERROR_INVALID_DATA;
+        EXPECT_EQ(release.Installed("a.txt.orvobak"), finished ? "" : "old alpha") << c.what;
+        EXPECT_EQ(PathExists(dir + "/.orvobak"), !finished) << c.what;
+        // A record that cannot be read keeps the server from being asked.
+        EXPECT_EQ(release.Requests().empty(), !finished) << c.what;
     }
 }
 
