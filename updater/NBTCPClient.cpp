@@ -675,7 +675,8 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
 BodyFraming CNBTCPClient::ReadFraming(const char* head, int length, bool toFile)
 {
     std::string lengthText;
-    if (FindHeaderValue(head, length, "Content-Length", lengthText))
+    // Every length line, so that lengths told differently show in the log.
+    if (FindHeaderList(head, length, "Content-Length", lengthText))
         Log("get content length buf %.20s", lengthText.c_str());
     const BodyFraming framing = GetBodyFraming(head, length);
     if (framing.kind == BodyFraming::kUnusable)
