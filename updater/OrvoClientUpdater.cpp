@@ -7,6 +7,7 @@
 #include "FsPath.h"
 #include "HeldFiles.h"
 #include "HttpUrl.h"
+#include "LocalFiles.h"
 #include "ManifestLine.h"
 #include "ManifestLines.h"
 #include "ManifestReader.h"

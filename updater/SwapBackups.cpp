@@ -1,11 +1,9 @@
-// The client's header first: it brings Winsock in before the rest of Windows.
-#include "NBTCPClient.h"
-
 #include "SwapBackups.h"
 
 #include <cstring>
 
 #include "FsPath.h"
+#include "LocalFiles.h"
 
 namespace {
 
