@@ -4,6 +4,12 @@
 #include <cstddef>
 #include <cstdio>
 
+// Bytes of a local path of the engine (UTF-8), its NUL included: the install
+// folder, the manifest's copy, a target, its download and that download's
+// backup must each fit. A longer one is refused (ERROR_FILENAME_EXCED_RANGE),
+// never cut.
+const size_t kPathSize = 256;
+
 // Formats into out[size]; false when the text does not fit (out is then empty).
 bool FormatBounded(char* out, size_t size, const char* format, ...)
     __attribute__((format(__MINGW_PRINTF_FORMAT, 3, 4)));

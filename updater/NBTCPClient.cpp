@@ -21,7 +21,6 @@ const int kReceiveBuffer = 4 * 1024 * 1024;
 // Blocks in flight between receiving and the writer thread.
 const size_t kWriterBlocks = 16;
 const int kMaxRedirects = 5;
-const int kPathSize = 256;
 
 // 307 and 308 keep the method, which for a GET changes nothing.
 bool IsRedirect(int status)
