@@ -37,36 +37,45 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Calls found(value) for every line of the header named name (letter case
-// ignored), in order: its value, with any lines folded onto it (lines that
-// start with a blank) joined by a blank, and blanks trimmed.
+// text[from..to) without the blanks around it.
+std::string Trimmed(const char* text, int from, int to)
+{
+    while (from < to && IsBlank(text[from])) ++from;
+    while (to > from && IsBlank(text[to - 1])) --to;
+    return std::string(text + from, text + to);
+}
+
+// The value of the line head[line..end) when it is a header named name
+// (letter case ignored); false, value untouched, when it is not.
+bool ValueOfLine(const char* head, int line, int end, const char* name, std::string& value)
+{
+    const int nameLength = int(strlen(name));
+    if (end - line <= nameLength || _strnicmp(head + line, name, nameLength) != 0) return false;
+    int p = line + nameLength;
+    while (p < end && IsBlank(head[p])) ++p;
+    if (p == end || head[p] != ':') return false;
+    value = Trimmed(head, p + 1, end);
+    return true;
+}
+
+// Calls found(value) for every line of the header named name, in order: its
+// value, with the lines folded onto it (lines that start with a blank)
+// joined by a blank.
 template <typename Found>
 void ForEachHeader(const char* head, int length, const char* name, Found found)
 {
-    const int nameLength = int(strlen(name));
     std::string value;
-    bool open = false;  // value is a header of that name, which a fold may go on
+    bool open = false;  // value is of a header named name, which a fold goes on
     // Header lines start after the status line's CR LF.
     for (int line = 0; line < length;) {
         int end = line;
         while (end < length && head[end] != '\r' && head[end] != '\n') ++end;
-        int p = line;
-        while (p < end && IsBlank(head[p])) ++p;
-        int q = end;
-        while (q > p && IsBlank(head[q - 1])) --q;
-        if (line > 0 && p > line) {
-            if (open && q > p) value.append(" ").append(head + p, head + q);
+        if (line > 0 && IsBlank(head[line])) {
+            const std::string more = Trimmed(head, line, end);
+            if (open && !more.empty()) value += " " + more;
         } else {
             if (open) found(value);
-            open = line > 0 && end - line > nameLength && _strnicmp(head + line, name, nameLength) == 0;
-            p = line + nameLength;
-            while (open && p < end && IsBlank(head[p])) ++p;
-            open = open && p < end && head[p] == ':';
-            if (open) {
-                ++p;
-                while (p < end && IsBlank(head[p])) ++p;
-                value.assign(head + p, head + (q > p ? q : p));
-            }
+            open = line > 0 && ValueOfLine(head, line, end, name, value);
         }
         line = end;
         while (line < length && (head[line] == '\r' || head[line] == '\n')) ++line;
@@ -87,14 +96,6 @@ long long ParseDecimal(const std::string& text)
         value = value * 10 + digit;
     }
     return value;
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
 }
 
 }  // namespace
@@ -132,7 +133,7 @@ long long GetContentLength(const char* head, int length, long long maxLength)
     for (size_t at = 0; at <= list.size();) {
         size_t comma = list.find(',', at);
         if (comma == std::string::npos) comma = list.size();
-        const std::string entry = TrimBlanks(list.substr(at, comma - at));
+        const std::string entry = Trimmed(list.data(), int(at), int(comma));
         at = comma + 1;
         if (entry.empty()) continue;
         const long long entryValue = ParseDecimal(entry);
