@@ -1,6 +1,7 @@
 #include "ChunkedBody.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,70 @@ int HexValue(char c)
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A character of a name or of an unquoted value.
+bool IsTokenChar(char c)
+{
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    return c != 0 && strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+// Printable ASCII but the blank, or a byte above ASCII: what a quoted value
+// or a trailer's value may hold besides blanks.
+bool IsVisible(char c)
+{
+    const unsigned char u = (unsigned char)c;
+    return u > 0x20 && u != 0x7f;
+}
+
+size_t SkipBlanks(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    return at;
+}
+
+size_t SkipToken(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsTokenChar(text[at])) ++at;
+    return at;
+}
+
+// The index past the quoted text that opens at text[at]; npos when it is not
+// closed or holds a control character.
+size_t SkipQuoted(const std::string& text, size_t at)
+{
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '"') return at + 1;
+        // A backslash lets the next character stand, which must still be text.
+        if (text[at] == '\\' && ++at == text.size()) break;
+        if (!IsBlank(text[at]) && !IsVisible(text[at])) break;
+    }
+    return std::string::npos;
+}
+
+// True when text from at on is nothing but extensions: ";" name, optionally
+// "=" and a token or a quoted text, with blanks around ";" and "=" only.
+bool IsExtensionList(const std::string& text, size_t at)
+{
+    while (at < text.size()) {
+        size_t p = SkipBlanks(text, at);
+        if (p == text.size() || text[p] != ';') return false;
+        p = SkipBlanks(text, p + 1);
+        at = SkipToken(text, p);
+        if (at == p) return false;
+        p = SkipBlanks(text, at);
+        if (p == text.size() || text[p] != '=') continue;
+        p = SkipBlanks(text, p + 1);
+        at = p < text.size() && text[p] == '"' ? SkipQuoted(text, p) : SkipToken(text, p);
+        if (at == std::string::npos || at == p) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,64 +103,88 @@ size_t ChunkedBody::Take(const char* data, size_t length, const char** run, size
 
 bool ChunkedBody::Frame(char c)
 {
+    bool ended = false;
     switch (m_state) {
-    case State::kSize:
-    case State::kSizeEnd:
-    case State::kExtension:
-        if (++m_lineBytes > kMaxSizeLine) return Fail("chunk size line too long");
-        if (m_state == State::kSize && HexValue(c) >= 0) {
-            // Refused before it could pass the range of a signed 64-bit length.
-            if (m_chunk > (LLONG_MAX >> 4)) return Fail("chunk size too large");
-            m_chunk = m_chunk * 16 + HexValue(c);
-            ++m_digits;
-            return true;
-        }
-        if (m_state == State::kSize && m_digits == 0) return Fail("chunk size missing");
-        if (c == '\r') {
-            m_state = State::kSizeLf;
-        } else if (m_state == State::kExtension) {
-            if (c == '\n') return Fail("chunk size line ends without CR");
-        } else if (c == ';') {
-            m_state = State::kExtension;
-        } else if (c == ' ' || c == '\t') {
-            m_state = State::kSizeEnd;  // blanks before an extension
-        } else {
-            return Fail("bad character in chunk size");
-        }
-        return true;
-    case State::kSizeLf:
-        if (c != '\n') return Fail("chunk size line ends without LF");
-        if (m_chunk > LLONG_MAX - m_total) return Fail("body too large");
-        m_state = m_chunk ? State::kData : State::kTrailerStart;
-        return true;
+    case State::kTrailerLine:
+        if (++m_trailerBytes > kMaxTrailers) return Fail("trailers too long");
+        [[fallthrough]];
+    case State::kSizeLine:
+        if (!LineByte(c, &ended)) return false;
+        return !ended || EndLine();
     case State::kDataCr:
         if (c != '\r') return Fail("chunk data not followed by CR LF");
         m_state = State::kDataLf;
         return true;
     case State::kDataLf:
         if (c != '\n') return Fail("chunk data not followed by CR LF");
-        m_state = State::kSize;
-        m_chunk = 0;
-        m_digits = 0;
-        m_lineBytes = 0;
-        return true;
-    case State::kTrailerStart:
-    case State::kTrailer:
-        if (++m_trailerBytes > kMaxTrailers) return Fail("trailers too long");
-        if (c == '\n') return Fail("trailer line ends without CR");
-        if (c == '\r') m_state = m_state == State::kTrailerStart ? State::kFinalLf : State::kTrailerLf;
-        else m_state = State::kTrailer;
-        return true;
-    case State::kTrailerLf:
-        if (c != '\n') return Fail("trailer line ends without LF");
-        m_state = State::kTrailerStart;
-        return true;
-    case State::kFinalLf:
-        if (c != '\n') return Fail("body ends without LF");
-        m_state = State::kDone;
+        m_state = State::kSizeLine;
         return true;
     default: return false;
     }
+}
+
+bool ChunkedBody::LineByte(char c, bool* ended)
+{
+    const bool sizeLine = m_state == State::kSizeLine;
+    if (m_lineCr) {
+        // A CR stands only at the end of a line.
+        if (c != '\n')
+            return Fail(sizeLine         ? "chunk size line ends without LF"
+                        : m_line.empty() ? "body ends without LF"
+                                         : "trailer line ends without LF");
+        m_lineCr = false;
+        *ended = true;
+        return true;
+    }
+    if (c == '\n') return Fail(sizeLine ? "chunk size line ends without CR" : "trailer line ends without CR");
+    if (c == '\r') {
+        m_lineCr = true;
+        return true;
+    }
+    if (sizeLine && m_line.size() >= size_t(kMaxSizeLine)) return Fail("chunk size line too long");
+    m_line += c;
+    return true;
+}
+
+bool ChunkedBody::EndLine()
+{
+    const bool ok = m_state == State::kSizeLine ? EndSizeLine() : EndTrailerLine();
+    m_line.clear();
+    return ok;
+}
+
+bool ChunkedBody::EndSizeLine()
+{
+    long long size = 0;
+    size_t at = 0;
+    for (; at < m_line.size() && HexValue(m_line[at]) >= 0; ++at) {
+        // Refused before it could pass the range of a signed 64-bit length.
+        if (size > (LLONG_MAX >> 4)) return Fail("chunk size too large");
+        size = size * 16 + HexValue(m_line[at]);
+    }
+    if (at == 0) return Fail("chunk size missing");
+    if (at < m_line.size() && !IsBlank(m_line[at]) && m_line[at] != ';') return Fail("bad character in chunk size");
+    if (!IsExtensionList(m_line, at)) return Fail("bad chunk extension");
+    if (size > LLONG_MAX - m_total) return Fail("body too large");
+    m_chunk = size;
+    m_state = size ? State::kData : State::kTrailerLine;
+    return true;
+}
+
+bool ChunkedBody::EndTrailerLine()
+{
+    if (m_line.empty()) {
+        m_state = State::kDone;
+        return true;
+    }
+    // A line folded onto the one before is no longer HTTP/1.1.
+    if (IsBlank(m_line[0])) return Fail("folded trailer line");
+    const size_t colon = m_line.find(':');
+    if (colon == std::string::npos) return Fail("trailer line without a colon");
+    if (colon == 0 || SkipToken(m_line, 0) != colon) return Fail("bad trailer name");
+    for (size_t i = colon + 1; i < m_line.size(); ++i)
+        if (!IsBlank(m_line[i]) && !IsVisible(m_line[i])) return Fail("bad character in trailer");
+    return true;
 }
 
 bool ChunkedBody::Fail(const char* error)

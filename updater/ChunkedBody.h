@@ -2,6 +2,7 @@
 // as its bytes arrive in pieces of any size.
 #pragma once
 #include <cstddef>
+#include <string>
 
 class ChunkedBody {
 public:
@@ -23,31 +24,24 @@ public:
     long long DataLength() const { return m_total; }
 
 private:
-    enum class State {
-        kSize,
-        kSizeEnd,
-        kExtension,
-        kSizeLf,
-        kData,
-        kDataCr,
-        kDataLf,
-        kTrailerStart,
-        kTrailer,
-        kTrailerLf,
-        kFinalLf,
-        kDone,
-        kFailed
-    };
+    enum class State { kSizeLine, kData, kDataCr, kDataLf, kTrailerLine, kDone, kFailed };
 
     // One byte of the framing; false once the body is malformed.
     bool Frame(char c);
+    // One byte of a size or trailer line: false once malformed, *ended once
+    // its CR LF has come (the line, without them, is in m_line).
+    bool LineByte(char c, bool* ended);
+    // Reads the line in m_line and empties it: false when it is malformed.
+    bool EndLine();
+    bool EndSizeLine();
+    bool EndTrailerLine();
     bool Fail(const char* error);
 
-    State m_state = State::kSize;
-    long long m_chunk = 0;  // size of the chunk being read, then what is left of its data
+    State m_state = State::kSizeLine;
+    std::string m_line;  // the size or trailer line so far
+    bool m_lineCr = false;
+    long long m_chunk = 0;  // what is left of the chunk being read
     long long m_total = 0;
-    int m_digits = 0;
-    int m_lineBytes = 0;  // of the size line so far
     int m_trailerBytes = 0;
     const char* m_error = nullptr;
 };

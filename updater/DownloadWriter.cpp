@@ -1,8 +1,7 @@
-// The client's header first: it brings Winsock in before the rest of Windows.
-#include "NBTCPClient.h"
-
 #include "DownloadWriter.h"
+
 #include "FsPath.h"
+#include "LocalFiles.h"
 
 CDownloadWriter::CDownloadWriter(size_t blockSize, size_t blockCount) : m_blockSize(blockSize)
 {

@@ -30,61 +30,133 @@ int ParseStatusCode(const char* head, int length)
     return code;
 }
 
-bool FindHeaderValue(const char* head, int length, const char* name, std::string& value)
+namespace {
+
+bool IsBlank(char c)
 {
-    int nameLength = 0;
-    while (name[nameLength]) ++nameLength;
+    return c == ' ' || c == '\t';
+}
+
+// text[from..to) without the blanks around it.
+std::string Trimmed(const char* text, int from, int to)
+{
+    while (from < to && IsBlank(text[from])) ++from;
+    while (to > from && IsBlank(text[to - 1])) --to;
+    return std::string(text + from, text + to);
+}
+
+// The value of the line head[line..end) when it is a header named name
+// (letter case ignored); false, value untouched, when it is not.
+bool ValueOfLine(const char* head, int line, int end, const char* name, std::string& value)
+{
+    const int nameLength = int(strlen(name));
+    if (end - line <= nameLength || _strnicmp(head + line, name, nameLength) != 0) return false;
+    int p = line + nameLength;
+    while (p < end && IsBlank(head[p])) ++p;
+    if (p == end || head[p] != ':') return false;
+    value = Trimmed(head, p + 1, end);
+    return true;
+}
+
+// Calls found(value) for every line of the header named name, in order: its
+// value, with the lines folded onto it (lines that start with a blank)
+// joined by a blank.
+template <typename Found>
+void ForEachHeader(const char* head, int length, const char* name, Found found)
+{
+    std::string value;
+    bool open = false;  // value is of a header named name, which a fold goes on
     // Header lines start after the status line's CR LF.
     for (int line = 0; line < length;) {
         int end = line;
         while (end < length && head[end] != '\r' && head[end] != '\n') ++end;
-        if (line > 0 && end - line > nameLength) {
-            bool same = true;
-            for (int i = 0; i < nameLength && same; ++i)
-                same = tolower((unsigned char)head[line + i]) == tolower((unsigned char)name[i]);
-            int p = line + nameLength;
-            while (same && p < end && (head[p] == ' ' || head[p] == '\t')) ++p;
-            if (same && p < end && head[p] == ':') {
-                ++p;
-                while (p < end && (head[p] == ' ' || head[p] == '\t')) ++p;
-                int q = end;
-                while (q > p && (head[q - 1] == ' ' || head[q - 1] == '\t')) --q;
-                value.assign(head + p, head + q);
-                return true;
-            }
+        if (line > 0 && IsBlank(head[line])) {
+            const std::string more = Trimmed(head, line, end);
+            if (open && !more.empty()) value += " " + more;
+        } else {
+            if (open) found(value);
+            open = line > 0 && ValueOfLine(head, line, end, name, value);
         }
         line = end;
         while (line < length && (head[line] == '\r' || head[line] == '\n')) ++line;
     }
-    return false;
+    if (open) found(value);
+}
+
+// A plain decimal number of at most 19 digits; -1 for anything else.
+long long ParseDecimal(const std::string& text)
+{
+    if (text.empty() || text.size() > 19) return -1;
+    long long value = 0;
+    for (char c : text) {
+        if (!isdigit((unsigned char)c)) return -1;
+        // Nineteen digits can pass the range: refused, never wrapped.
+        const int digit = c - '0';
+        if (value > (LLONG_MAX - digit) / 10) return -1;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool FindHeaderValue(const char* head, int length, const char* name, std::string& value)
+{
+    bool found = false;
+    ForEachHeader(head, length, name, [&](const std::string& text) {
+        if (!found) value = text;
+        found = true;
+    });
+    return found;
+}
+
+bool FindHeaderList(const char* head, int length, const char* name, std::string& list)
+{
+    bool found = false;
+    std::string joined;
+    ForEachHeader(head, length, name, [&](const std::string& text) {
+        if (found) joined += ", ";
+        joined += text;
+        found = true;
+    });
+    if (found) list = joined;
+    return found;
 }
 
 long long GetContentLength(const char* head, int length, long long maxLength)
 {
-    std::string text;
-    if (!FindHeaderValue(head, length, "Content-Length", text) || text.empty() || text.size() > 19) return -3;
-    long long value = 0;
-    for (char c : text) {
-        if (!isdigit((unsigned char)c)) return -3;
-        // Nineteen digits can pass the range: refused, never wrapped.
-        const int digit = c - '0';
-        if (value > (LLONG_MAX - digit) / 10) return -3;
-        value = value * 10 + digit;
+    std::string list;
+    if (!FindHeaderList(head, length, "Content-Length", list)) return -3;
+    // One length told more than once stands; two that differ leave the body's
+    // end unknown. Empty entries of a list count for nothing.
+    long long value = -1;
+    for (size_t at = 0; at <= list.size();) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string::npos) comma = list.size();
+        const std::string entry = Trimmed(list.data(), int(at), int(comma));
+        at = comma + 1;
+        if (entry.empty()) continue;
+        const long long entryValue = ParseDecimal(entry);
+        if (entryValue < 0 || (value >= 0 && entryValue != value)) return -3;
+        value = entryValue;
     }
-    return value <= maxLength ? value : -3;
+    return value >= 0 && value <= maxLength ? value : -3;
 }
 
 BodyFraming GetBodyFraming(const char* head, int length)
 {
     BodyFraming framing;
     std::string coding;
-    if (FindHeaderValue(head, length, "Transfer-Encoding", coding)) {
-        // Any coding besides chunked (gzip, or chunked twice) cannot be undone here.
-        if (coding.size() == 7 && _strnicmp(coding.c_str(), "chunked", 7) == 0) framing.kind = BodyFraming::kChunked;
+    if (FindHeaderList(head, length, "Transfer-Encoding", coding)) {
+        // Any coding besides chunked (gzip, or chunked twice) cannot be undone
+        // here; an HTTP/1.0 server knows no codings, so its framing is faulty.
+        const bool http10 = length >= 8 && memcmp(head, "HTTP/1.0", 8) == 0;
+        if (!http10 && coding.size() == 7 && _strnicmp(coding.c_str(), "chunked", 7) == 0)
+            framing.kind = BodyFraming::kChunked;
         return framing;
     }
     std::string text;
-    if (!FindHeaderValue(head, length, "Content-Length", text)) {
+    if (!FindHeaderList(head, length, "Content-Length", text)) {
         framing.kind = BodyFraming::kUntilClose;
         return framing;
     }

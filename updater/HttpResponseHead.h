@@ -13,12 +13,18 @@ int FindHeadEnd(const char* data, int length);
 // or the line's end; 0 for any other line.
 int ParseStatusCode(const char* head, int length);
 
-// The value of the header named name (matched at the start of a line, letter
-// case ignored), blanks trimmed; false when the head has no such line.
+// The value of the first header named name (matched at the start of a line,
+// letter case ignored), lines folded onto it joined by a blank, blanks
+// trimmed; false (value untouched) when the head has no such line.
 bool FindHeaderValue(const char* head, int length, const char* name, std::string& value);
+// The values of every header named name, in order, joined by ", ": one list,
+// as several lines of a list header mean; false (list untouched) when the
+// head has no such line.
+bool FindHeaderList(const char* head, int length, const char* name, std::string& list);
 
-// The announced body length: -3 when the head has no length header or its
-// value is not a plain decimal number in 0..maxLength.
+// The announced body length: -3 when the head has no length header, or its
+// lines and list entries are not plain decimal numbers that all agree on one
+// value in 0..maxLength.
 long long GetContentLength(const char* head, int length, long long maxLength);
 
 // How a 200 response's body ends.
@@ -32,8 +38,9 @@ struct BodyFraming {
     long long length = -1;  // kLength only
 };
 
-// The framing the head announces. A length must be a plain decimal number;
-// "Transfer-Encoding" must name "chunked" alone (letter case ignored).
+// The framing the head announces. A length must be a plain decimal number,
+// the same wherever it is told; "Transfer-Encoding", all its lines together,
+// must name "chunked" alone (letter case ignored), and from HTTP/1.1 on.
 BodyFraming GetBodyFraming(const char* head, int length);
 
 // True when text (NUL-terminated) starts with a well-formed status line of

@@ -8,6 +8,7 @@
 #include "FsPath.h"
 #include "HeldFiles.h"
 #include "HttpResponseHead.h"
+#include "LocalFiles.h"
 #include "Md5.h"
 #include "RequestDeadline.h"
 
@@ -20,7 +21,6 @@ const int kReceiveBuffer = 4 * 1024 * 1024;
 // Blocks in flight between receiving and the writer thread.
 const size_t kWriterBlocks = 16;
 const int kMaxRedirects = 5;
-const int kPathSize = 256;
 
 // 307 and 308 keep the method, which for a GET changes nothing.
 bool IsRedirect(int status)
@@ -28,57 +28,7 @@ bool IsRedirect(int status)
     return (status >= 300 && status <= 305) || status == 307 || status == 308;
 }
 
-bool FileExists(const char* path)
-{
-    return FsAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Moves temp in as path, through backup when path is there: 0, or the
-// system's error with the old file back in place.
-DWORD MoveInNow(const char* path, const char* temp, const char* backup)
-{
-    const bool hadOld = FileExists(path);
-    if (hadOld && !FsMove(path, backup, MOVEFILE_REPLACE_EXISTING)) return GetLastError();
-    if (!FsMove(temp, path, 0)) {
-        const DWORD error = GetLastError();
-        if (hadOld) FsMove(backup, path, 0);
-        return error;
-    }
-    if (hadOld) RemoveFile(backup);
-    return 0;
-}
-
 }  // namespace
-
-bool FormatBounded(char* out, size_t size, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int n = vsnprintf(out, size, format, args);
-    va_end(args);
-    if (n < 0 || size_t(n) >= size) {
-        if (size) out[0] = 0;
-        return false;
-    }
-    return true;
-}
-
-bool RemoveFile(const char* path)
-{
-    DWORD attributes = FsAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
-    if (attributes & FILE_ATTRIBUTE_READONLY) FsSetAttributes(path, attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
-    return FsDelete(path);
-}
-
-long long GetFileSize(const char* path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
-        return -1;
-    return (long long)info.nFileSizeHigh << 32 | info.nFileSizeLow;
-}
 
 std::string LocalTimeStamp()
 {
@@ -675,7 +625,8 @@ long long CNBTCPClient::ReceiveResponse(BodySink& sink, bool toFile)
 BodyFraming CNBTCPClient::ReadFraming(const char* head, int length, bool toFile)
 {
     std::string lengthText;
-    if (FindHeaderValue(head, length, "Content-Length", lengthText))
+    // Every length line, so that lengths told differently show in the log.
+    if (FindHeaderList(head, length, "Content-Length", lengthText))
         Log("get content length buf %.20s", lengthText.c_str());
     const BodyFraming framing = GetBodyFraming(head, length);
     if (framing.kind == BodyFraming::kUnusable)
@@ -943,7 +894,7 @@ int CNBTCPClient::SwapInNow(const char* path, const char* temp)
     // the old file) is tried again for a few seconds.
     CHeldWait wait;
     DWORD error;
-    while ((error = MoveInNow(path, temp, backup)) != 0 && IsHeldError(error) && !m_aborted && wait.Next()) {
+    while ((error = MoveInThroughBackup(path, temp, backup)) != 0 && IsHeldError(error) && !m_aborted && wait.Next()) {
     }
     if (error == 0) return 0;
     LogError("cannot move %s in as %s: %lu", temp, path, error);

@@ -7,6 +7,7 @@
 #include "FsPath.h"
 #include "HeldFiles.h"
 #include "HttpUrl.h"
+#include "LocalFiles.h"
 #include "ManifestLine.h"
 #include "ManifestLines.h"
 #include "ManifestReader.h"
@@ -466,7 +467,7 @@ int OrvoClientUpdater::CheckManifest(FILE* manifest, const char* manifestPath, c
             return RefuseLine(lineCount + 1, parsed, manifestPath);
         ++lineCount;
         const std::string local = Utf8FromSystem(parsed.path.c_str());
-        bool fits = !local.empty() && strlen(localPrefix) + local.size() + kTempSuffix < 256;
+        bool fits = !local.empty() && strlen(localPrefix) + local.size() + kTempSuffix < kPathSize;
         if (!IsSafeManifestPath(parsed.path) || !fits) {
             LogError("Refused server file %.*s", 1000, parsed.path.c_str());
             // A name that leaves the folder or is the launcher's own, one
@@ -503,7 +504,7 @@ int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const ch
 
 int OrvoClientUpdater::UpdateFiles()
 {
-    char manifestPath[256];
+    char manifestPath[kPathSize];
     if (!FormatBounded(manifestPath, sizeof manifestPath, "%s/updater.txt", m_installFolder))
         return ManifestUnreadable(m_installFolder, ERROR_FILENAME_EXCED_RANGE);
     FILE* manifest = FsOpen(manifestPath, L"rb");

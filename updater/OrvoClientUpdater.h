@@ -16,6 +16,7 @@
 
 #include "DownloadPool.h"
 #include "FolderLock.h"
+#include "LocalFiles.h"
 #include "LocalDigests.h"
 #include "ProgressBoard.h"
 #include "ReportQueue.h"
@@ -217,7 +218,7 @@ private:
     // False when there is no window or the post failed.
     bool Post(UINT message);
 
-    char m_installFolder[256] = {};
+    char m_installFolder[kPathSize] = {};
     char m_baseAddress[512] = {};
     HWND m_dialog = nullptr;
     std::string m_updateUrl;

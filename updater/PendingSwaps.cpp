@@ -19,7 +19,7 @@ std::wstring PathKey(const char* path)
     return key;
 }
 
-void CopyPath(char (&out)[256], const char* path)
+void CopyPath(char (&out)[kPathSize], const char* path)
 {
     size_t n = strlen(path);
     if (n >= sizeof out) n = sizeof out - 1;

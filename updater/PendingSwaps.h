@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LocalFiles.h"
+
 // A downloaded file waiting to replace its target (deferred mode); an empty
 // temp: the target is to be deleted.
 struct PendingReplace {
-    char target[256];
-    char temp[256];
+    char target[kPathSize];
+    char temp[kPathSize];
 };
 
 inline bool IsDeletion(const PendingReplace& record)

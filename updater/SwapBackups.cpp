@@ -1,12 +1,10 @@
-// The client's header first: it brings Winsock in before the rest of Windows.
-#include "NBTCPClient.h"
-
 #include "SwapBackups.h"
 
 #include <cstring>
 
 #include "FsPath.h"
 #include "HeldFiles.h"
+#include "LocalFiles.h"
 
 namespace {
 

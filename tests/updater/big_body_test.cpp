@@ -2,7 +2,9 @@
 // own, as it streams and digests gigabytes, run beside the others.
 #include <gtest/gtest.h>
 
-#include "NBTCPClient.h"
+#include "NBTCPClient.h"  // winsock2.h before windows.h
+
+#include "LocalFiles.h"
 #include "TestRelease.h"
 
 namespace {

@@ -251,10 +251,11 @@ TEST(HttpClient, BodiesWithoutALengthIntoMemory)
     }
 }
 
-// Responses sent as they stand: a chunked body that cannot be read fails the
-// request, into memory or into a file, and leaves nothing behind.
-TEST(HttpClient, MalformedChunkedBodiesFail)
+// Responses sent as they stand: a body whose framing cannot be trusted fails
+// the request, into memory or into a file, and leaves nothing behind.
+TEST(HttpClient, MalformedFramingFails)
 {
+    using namespace std::string_literals;
     const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
     struct Case {
         const char* what;
@@ -270,6 +271,10 @@ TEST(HttpClient, MalformedChunkedBodiesFail)
         {"cut before the last chunk", head + "5\r\nhello\r\n", kHttpNetFail},
         {"cut in the trailers", head + "5\r\nhello\r\n0\r\nX-A: 1\r\n", kHttpNetFail},
         {"size past 64 bits", head + "10000000000000000\r\nhello\r\n0\r\n\r\n", kHttpNetFail},
+        {"a NUL in an extension", head + "5;a\0b\r\nhello\r\n0\r\n\r\n"s, kHttpNetFail},
+        {"a bare LF after a size", head + "5\nhello\r\n0\r\n\r\n", kHttpNetFail},
+        {"a trailer without a colon", head + "5\r\nhello\r\n0\r\nX-A 1\r\n\r\n", kHttpNetFail},
+        {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", kHttpNoLength},
         {"a coding that cannot be undone",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", kHttpNoLength},
     };

@@ -143,6 +143,13 @@ TEST(HttpResponseHead, FindsStatusLengthAndLocation)
     EXPECT_EQ(value, "http://h/right");
     EXPECT_EQ(GetContentLength(head, length, 1000), 12);
     EXPECT_FALSE(FindHeaderValue(head, length, "Server", value));
+    // The first line of a name counts, with the lines folded onto it; a list
+    // takes every line.
+    const char twice[] = "HTTP/1.1 302 Found\r\nLocation: /a\r\n\t b \r\nX-A: 1\r\n c\r\nLocation: /z\r\n\r\n";
+    ASSERT_TRUE(FindHeaderValue(twice, int(strlen(twice)), "Location", value));
+    EXPECT_EQ(value, "/a b");
+    ASSERT_TRUE(FindHeaderList(twice, int(strlen(twice)), "location", value));
+    EXPECT_EQ(value, "/a b, /z");
 }
 
 TEST(HttpResponseHead, RefusesMalformedHeads)
@@ -189,76 +196,169 @@ TEST(HttpResponseHead, RefusesMalformedHeads)
     EXPECT_EQ(FindHeadEnd("HTTP/1.1 200 OK\r\n\r", 18), -1);
 }
 
+// Every way a head can frame its body, and the heads whose framing cannot be
+// trusted: a length that two lines, or two entries of one list, tell
+// differently is the shape of a response split in two.
 TEST(HttpResponseHead, TellsHowTheBodyEnds)
 {
+    const BodyFraming::Kind kLength = BodyFraming::kLength, kChunked = BodyFraming::kChunked,
+                            kUntilClose = BodyFraming::kUntilClose, kRefused = BodyFraming::kUnusable;
     struct Case {
+        const char* what;
         const char* head;
         BodyFraming::Kind kind;
         long long length;
     };
     const Case cases[] = {
-        {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", BodyFraming::kLength, 12},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 4294967302\r\n\r\n", BodyFraming::kLength, 4294967302LL},
-        {"HTTP/1.1 200 OK\r\n\r\n", BodyFraming::kUntilClose, -1},
-        {"HTTP/1.0 200 OK\r\nServer: x\r\n\r\n", BodyFraming::kUntilClose, -1},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", BodyFraming::kChunked, -1},
-        {"HTTP/1.1 200 OK\r\ntransfer-encoding:  Chunked \r\n\r\n", BodyFraming::kChunked, -1},
-        // The chunks win over a length.
-        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", BodyFraming::kChunked, -1},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", BodyFraming::kUnusable, -1},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n", BodyFraming::kUnusable, -1},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 5\r\n\r\n", BodyFraming::kUnusable, -1},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding:\r\n\r\n", BodyFraming::kUnusable, -1},
-        {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", BodyFraming::kUnusable, -1},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n", BodyFraming::kUnusable, -1},
-        {"HTTP/1.1 200 OK\r\nContent-Length:\r\n\r\n", BodyFraming::kUnusable, -1},
+        {"a length", "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", kLength, 12},
+        {"a length past 4 GiB", "HTTP/1.1 200 OK\r\nContent-Length: 4294967302\r\n\r\n", kLength, 4294967302LL},
+        {"neither header", "HTTP/1.1 200 OK\r\n\r\n", kUntilClose, -1},
+        {"HTTP/1.0 without a length", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n", kUntilClose, -1},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", kChunked, -1},
+        {"chunks, any letter case", "HTTP/1.1 200 OK\r\ntransfer-encoding:  Chunked \r\n\r\n", kChunked, -1},
+        {"the chunks win over a length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n",
+         kChunked, -1},
+        {"the chunks win over lengths that differ",
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\nContent-Length: 6\r\n\r\n", kChunked,
+         -1},
+        {"a coding before the chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", kRefused, -1},
+        {"chunked twice", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n", kRefused, -1},
+        {"a coding other than chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 5\r\n\r\n",
+         kRefused, -1},
+        {"an empty coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding:\r\n\r\n", kRefused, -1},
+        // Lines of one name are one list: the chunks are not the last coding.
+        {"a coding line after the chunks",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n", kRefused, -1},
+        {"chunked on two lines", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n",
+         kRefused, -1},
+        // An HTTP/1.0 server knows no codings: its framing is faulty.
+        {"chunks from HTTP/1.0", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", kRefused, -1},
+        {"a negative length", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", kRefused, -1},
+        {"a length past 63 bits", "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n", kRefused, -1},
+        {"an empty length", "HTTP/1.1 200 OK\r\nContent-Length:\r\n\r\n", kRefused, -1},
+        // One length told twice stands, as two lines or as one list.
+        {"the same length on two lines", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 5\r\n\r\n", kLength,
+         5},
+        {"the same length twice in a list", "HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\n\r\n", kLength, 5},
+        {"the same length, blanks and empty entries", "HTTP/1.1 200 OK\r\nContent-Length: ,5 ,\t5,\r\n\r\n", kLength,
+         5},
+        {"the same length with leading zeros", "HTTP/1.1 200 OK\r\nContent-Length: 5, 005\r\n\r\n", kLength, 5},
+        {"two lengths on two lines", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n", kRefused, -1},
+        {"two lengths in a list", "HTTP/1.1 200 OK\r\nContent-Length: 5, 6\r\n\r\n", kRefused, -1},
+        {"a bad second length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 5x\r\n\r\n", kRefused, -1},
+        {"an empty second length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length:\r\n\r\n", kLength, 5},
+        {"a list of no length", "HTTP/1.1 200 OK\r\nContent-Length: , ,\r\n\r\n", kRefused, -1},
+        {"a length of blanks inside", "HTTP/1.1 200 OK\r\nContent-Length: 1 2\r\n\r\n", kRefused, -1},
+        // A line folded onto the next is one value, read with a blank between.
+        {"a length folded onto the next line", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n 6\r\n\r\n", kRefused, -1},
+        {"a coding folded onto the next line", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\tgzip\r\n\r\n",
+         kRefused, -1},
     };
     for (const Case& c : cases) {
         const BodyFraming framing = GetBodyFraming(c.head, int(strlen(c.head)));
-        EXPECT_EQ(framing.kind, c.kind) << c.head;
-        EXPECT_EQ(framing.length, c.length) << c.head;
+        EXPECT_EQ(framing.kind, c.kind) << c.what;
+        EXPECT_EQ(framing.length, c.length) << c.what;
     }
 }
 
-// Fed whole and byte by byte, a chunked body gives its data or its fault.
+// Fed whole and byte by byte, a chunked body gives its data or its fault. A
+// size line is hex digits, then extensions (";" name, "=" and a token or a
+// quoted text), blanks only around ";" and "="; a trailer line is a name, a
+// colon and a value of visible characters, blanks and tabs.
 TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
 {
+    using namespace std::string_literals;
+    const char* const kBadSize = "bad character in chunk size";
+    const char* const kBadExtension = "bad chunk extension";
+    const char* const kSizeNoCr = "chunk size line ends without CR";
+    const char* const kSizeNoLf = "chunk size line ends without LF";
+    const char* const kBadTrailer = "bad character in trailer";
     struct Case {
+        const char* what;
         std::string body;
         const char* data;
-        const char* error;
+        const char* error;  // null: accepted
         size_t rest;
     };
+    const std::string tail = "\r\nhello\r\n0\r\n\r\n";
     const Case cases[] = {
-        {"5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", nullptr, 0},
-        {"A\r\n0123456789\r\n0\r\n\r\n", "0123456789", nullptr, 0},
-        {"000a\r\n0123456789\r\n000\r\n\r\n", "0123456789", nullptr, 0},
-        {"5;name=value;q=\"a;b\"\r\nhello\r\n0;last\r\n\r\n", "hello", nullptr, 0},
-        {"5  ;x\r\nhello\r\n0\t\r\n\r\n", "hello", nullptr, 0},
-        {"5\r\nhello\r\n0\r\nX-Sum: 1\r\nX-More: two words\r\n\r\n", "hello", nullptr, 0},
-        {"0\r\n\r\nafter the end", "", nullptr, 13},  // what follows is not the body's
-        {"5z\r\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
-        {"0x5\r\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
-        {"-5\r\nhello\r\n0\r\n\r\n", "", "chunk size missing", 0},
-        {"\r\nhello\r\n0\r\n\r\n", "", "chunk size missing", 0},
-        {";x\r\nhello\r\n0\r\n\r\n", "", "chunk size missing", 0},
-        {"5 5\r\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
-        {"5\nhello\r\n0\r\n\r\n", "", "bad character in chunk size", 0},
-        {"5;x\nhello\r\n0\r\n\r\n", "", "chunk size line ends without CR", 0},
-        {"5\rhello\r\n0\r\n\r\n", "", "chunk size line ends without LF", 0},
-        {"5;" + std::string(ChunkedBody::kMaxSizeLine, 'e') + "\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long",
-         0},
-        {std::string(ChunkedBody::kMaxSizeLine, '0') + "5\r\nhello\r\n0\r\n\r\n", "", "chunk size line too long", 0},
-        {"5\r\nhelloX\r\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
-        {"5\r\nhello\rX0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
-        {"5\r\nhello\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
-        {"8000000000000000\r\nhello\r\n0\r\n\r\n", "", "chunk size too large", 0},
-        {"10000000000000000\r\nhello\r\n0\r\n\r\n", "", "chunk size too large", 0},
-        {"5\r\nhello\r\n7fffffffffffffff\r\n", "hello", "body too large", 0},
-        {"0\r\nX-A: 1\nX-B: 2\r\n\r\n", "", "trailer line ends without CR", 0},
-        {"0\r\nX-A: 1\rX\r\n\r\n", "", "trailer line ends without LF", 0},
-        {"0\r\n\rX", "", "body ends without LF", 0},
-        {"0\r\nX-A: " + std::string(ChunkedBody::kMaxTrailers, 't') + "\r\n\r\n", "", "trailers too long", 0},
+        {"two chunks", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", nullptr, 0},
+        {"a size in upper-case hex", "A\r\n0123456789\r\n0\r\n\r\n", "0123456789", nullptr, 0},
+        {"sizes with leading zeros", "000a\r\n0123456789\r\n000\r\n\r\n", "0123456789", nullptr, 0},
+        {"extensions", "5;name=value;q=\"a;b\"" + tail, "hello", nullptr, 0},
+        {"an extension on the last chunk", "5\r\nhello\r\n0;last\r\n\r\n", "hello", nullptr, 0},
+        {"blanks around ; and =", "5  ;x\r\nhello\r\n0 ;\tname = value\t; q= \"x y\"\r\n\r\n", "hello", nullptr, 0},
+        {"a quoted value with escapes and high bytes", "5;q=\"a\\\"b\\\\c\\\t\xe9\"" + tail, "hello", nullptr, 0},
+        {"token characters", "5;!#$%&'*+-.^_`|~09aZ=!#$%&'*+-.^_`|~09aZ" + tail, "hello", nullptr, 0},
+        {"trailers", "5\r\nhello\r\n0\r\nX-Sum: 1\r\nX-More: two words\r\n\r\n", "hello", nullptr, 0},
+        {"trailers without blanks, empty, with tabs and high bytes",
+         "5\r\nhello\r\n0\r\nX-A:1\r\nX-B:\r\nX-C: \ta\tb \xe9\r\n\r\n", "hello", nullptr, 0},
+        {"what follows the body", "0\r\n\r\nafter the end", "", nullptr, 13},
+        // The size.
+        {"a bad hex digit", "5z" + tail, "", kBadSize, 0},
+        {"a hex prefix", "0x5" + tail, "", kBadSize, 0},
+        {"a sign", "-5" + tail, "", "chunk size missing", 0},
+        {"a blank size line", "" + tail, "", "chunk size missing", 0},
+        {"blanks for a size", " \t" + tail, "", "chunk size missing", 0},
+        {"a blank before the size", " 5" + tail, "", "chunk size missing", 0},
+        {"an extension without a size", ";x" + tail, "", "chunk size missing", 0},
+        {"a NUL after the size", "5\0"s + tail, "", kBadSize, 0},
+        {"a control character after the size", "5\x01" + tail, "", kBadSize, 0},
+        {"8000000000000000", "8000000000000000" + tail, "", "chunk size too large", 0},
+        {"a size past 64 bits", "10000000000000000" + tail, "", "chunk size too large", 0},
+        {"sizes past 63 bits together", "5\r\nhello\r\n7fffffffffffffff\r\n", "hello", "body too large", 0},
+        {"a size line too long", std::string(ChunkedBody::kMaxSizeLine, '0') + "5" + tail, "",
+         "chunk size line too long", 0},
+        // The size line's end.
+        {"a bare LF after the size", "5\nhello\r\n0\r\n\r\n", "", kSizeNoCr, 0},
+        {"a bare LF in an extension", "5;x\nhello\r\n0\r\n\r\n", "", kSizeNoCr, 0},
+        {"a bare LF in a quoted value", "5;x=\"a\nb\"" + tail, "", kSizeNoCr, 0},
+        {"a CR without LF after the size", "5\rhello\r\n0\r\n\r\n", "", kSizeNoLf, 0},
+        {"a CR inside an extension", "5;a\rb" + tail, "", kSizeNoLf, 0},
+        // The extensions.
+        {"blanks and no extension", "5 " + tail, "", kBadExtension, 0},
+        {"a tab and no extension on the last chunk", "5\r\nhello\r\n0\t\r\n\r\n", "hello", kBadExtension, 0},
+        {"two numbers", "5 5" + tail, "", kBadExtension, 0},
+        {"a blank after an extension", "5;a " + tail, "", kBadExtension, 0},
+        {"a blank after a value", "5;a=b\t" + tail, "", kBadExtension, 0},
+        {"no name", "5;" + tail, "", kBadExtension, 0},
+        {"no name before =", "5;=v" + tail, "", kBadExtension, 0},
+        {"no value after =", "5;a=" + tail, "", kBadExtension, 0},
+        {"two =", "5;a==b" + tail, "", kBadExtension, 0},
+        {"a separator in a name", "5;a/b" + tail, "", kBadExtension, 0},
+        {"a separator in a value", "5;a=b,c" + tail, "", kBadExtension, 0},
+        {"a NUL in a name", "5;a\0b"s + tail, "", kBadExtension, 0},
+        {"a NUL in a value", "5;a=b\0"s + tail, "", kBadExtension, 0},
+        {"a control character in a name", "5;a\x01" + tail, "", kBadExtension, 0},
+        {"a DEL in a value", "5;a=b\x7f" + tail, "", kBadExtension, 0},
+        {"a high byte in a token", "5;a\xe9" + tail, "", kBadExtension, 0},
+        {"a NUL in a quoted value", "5;a=\"\0\""s + tail, "", kBadExtension, 0},
+        {"a control character in a quoted value", "5;a=\"\x1f\"" + tail, "", kBadExtension, 0},
+        {"a control character escaped", "5;a=\"\\\x01\"" + tail, "", kBadExtension, 0},
+        {"a quoted value not closed", "5;a=\"x" + tail, "", kBadExtension, 0},
+        {"text after a quoted value", "5;a=\"x\"y" + tail, "", kBadExtension, 0},
+        {"a quoted name", "5;\"a\"=b" + tail, "", kBadExtension, 0},
+        {"an extension line too long", "5;" + std::string(ChunkedBody::kMaxSizeLine, 'e') + tail, "",
+         "chunk size line too long", 0},
+        // The data's end.
+        {"data longer than its size", "5\r\nhelloX\r\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
+        {"data ended by CR alone", "5\r\nhello\rX0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
+        {"data ended by LF alone", "5\r\nhello\n0\r\n\r\n", "hello", "chunk data not followed by CR LF", 0},
+        // The trailers.
+        {"a trailer without a colon", "5\r\nhello\r\n0\r\nX-A 1\r\n\r\n", "hello", "trailer line without a colon", 0},
+        {"a blank before a trailer's colon", "0\r\nX-A : 1\r\n\r\n", "", "bad trailer name", 0},
+        {"a trailer without a name", "0\r\n: 1\r\n\r\n", "", "bad trailer name", 0},
+        {"a NUL in a trailer's name", "0\r\nX\0A: 1\r\n\r\n"s, "", "bad trailer name", 0},
+        {"a NUL in a trailer's value", "0\r\nX-A: 1\0 2\r\n\r\n"s, "", kBadTrailer, 0},
+        {"a control character in a trailer", "0\r\nX-A: \x7f\r\n\r\n", "", kBadTrailer, 0},
+        {"a folded trailer line", "0\r\nX-A: 1\r\n 2\r\n\r\n", "", "folded trailer line", 0},
+        {"a trailer line starting with a tab", "0\r\n\tX-A: 1\r\n\r\n", "", "folded trailer line", 0},
+        {"a bare LF in the trailers", "0\r\nX-A: 1\nX-B: 2\r\n\r\n", "", "trailer line ends without CR", 0},
+        {"a CR without LF in the trailers", "0\r\nX-A: 1\rX\r\n\r\n", "", "trailer line ends without LF", 0},
+        {"a bare LF ending the body", "0\r\n\n", "", "trailer line ends without CR", 0},
+        {"a CR without LF ending the body", "0\r\n\rX", "", "body ends without LF", 0},
+        {"trailers too long", "0\r\nX-A: " + std::string(ChunkedBody::kMaxTrailers, 't') + "\r\n\r\n", "",
+         "trailers too long", 0},
     };
     for (const Case& c : cases) {
         for (size_t step : {c.body.size(), size_t(1), size_t(3)}) {
@@ -278,11 +378,11 @@ TEST(ChunkedBody, DecodesChunksOrFindsTheFault)
                 }
                 if (at < end) break;  // ended, or malformed
             }
-            const std::string what = c.body.substr(0, 30) + " in pieces of " + std::to_string(step);
+            const std::string what = std::string(c.what) + " in pieces of " + std::to_string(step);
             EXPECT_EQ(data, c.data) << what;
             EXPECT_EQ(chunks.DataLength(), (long long)data.size()) << what;
             if (c.error) {
-                ASSERT_NE(chunks.Error(), nullptr) << what;
+                // One case refused wrongly must not hide the others.
                 EXPECT_STREQ(chunks.Error(), c.error) << what;
                 EXPECT_FALSE(chunks.Done()) << what;
             } else {

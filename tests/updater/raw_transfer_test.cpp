@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "LocalFiles.h"
 #include "LoopbackListener.h"
 #include "NBTCPClient.h"
 #include "TestRelease.h"
