@@ -1,5 +1,7 @@
-// The rights the players' own accounts get on the install folder, so the
-// launcher, run without elevation, can update the client in place.
+// Who may change the install folder: only the system and administrators, as
+// in Program Files, wherever the folder lies. The elevated uninstaller and
+// launcher run from it, so a folder a standard user could change would let
+// that user run code as an administrator.
 #pragma once
 
 #include "base/WinHandles.h"
@@ -8,17 +10,19 @@
 
 #include <string>
 
-// The access list existing would become: its entries kept, and the local
-// Users group (by its well-known SID, never by a name, which is translated)
-// granted the rights to read, write, run and delete, inherited by the files
-// and folders inside, without the rights to change permissions or owner.
-// Null when existing is null (no list: everyone may do anything already) or
-// the list cannot be built.
-WUI::LocalMemory<ACL> WithUsersModify(PACL existing);
+// The security the install folder gets, in one self-relative block:
+// Administrators as its owner, and an access list of its own, not taken from
+// its parent (protected): SYSTEM and Administrators full control, Users read
+// and run, each passed on to every file and folder inside. Built from
+// well-known SIDs, never from account names, which are translated. Null when
+// it cannot be built.
+WUI::LocalMemory<void> InstallFolderSecurity();
 
-// Gives folder the access list of WithUsersModify, which the system passes
-// on to what the folder holds and will hold: any local user may then change
-// the client's files. True when applied, and for a folder that needs
-// nothing (no access list, or a volume that keeps none); false when the
-// folder's list cannot be read, built or written.
-bool GrantUsersModify(const std::wstring& folder);
+// Gives folder the owner and access list of InstallFolderSecurity, then
+// makes everything already inside owned by Administrators and holding only
+// what it inherits from there (entries of its own, such as an earlier
+// install's grant, go). A link inside is changed itself, never followed.
+// ERROR_SUCCESS when done, and for a folder on a volume that keeps no access
+// lists (FAT); else the system's code of the first step that failed (the
+// folder's own, or an entry inside: the walk stops there).
+DWORD ProtectInstallFolder(const std::wstring& folder);

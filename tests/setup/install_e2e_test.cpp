@@ -601,6 +601,39 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
     RemoveTree(folder);
 }
 
+// The install folder gets its access list before anything is written into
+// it; when it cannot be given one (here an earlier install holds an entry
+// the system cannot open), the install fails as any failed install does,
+// the system's code shown, and nothing is written.
+TEST_F(InstallEn, AFolderThatCannotBeGivenItsRightsFailsTheInstall)
+{
+    const std::wstring folder = Cwd() + L"\\install_fixtures\\rights-unopenable\\Orvoesports";
+    const std::map<std::wstring, std::string> before = ReadTree(folder);
+    ASSERT_EQ("old launcher", ReadBytes(folder + L"\\OrvoMain.exe"));
+    UninstallInfo earlier;
+    earlier.uninstallerPath = folder + L"\\OrvoUninstall.exe";
+    earlier.iconPath = folder + L"\\OrvoMain.exe";
+    ASSERT_EQ(ERROR_SUCCESS, WriteUninstallKey(earlier));
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", folder));
+    ASSERT_TRUE(p.Click(w, L"btn_to_install"));
+    HWND q = p.WaitHost(L"queryWindow", kLong);
+    ASSERT_TRUE(q) << "the install went on in a folder without its access list";
+    Element cancel;
+    ASSERT_TRUE(p.Find(q, L"#2", &cancel));
+    EXPECT_FALSE(cancel.visible) << "a failure has OK alone";
+    EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(L"install_en_query_rights_failed")));
+    ASSERT_TRUE(p.Click(q, L"#1"));
+    DWORD code = 0;
+    ASSERT_TRUE(p.WaitExit(30000, &code)) << "the wizard stays after the failure";
+    EXPECT_NE(0u, code) << "a failed install reports success";
+    EXPECT_EQ(before, ReadTree(folder)) << "something was written into the folder";
+    EXPECT_EQ(ERROR_SUCCESS, DeleteUninstallKey());
+}
+
 // ---- the keyboard alone ----
 
 // Every window of the install road from the keyboard alone (posted keys, no

@@ -224,107 +224,39 @@ TEST(SafePaths, FileNamePartIsTheTextAfterTheLastSeparator)
 
 // ---- folder rights ----
 
-// One entry of an access list as the system's walk over it gives it.
-struct AceView {
-    BYTE type;
-    BYTE flags;
-    ACCESS_MASK mask;
-    std::wstring sid;
-    bool operator==(const AceView& o) const
-    {
-        return type == o.type && flags == o.flags && mask == o.mask && sid == o.sid;
-    }
-};
-
-std::vector<AceView> Entries(PACL acl)
+// The elevated uninstaller and launcher run from the install folder: only
+// the system and administrators may change it, whatever its parent allows.
+// Wine keeps no access list on disk, so the list is checked as built.
+TEST(FolderRights, OnlyTheSystemAndAdministratorsMayChangeTheInstallFolder)
 {
-    std::vector<AceView> entries;
-    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
-        void* raw = nullptr;
-        if (!GetAce(acl, i, &raw)) break;
-        const ACE_HEADER* header = static_cast<const ACE_HEADER*>(raw);
-        AceView view = {header->AceType, header->AceFlags, 0, L"?"};
-        // Allowed and denied entries share one layout.
-        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE || header->AceType == ACCESS_DENIED_ACE_TYPE) {
-            const ACCESS_ALLOWED_ACE* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);
-            view.mask = ace->Mask;
-            wchar_t* text = nullptr;
-            if (ConvertSidToStringSidW(const_cast<DWORD*>(&ace->SidStart), &text)) {
-                view.sid = text;
-                LocalFree(text);
-            }
-        }
-        entries.push_back(view);
-    }
-    return entries;
+    WUI::LocalMemory<void> security = InstallFolderSecurity();
+    ASSERT_NE(nullptr, security.Get());
+    ASSERT_TRUE(IsValidSecurityDescriptor(security.Get()));
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        security.Get(), SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr));
+    const std::wstring sddl = text;
+    LocalFree(text);
+    // Owner Administrators; a list of its own (P), not its parent's; SYSTEM
+    // and Administrators full control, Users read and execute, each passed
+    // on to files (OI) and folders (CI).
+    EXPECT_EQ(L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", sddl) << Narrow(sddl);
 }
 
-// The access list of a descriptor written in the system's text form; the
-// descriptor, which holds the list, stays with the caller.
-PACL AclOf(const wchar_t* sddl, WUI::LocalMemory<void>* descriptor)
+// An earlier install (or a user) may have left files with entries and an
+// owner of their own: each is reset, folders and all they hold, but a link
+// is changed itself, never followed. The fixture's link leads to a folder
+// holding an entry the system cannot open (a Unix socket), as does a
+// folder of the second install: only the walk into the latter meets it.
+TEST(FolderRights, ProtectingResetsEverythingInsideButNeverFollowsALink)
 {
-    PACL acl = nullptr;
-    BOOL present = FALSE, defaulted = FALSE;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor->Receive(), nullptr) ||
-        !GetSecurityDescriptorDacl(descriptor->Get(), &present, &acl, &defaulted) || !present)
-        return nullptr;
-    return acl;
-}
-
-const wchar_t kUsersSid[] = L"S-1-5-32-545";  // BUILTIN\Users, whatever the system's language calls it
-const ACCESS_MASK kModify = 0x1301BF;         // "Modify" of the security page: read, write, run, delete
-
-TEST(FolderRights, UsersGetModifyRightsInheritedByTheFolderContents)
-{
-    const struct Case {
-        const char* what;
-        const wchar_t* sddl;
-    } cases[] = {
-        {"no entry at all", L"D:"},
-        {"a folder under Program Files", L"D:(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)"},
-        {"users may read already", L"D:(A;OICI;FR;;;BU)(A;;FA;;;S-1-5-21-1-2-3-1001)"},
-        {"a denied entry first", L"D:(D;OICI;WD;;;WD)(A;OICIID;FA;;;BA)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WUI::LocalMemory<void> descriptor;
-        PACL before = AclOf(c.sddl, &descriptor);
-        ASSERT_NE(nullptr, before);
-        WUI::LocalMemory<ACL> after = WithUsersModify(before);
-        ASSERT_NE(nullptr, after.Get());
-        ASSERT_TRUE(IsValidAcl(after.Get()));
-        const std::vector<AceView> entries = Entries(after.Get());
-        ASSERT_EQ(after.Get()->AceCount, entries.size());
-        // An entry of the group's own for the folder and all it holds (Windows
-        // merges it with one the group had; Wine adds it beside that one).
-        int granted = 0;
-        for (const AceView& e : entries) {
-            if (e.sid != kUsersSid || (e.flags & INHERITED_ACE)) continue;
-            ASSERT_EQ(ACCESS_ALLOWED_ACE_TYPE, e.type);
-            EXPECT_EQ(0u, e.mask & (WRITE_DAC | WRITE_OWNER | GENERIC_ALL | FILE_DELETE_CHILD))
-                << "users may change the permissions: " << std::hex << e.mask;
-            const BYTE inheritance = e.flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERIT_ONLY_ACE);
-            if ((e.mask & kModify) == kModify && inheritance == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) ++granted;
-        }
-        EXPECT_EQ(1, granted);
-        // What stood there stays (an entry of the group's own may take in the new rights).
-        for (const AceView& e : Entries(before)) {
-            if (e.sid == kUsersSid && !(e.flags & INHERITED_ACE)) continue;
-            bool kept = false;
-            for (const AceView& a : entries) kept = kept || a == e;
-            EXPECT_TRUE(kept) << Narrow(e.sid) << " " << std::hex << e.mask;
-        }
-    }
-    // No list: everyone may do anything already, and nothing is built.
-    EXPECT_EQ(nullptr, WithUsersModify(nullptr).Get());
-}
-
-TEST(FolderRights, GrantingReportsWhetherTheListWasWritten)
-{
-    const std::wstring folder = FreshFolder(L"rights");
-    ASSERT_TRUE(WriteBytes(folder + L"\\OrvoMain.exe", "MZ"));
-    EXPECT_TRUE(GrantUsersModify(folder));
-    EXPECT_FALSE(GrantUsersModify(folder + L"\\not-there"));
+    const std::wstring fixtures = Cwd() + L"\\fixtures\\";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), ProtectInstallFolder(fixtures + L"rights-earlier"));
+    EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), ProtectInstallFolder(fixtures + L"rights-unopenable"))
+        << "an entry inside that cannot be reset was passed over";
+    const std::wstring fresh = FreshFolder(L"rights");
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), ProtectInstallFolder(fresh));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), ProtectInstallFolder(fresh + L"\\not-there"));
 }
 
 // ---- registry ----
