@@ -517,6 +517,29 @@ TEST_F(InstallEn, RefusesAUserFolderWithALauncherLookAlikeAndTheDownloadsFolder)
     DeleteFileW((downloads + L"\\setup notes.txt").c_str());
 }
 
+// Another user's profile, which the shell names to that user alone, is
+// refused like this user's own: the system's profile list names it. (This
+// one is not made yet, as a profile the system makes at the first logon, so
+// nothing else would refuse it: the install would make it and write there.)
+TEST_F(InstallEn, RefusesAnotherUsersProfile)
+{
+    const std::wstring other = L"C:\\users\\kim";
+    RemoveTree(other);
+    const ListedProfile profile(L"S-1-5-21-7-7-7-1042", other);
+    ASSERT_TRUE(profile.Written());
+    DeleteUninstallKey();
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", other));
+    ExpectRefusal(p, w, L"install_en_query_other_profile");
+    CloseAndConfirm(p, w);
+    EXPECT_FALSE(Exists(other)) << "another user's profile was made";
+    EXPECT_FALSE(UninstallKeyExists());
+    RemoveTree(other);
+}
+
 TEST_F(InstallEn, RefusesTooLittleSpace)
 {
     const std::wstring folder = DefaultFolder();

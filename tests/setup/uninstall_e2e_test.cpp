@@ -575,7 +575,11 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
         {L"parent holding other files", L"C:\\Shared\\Orvoesports", L"C:\\Shared", 0},
         {L"folder of other files, registered elsewhere", L"C:\\Shared", L"C:\\Shared\\Orvoesports", 1},
         {L"no registration", L"C:\\Shared\\Orvoesports", L"", 1},
+        {L"another user's profile", L"C:\\users\\kim", L"C:\\users\\kim", 1},
     };
+    // Named to no one but its user by the shell; the system's profile list names it.
+    const ListedProfile otherUser(L"S-1-5-21-7-7-7-1042", L"C:\\users\\kim");
+    ASSERT_TRUE(otherUser.Written());
     // Wine links the desktop and the downloads to the Unix home folder unless
     // the prefix has its own: the files of this test must stay in the prefix.
     for (const std::wstring& user : {Special(CSIDL_DESKTOPDIRECTORY), KnownFolder(FOLDERID_Downloads)}) {

@@ -3,6 +3,7 @@
 #include "syshelpers/BatchFiles.h"
 #include "syshelpers/FolderRights.h"
 #include "syshelpers/Processes.h"
+#include "syshelpers/ProfileFolders.h"
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/SafePaths.h"
 #include "syshelpers/Shortcuts.h"
@@ -18,6 +19,7 @@
 #include <shobjidl.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -139,6 +141,142 @@ TEST(SafePaths, TheShellsKnownFoldersAreProtected)
         EXPECT_FALSE(IsProtectedFolder(oneDrive + L"\\Orvoesports")) << Narrow(variable);
         SetEnvironmentVariableW(variable, nullptr);
     }
+}
+
+// A key of the test's own, removed with what it holds when the object goes.
+class ScratchKey {
+public:
+    ScratchKey(HKEY root, const std::wstring& path) : root_(root), path_(path)
+    {
+        RegDeleteTreeW(root_, path_.c_str());
+        RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(), nullptr);
+    }
+    ~ScratchKey()
+    {
+        key_.Close();
+        RegDeleteTreeW(root_, path_.c_str());
+    }
+    HKEY Get() const { return key_.Get(); }
+    // Sets a value of the key (subkey empty) or of a subkey, made when missing.
+    bool Set(const std::wstring& subkey, const wchar_t* name, DWORD type, const std::string& bytes)
+    {
+        WUI::RegKey sub;
+        if (RegCreateKeyExW(key_.Get(), subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, sub.Receive(),
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        return RegSetValueExW(sub.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                              static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    }
+
+private:
+    HKEY root_;
+    std::wstring path_;
+    WUI::RegKey key_;
+};
+
+// The bytes of a text value: its characters, and its NUL when terminated.
+std::string TextBytes(const std::wstring& text, bool terminated = true)
+{
+    return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + (terminated ? 1 : 0)) * 2);
+}
+
+// The profile list is data any administrator's tool may have written: only
+// text values of the names that hold profiles are taken, each bounded,
+// before and after its variables are expanded.
+TEST(ProfileFolders, TheListsProfilesAreReadAndMalformedValuesPassedOver)
+{
+    ScratchKey list(HKEY_CURRENT_USER, L"Software\\OrvoTests\\ProfileList");
+    ASSERT_NE(nullptr, list.Get());
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ORVO_PROFILES", L"C:\\Profiles"));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ORVO_LONG", std::wstring(kMaxProfilePath / 2 + 1, L'x').c_str()));
+    const DWORD one = 1;
+    const struct Case {
+        const wchar_t* subkey;  // empty: a value of the list's own key
+        const wchar_t* name;
+        DWORD type;
+        std::string bytes;
+        const wchar_t* read;  // what is read from it; null: passed over
+    } cases[] = {
+        {L"", L"ProfilesDirectory", REG_EXPAND_SZ, TextBytes(L"%ORVO_PROFILES%"), L"C:\\Profiles"},
+        {L"", L"Public", REG_SZ, TextBytes(L"C:\\Profiles\\Public"), L"C:\\Profiles\\Public"},
+        {L"", L"Default", REG_EXPAND_SZ, TextBytes(L"%ORVO_PROFILES%\\Default"), L"C:\\Profiles\\Default"},
+        {L"", L"ProgramData", REG_SZ, TextBytes(L"C:\\ProgramData"), nullptr},
+        {L"S-1-5-21-1-2-3-1001", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"%ORVO_PROFILES%\\kim"),
+         L"C:\\Profiles\\kim"},
+        {L"S-1-5-21-1-2-3-1002", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\Profiles\\lee"), L"C:\\Profiles\\lee"},
+        {L"S-1-5-21-1-2-3-1003.bak", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"C:\\Profiles\\kim.bak"),
+         L"C:\\Profiles\\kim.bak"},
+        {L"S-1-5-21-1-2-3-1004", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\Profiles\\odd", false),
+         L"C:\\Profiles\\odd"},
+        // Malformed: passed over, none of them read past its end.
+        {L"S-1-5-21-1-2-3-2001", L"ProfileImagePath", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4),
+         nullptr},
+        {L"S-1-5-21-1-2-3-2002", L"ProfileImagePath", REG_BINARY, TextBytes(L"C:\\bin"), nullptr},
+        {L"S-1-5-21-1-2-3-2003", L"ProfileImagePath", REG_MULTI_SZ, TextBytes(L"C:\\multi") + std::string(2, '\0'),
+         nullptr},
+        {L"S-1-5-21-1-2-3-2004", L"ProfileImagePath", REG_SZ, TextBytes(L""), nullptr},
+        {L"S-1-5-21-1-2-3-2005", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\Profiles\\half").substr(0, 9), nullptr},
+        {L"S-1-5-21-1-2-3-2006", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\" + std::wstring(kMaxProfilePath, L'y')),
+         nullptr},
+        {L"S-1-5-21-1-2-3-2007", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"C:\\%ORVO_LONG%%ORVO_LONG%"), nullptr},
+        {L"S-1-5-21-1-2-3-2008", L"Flags", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4), nullptr},
+    };
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(list.Set(c.subkey, c.name, c.type, c.bytes)) << Narrow(c.subkey) << " " << Narrow(c.name);
+        if (c.read) expected.push_back(c.read);
+    }
+    std::vector<std::wstring> read = ReadProfileFolders(list.Get());
+    std::sort(read.begin(), read.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, read);
+    EXPECT_TRUE(ReadProfileFolders(nullptr).empty());
+    SetEnvironmentVariableW(L"ORVO_PROFILES", nullptr);
+    SetEnvironmentVariableW(L"ORVO_LONG", nullptr);
+}
+
+// A machine may list more profiles than anyone reads through: the reading
+// stops at its bound.
+TEST(ProfileFolders, AtMostTheBoundOfProfilesIsRead)
+{
+    ScratchKey list(HKEY_CURRENT_USER, L"Software\\OrvoTests\\ManyProfiles");
+    ASSERT_NE(nullptr, list.Get());
+    for (DWORD i = 0; i <= kMaxProfiles; ++i)
+        ASSERT_TRUE(list.Set(L"S-1-5-21-9-" + std::to_wstring(i), L"ProfileImagePath", REG_SZ,
+                             TextBytes(L"C:\\Profiles\\u" + std::to_wstring(i))));
+    EXPECT_EQ(static_cast<size_t>(kMaxProfiles), ReadProfileFolders(list.Get()).size());
+}
+
+// Another user's profile, which the shell does not name to this user, is
+// protected as this user's own is: every profile the system's list names,
+// and the folders the list itself names for profiles. A folder of its own
+// inside one is not. (The entries are written in this prefix's registry and
+// removed after.)
+TEST(SafePaths, EveryProfileTheSystemListsIsProtected)
+{
+    const wchar_t kList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+    const std::wstring other = L"C:\\orvo-test-profiles\\kim";
+    const std::wstring defaults = L"C:\\orvo-test-profiles\\Default User";
+    EXPECT_FALSE(IsProtectedFolder(other));
+    {
+        ScratchKey entry(HKEY_LOCAL_MACHINE, std::wstring(kList) + L"\\S-1-5-21-7-7-7-4242");
+        ASSERT_TRUE(
+            entry.Set(L"", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"%SystemDrive%\\orvo-test-profiles\\kim")));
+        WUI::RegKey key;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kList, 0, KEY_SET_VALUE, key.Receive()));
+        const std::string bytes = TextBytes(defaults);
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(key.Get(), L"Default", 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size())));
+        EXPECT_TRUE(IsProtectedFolder(other));
+        EXPECT_TRUE(IsProtectedFolder(L"c:/ORVO-TEST-PROFILES/kim/"));
+        EXPECT_TRUE(IsProtectedFolder(L"C:\\orvo-test-profiles"));
+        EXPECT_TRUE(IsProtectedFolder(defaults));
+        EXPECT_FALSE(IsProtectedFolder(other + L"\\Games\\Orvoesports"));
+        EXPECT_FALSE(IsProtectedFolder(L"C:\\orvo-test-profiles\\kim2"));
+        RegDeleteValueW(key.Get(), L"Default");
+    }
+    EXPECT_FALSE(IsProtectedFolder(other)) << "the entry was not removed";
 }
 
 // A 32-bit program on 64-bit Windows is told the 32-bit Program Files for
