@@ -53,8 +53,10 @@ DWORD ResetEntry(const std::wstring& path, PSID owner, PACL empty)
         empty, nullptr);
 }
 
-// ResetEntry for everything below folder, folders before what they hold;
-// links are not entered.
+// ResetEntry for everything below folder (itself already reset), links not
+// entered. A folder is reset before its entries are read and opened, so
+// that from then on no one but an administrator can put a link in their
+// place.
 DWORD ResetEntriesBelow(const std::wstring& folder, PSID owner, PACL empty)
 {
     WIN32_FIND_DATAW data;
