@@ -105,11 +105,11 @@ bool ClientStillRuns(DWORD ms)
 
 bool IsSetupProgramName(const std::wstring& imageName)
 {
-    const auto startsWith = [&](const wchar_t* text) {
-        const size_t n = wcslen(text);
-        return imageName.size() >= n && _wcsnicmp(imageName.c_str(), text, n) == 0;
-    };
-    size_t at = startsWith(L"OrvoSetup") ? 9 : startsWith(L"OrvoUninstall") ? 13 : 0;
+    size_t at = 0;  // past the program's own name
+    for (const wchar_t* own : {L"OrvoSetup", L"OrvoUninstall"}) {
+        const size_t n = wcslen(own);
+        if (imageName.size() >= n && _wcsnicmp(imageName.c_str(), own, n) == 0) at = n;
+    }
     if (at == 0) return false;
     // A browser's count of the copies: " (1)" or "(1)".
     const size_t open = imageName.compare(at, 2, L" (") == 0 ? at + 1 : at;

@@ -31,7 +31,8 @@ struct WellKnownSid {
     PSID Get() { return bytes; }
 };
 
-// The owner and the access list of the folder's security block (both point into it).
+// The owner and the access list of the install folder's security block
+// (both point into it).
 bool PartsOf(PSECURITY_DESCRIPTOR security, PSID* owner, PACL* acl)
 {
     BOOL defaulted = FALSE, present = FALSE;
@@ -39,25 +40,36 @@ bool PartsOf(PSECURITY_DESCRIPTOR security, PSID* owner, PACL* acl)
            GetSecurityDescriptorDacl(security, &present, acl, &defaulted) && present && *acl;
 }
 
-// Makes the entry at path (a link itself, not what it leads to) owned by
-// owner and holding only what it inherits; ERROR_SUCCESS or the system's code.
-DWORD ResetEntry(const std::wstring& path, PSID owner, PACL empty)
+// The blocks an entry inside gets; its inherited entries are written as the
+// system would work them out, so nothing depends on finding its parent.
+struct InsideSecurity {
+    WUI::LocalMemory<void> folder = InstallFolderSecurity(RightsOf::kFolderInside);
+    WUI::LocalMemory<void> file = InstallFolderSecurity(RightsOf::kFileInside);
+};
+
+// Gives the entry at path (a link itself, not what it leads to) the
+// security of what is inside; ERROR_SUCCESS or the system's code. folder
+// tells whether it is a folder (a link is not).
+DWORD ResetEntry(const std::wstring& path, const InsideSecurity& inside, bool* folder)
 {
     WUI::UniqueHandle entry(CreateFileW(path.c_str(), READ_CONTROL | WRITE_DAC | WRITE_OWNER,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!entry.Valid()) return GetLastError();
-    return SetSecurityInfo(
-        entry.Get(), SE_FILE_OBJECT,
-        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, owner, nullptr,
-        empty, nullptr);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!entry.Valid() || !GetFileInformationByHandle(entry.Get(), &info)) return GetLastError();
+    const bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    *folder = isFolder && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (!SetKernelObjectSecurity(entry.Get(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                 isFolder ? inside.folder.Get() : inside.file.Get()))
+        return GetLastError();
+    return ERROR_SUCCESS;
 }
 
 // ResetEntry for everything below folder (itself already reset), links not
 // entered. A folder is reset before its entries are read and opened, so
 // that from then on no one but an administrator can put a link in their
 // place.
-DWORD ResetEntriesBelow(const std::wstring& folder, PSID owner, PACL empty)
+DWORD ResetEntriesBelow(const std::wstring& folder, const InsideSecurity& inside)
 {
     WIN32_FIND_DATAW data;
     WUI::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
@@ -68,11 +80,11 @@ DWORD ResetEntriesBelow(const std::wstring& folder, PSID owner, PACL empty)
     do {
         if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
         const std::wstring path = folder + L"\\" + data.cFileName;
-        DWORD result = ResetEntry(path, owner, empty);
-        const DWORD attributes = data.dwFileAttributes;
-        if (result == ERROR_SUCCESS && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            result = ResetEntriesBelow(path, owner, empty);
+        bool isFolder = false;
+        DWORD result = ResetEntry(path, inside, &isFolder);
+        // Wine opens what a link leads to: the listing tells the link.
+        if (result == ERROR_SUCCESS && isFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            result = ResetEntriesBelow(path, inside);
         if (result != ERROR_SUCCESS) return result;
     } while (FindNextFileW(find.Get(), &data));
     const DWORD end = GetLastError();
@@ -81,24 +93,28 @@ DWORD ResetEntriesBelow(const std::wstring& folder, PSID owner, PACL empty)
 
 }  // namespace
 
-WUI::LocalMemory<void> InstallFolderSecurity()
+WUI::LocalMemory<void> InstallFolderSecurity(RightsOf what)
 {
     WellKnownSid system, administrators, users;
     if (!system.Make(WinLocalSystemSid) || !administrators.Make(WinBuiltinAdministratorsSid) ||
         !users.Make(WinBuiltinUsersSid))
         return WUI::LocalMemory<void>();
+    const BYTE aceFlags = what == RightsOf::kInstallFolder  ? kPassedOn
+                          : what == RightsOf::kFolderInside ? kPassedOn | INHERITED_ACE
+                                                            : INHERITED_ACE;
+    const SECURITY_DESCRIPTOR_CONTROL control =
+        what == RightsOf::kInstallFolder ? SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED : SE_DACL_AUTO_INHERITED;
     BYTE aclBytes[512];
     PACL acl = reinterpret_cast<PACL>(aclBytes);
     SECURITY_DESCRIPTOR absolute;
-    const SECURITY_DESCRIPTOR_CONTROL flags = SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED;
     if (!InitializeAcl(acl, sizeof aclBytes, ACL_REVISION) ||
-        !AddAccessAllowedAceEx(acl, ACL_REVISION, kPassedOn, FILE_ALL_ACCESS, system.Get()) ||
-        !AddAccessAllowedAceEx(acl, ACL_REVISION, kPassedOn, FILE_ALL_ACCESS, administrators.Get()) ||
-        !AddAccessAllowedAceEx(acl, ACL_REVISION, kPassedOn, kReadAndRun, users.Get()) ||
+        !AddAccessAllowedAceEx(acl, ACL_REVISION, aceFlags, FILE_ALL_ACCESS, system.Get()) ||
+        !AddAccessAllowedAceEx(acl, ACL_REVISION, aceFlags, FILE_ALL_ACCESS, administrators.Get()) ||
+        !AddAccessAllowedAceEx(acl, ACL_REVISION, aceFlags, kReadAndRun, users.Get()) ||
         !InitializeSecurityDescriptor(&absolute, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorOwner(&absolute, administrators.Get(), FALSE) ||
         !SetSecurityDescriptorDacl(&absolute, TRUE, acl, FALSE) ||
-        !SetSecurityDescriptorControl(&absolute, flags, flags))
+        !SetSecurityDescriptorControl(&absolute, SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED, control))
         return WUI::LocalMemory<void>();
     DWORD size = 0;
     MakeSelfRelativeSD(&absolute, nullptr, &size);
@@ -111,10 +127,12 @@ WUI::LocalMemory<void> InstallFolderSecurity()
 DWORD ProtectInstallFolder(const std::wstring& folder)
 {
     if (!KeepsAccessLists(folder)) return ERROR_SUCCESS;
-    WUI::LocalMemory<void> security = InstallFolderSecurity();
+    WUI::LocalMemory<void> security = InstallFolderSecurity(RightsOf::kInstallFolder);
+    const InsideSecurity inside;
     PSID owner = nullptr;
     PACL acl = nullptr;
-    if (!security.Get() || !PartsOf(security.Get(), &owner, &acl)) return ERROR_INVALID_SECURITY_DESCR;
+    if (!security.Get() || !inside.folder.Get() || !inside.file.Get() || !PartsOf(security.Get(), &owner, &acl))
+        return ERROR_INVALID_SECURITY_DESCR;
     std::wstring path = folder;
     DWORD result = SetNamedSecurityInfoW(
         &path[0], SE_FILE_OBJECT,
@@ -123,7 +141,5 @@ DWORD ProtectInstallFolder(const std::wstring& folder)
     if (result != ERROR_SUCCESS) return result;
     // What an earlier install or a user left inside may carry entries and an
     // owner of its own; the system passes the new list on only beside those.
-    ACL empty;
-    if (!InitializeAcl(&empty, sizeof empty, ACL_REVISION)) return GetLastError();
-    return ResetEntriesBelow(folder, owner, &empty);
+    return ResetEntriesBelow(folder, inside);
 }

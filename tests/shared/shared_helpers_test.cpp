@@ -363,22 +363,34 @@ TEST(SafePaths, FileNamePartIsTheTextAfterTheLastSeparator)
 // ---- folder rights ----
 
 // The elevated uninstaller and launcher run from the install folder: only
-// the system and administrators may change it, whatever its parent allows.
-// Wine keeps no access list on disk, so the list is checked as built.
+// the system and administrators may change it, whatever its parent allows,
+// and what lies inside holds what it inherits from it alone. Wine keeps no
+// access list on disk, so the lists are checked as built.
 TEST(FolderRights, OnlyTheSystemAndAdministratorsMayChangeTheInstallFolder)
 {
-    WUI::LocalMemory<void> security = InstallFolderSecurity();
-    ASSERT_NE(nullptr, security.Get());
-    ASSERT_TRUE(IsValidSecurityDescriptor(security.Get()));
-    wchar_t* text = nullptr;
-    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
-        security.Get(), SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr));
-    const std::wstring sddl = text;
-    LocalFree(text);
-    // Owner Administrators; a list of its own (P), not its parent's; SYSTEM
-    // and Administrators full control, Users read and execute, each passed
-    // on to files (OI) and folders (CI).
-    EXPECT_EQ(L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", sddl) << Narrow(sddl);
+    const struct {
+        RightsOf what;
+        const wchar_t* sddl;
+    } cases[] = {
+        // Owner Administrators; a list of its own (P), not its parent's;
+        // SYSTEM and Administrators full control, Users read and execute,
+        // each passed on to files (OI) and folders (CI).
+        {RightsOf::kInstallFolder, L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"},
+        // The same entries, inherited (ID) and nothing else; a folder passes them on.
+        {RightsOf::kFolderInside, L"O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)"},
+        {RightsOf::kFileInside, L"O:BAD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;0x1200a9;;;BU)"},
+    };
+    for (const auto& c : cases) {
+        WUI::LocalMemory<void> security = InstallFolderSecurity(c.what);
+        ASSERT_NE(nullptr, security.Get());
+        ASSERT_TRUE(IsValidSecurityDescriptor(security.Get()));
+        wchar_t* text = nullptr;
+        ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            security.Get(), SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr));
+        const std::wstring sddl = text;
+        LocalFree(text);
+        EXPECT_EQ(c.sddl, sddl) << Narrow(sddl);
+    }
 }
 
 // An earlier install (or a user) may have left files with entries and an
