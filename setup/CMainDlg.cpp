@@ -99,7 +99,7 @@ bool CMainDlg::OnPageButton(WUI::EventArgs& args)
     } else if (IsNamed(args, L"btn_from_license_to_config")) {
         ShowPage(L"page_license", L"page_config");
     } else if (IsNamed(args, L"btn_to_install")) {
-        if (worker_ || !ValidateInstallDir()) return true;
+        if (worker_ || !ValidateInstallDir() || !SecureInstallFolder()) return true;
         ShowPage(L"page_config", L"page_installing");
         StartInstallThread();
     } else if (IsNamed(args, L"btn_finish")) {
@@ -271,6 +271,16 @@ bool CMainDlg::ValidateInstallDir()
     return true;
 }
 
+bool CMainDlg::SecureInstallFolder()
+{
+    const DWORD error = ProtectInstallFolder(folder_);
+    if (error == ERROR_SUCCESS) return true;
+    if (folderMade_) RemoveDirectoryW(folder_.c_str());
+    CQueryDlg::Ask(L"FolderRightsFailed", true, m_hWnd, {std::to_wstring(error)});
+    DestroyWindow();
+    return false;
+}
+
 void CMainDlg::StartInstallThread()
 {
     SetTimer(kTimerCarouselWait, kCarouselWaitMs);
@@ -283,9 +293,6 @@ void CMainDlg::StartInstallThread()
 
 bool CMainDlg::RegisterInstall()
 {
-    // The launcher runs with the player's rights and must update the folder
-    // in place: an install it could not update is not finished.
-    if (!GrantUsersModify(folder_)) return false;
     if (WriteUninstallInfo() != ERROR_SUCCESS) return false;
     const std::wstring launcher = Launcher(folder_);
     const WUI::SStringW name = TranslateText(L"Orvoesports");

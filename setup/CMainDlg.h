@@ -51,11 +51,16 @@ private:
     void TakeTypedFolder();
     // Makes and checks the folder and the space; asks the user about what is wrong.
     bool ValidateInstallDir();
+    // Gives the folder the access list of an install folder before anything
+    // is written, so every file is made under it. False, when it cannot be
+    // given: the failure is shown with the system's code and the wizard
+    // ends, as for a failed install (the folder taken back when this run
+    // made it).
+    bool SecureInstallFolder();
     void StartInstallThread();
-    // The finish actions: the local users' right to change the folder, the
-    // uninstall registration, then the links (those of earlier installs
-    // removed) and the start at logon. False, with nothing else done, when
-    // the right cannot be granted or the registration cannot be written.
+    // The finish actions: the uninstall registration, then the links (those
+    // of earlier installs removed) and the start at logon. False, with
+    // nothing else done, when the registration cannot be written.
     bool RegisterInstall();
     LSTATUS WriteUninstallInfo();
     void RunClientIfChecked();

@@ -5,6 +5,8 @@
 
 #include "core/SApplication.h"
 
+#include <cwchar>
+
 const wchar_t kSetupMutexName[] = L"Global\\OrvoInstall_Mutxt_Object";
 const wchar_t kStartupTitle[] = L"Orvo安装";
 const wchar_t kAnotherSetupRuns[] = L"当前已经有Orvo安装程序在运行中，确定继续安装，取消退出安装";
@@ -45,17 +47,17 @@ bool Own(HANDLE mutex, DWORD waitMs)
     return false;
 }
 
-// Another setup or uninstaller runs: the user may stop it and go on. Both
-// names are stopped, as either may write or remove the client's files. The
-// mutex, owned, when the program may go on; none when it must end (the user
-// cancelled, or the other could not be stopped, which is reported).
+// Another setup or uninstaller runs: the user may stop it and go on. Every
+// one running is stopped, as any may write or remove the client's files and
+// the next would take the mutex. The mutex, owned, when the program may go
+// on; none when it must end (the user cancelled, or the other could not be
+// stopped, which is reported).
 bool TakeOverFromRunningSetup(WUI::UniqueHandle* owned)
 {
     WUI::UniqueHandle running;
     if (!MutexExists(kSetupMutexName, &running)) return true;
     if (MessageBoxW(nullptr, kAnotherSetupRuns, kStartupTitle, MB_OKCANCEL) != IDOK) return false;
-    KillProcessesByName(L"OrvoSetup");
-    KillProcessesByName(L"OrvoUninstall");
+    StopProcessesNamed(IsSetupProgramName);
     if (!Own(running.Get(), kTakeOverWaitMs)) return false;
     *owned = std::move(running);
     return true;
@@ -99,6 +101,25 @@ bool ClientStillRuns(DWORD ms)
         Sleep(50);
     }
     return false;
+}
+
+bool IsSetupProgramName(const std::wstring& imageName)
+{
+    size_t at = 0;  // past the program's own name
+    for (const wchar_t* own : {L"OrvoSetup", L"OrvoUninstall"}) {
+        const size_t n = wcslen(own);
+        if (imageName.size() >= n && _wcsnicmp(imageName.c_str(), own, n) == 0) at = n;
+    }
+    if (at == 0) return false;
+    // A browser's count of the copies: " (1)" or "(1)".
+    const size_t open = imageName.compare(at, 2, L" (") == 0 ? at + 1 : at;
+    if (open < imageName.size() && imageName[open] == L'(') {
+        size_t digit = open + 1;
+        while (digit < imageName.size() && imageName[digit] >= L'0' && imageName[digit] <= L'9') ++digit;
+        if (digit == open + 1 || digit >= imageName.size() || imageName[digit] != L')') return false;
+        at = digit + 1;
+    }
+    return imageName.size() == at + 4 && _wcsicmp(imageName.c_str() + at, L".exe") == 0;
 }
 
 bool HasClientArchive(HMODULE module)

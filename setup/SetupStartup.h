@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Names the checks and the tests share.
 extern const wchar_t kSetupMutexName[];  // owned by the running setup or uninstaller for its whole life
 extern const wchar_t kStartupTitle[];
@@ -24,6 +26,13 @@ extern const wchar_t kClientRuns[];
 // another setup or uninstaller that could not be stopped (both reported).
 // Whether the client did stop is for ClientStillRuns to tell.
 WUI::UniqueHandle RunStartupChecks();
+
+// True for the image name of a setup or uninstaller, which "another setup"
+// stops: "OrvoSetup.exe" or "OrvoUninstall.exe" in any letter case, also as
+// a browser renames a second download ("OrvoSetup (1).exe",
+// "OrvoSetup(2).exe"). False for any other name, one that merely holds
+// those ("NotOrvoSetupNotes.exe") among them.
+bool IsSetupProgramName(const std::wstring& imageName);
 
 // True when the client still runs (its mutex exists) after up to ms of
 // waiting for a stopped one's mutex to go.

@@ -1,5 +1,7 @@
-// The rights the players' own accounts get on the install folder, so the
-// launcher, run without elevation, can update the client in place.
+// Who may change the install folder: only the system and administrators, as
+// in Program Files, wherever the folder lies. The elevated uninstaller and
+// launcher run from it, so a folder a standard user could change would let
+// that user run code as an administrator.
 #pragma once
 
 #include "base/WinHandles.h"
@@ -8,17 +10,25 @@
 
 #include <string>
 
-// The access list existing would become: its entries kept, and the local
-// Users group (by its well-known SID, never by a name, which is translated)
-// granted the rights to read, write, run and delete, inherited by the files
-// and folders inside, without the rights to change permissions or owner.
-// Null when existing is null (no list: everyone may do anything already) or
-// the list cannot be built.
-WUI::LocalMemory<ACL> WithUsersModify(PACL existing);
+// What a security block is for: the install folder itself, or a folder or a
+// file inside it, which holds what it inherits from the install folder and
+// nothing of its own.
+enum class RightsOf { kInstallFolder, kFolderInside, kFileInside };
 
-// Gives folder the access list of WithUsersModify, which the system passes
-// on to what the folder holds and will hold: any local user may then change
-// the client's files. True when applied, and for a folder that needs
-// nothing (no access list, or a volume that keeps none); false when the
-// folder's list cannot be read, built or written.
-bool GrantUsersModify(const std::wstring& folder);
+// The security block of what, in one self-relative block: Administrators as
+// its owner; for the install folder, an access list of its own, not taken
+// from its parent (protected): SYSTEM and Administrators full control, Users
+// read and run, each passed on to every file and folder inside; for what is
+// inside, those entries as inherited from it (a folder passes them on too).
+// Built from well-known SIDs, never from account names, which are
+// translated. Null when it cannot be built.
+WUI::LocalMemory<void> InstallFolderSecurity(RightsOf what);
+
+// Gives folder the security of the install folder, then gives each file and
+// folder already inside the security of what is inside: what an earlier
+// install or a user left there loses its own entries and its owner. A link
+// inside is changed itself, never followed. ERROR_SUCCESS when done, and for
+// a folder on a volume that keeps no access lists (FAT); else the system's
+// code of the first step that failed (the folder's own, or an entry inside:
+// the walk stops there).
+DWORD ProtectInstallFolder(const std::wstring& folder);

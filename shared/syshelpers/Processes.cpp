@@ -25,6 +25,24 @@ bool KillProcessesByName(const std::wstring& text)
     return false;
 }
 
+size_t StopProcessesNamed(const std::function<bool(const std::wstring& imageName)>& isStopped)
+{
+    WUI::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.Valid()) return 0;
+    const DWORD self = GetCurrentProcessId();
+    size_t stopped = 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ProcessID == self || entry.th32ProcessID == 0 || !isStopped(entry.szExeFile)) continue;
+        WUI::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        if (!process.Valid()) continue;
+        TerminateProcess(process.Get(), 0);
+        ++stopped;
+    }
+    return stopped;
+}
+
 namespace {
 
 // The full path of the process's executable; empty when it cannot be read.

@@ -12,6 +12,12 @@
 // when a matching process was found, even if it could not be terminated.
 bool KillProcessesByName(const std::wstring& text);
 
+// Terminates (exit code 0) every process whose executable's file name, as
+// the process snapshot gives it, isStopped accepts, never the calling
+// process. The number of processes found and asked to end; one that cannot
+// be opened is not counted. 0 for a failed snapshot.
+size_t StopProcessesNamed(const std::function<bool(const std::wstring& imageName)>& isStopped);
+
 // Terminates (exit code 0) every process whose executable lies in folder
 // or below it, by the full path the system gives for its image, never the
 // calling process nor one whose image path spare (when given) accepts, and

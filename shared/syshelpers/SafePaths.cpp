@@ -1,5 +1,7 @@
 #include "syshelpers/SafePaths.h"
 
+#include "syshelpers/ProfileFolders.h"
+
 #include "base/WinHandles.h"
 
 #include <knownfolders.h>
@@ -173,6 +175,8 @@ std::vector<std::wstring> SystemFolders()
         }
         RegCloseKey(key);
     }
+    // Other users' profiles, which the shell names to their own user alone.
+    for (std::wstring& profile : SystemProfileFolders()) folders.push_back(std::move(profile));
     return folders;
 }
 

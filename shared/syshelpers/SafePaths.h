@@ -15,10 +15,12 @@ std::wstring NormalizeFolder(const std::wstring& path);
 // True for a path that must never be removed as a whole: an empty or
 // relative path, a drive or share root, and any folder that is or holds one
 // of the system's special folders (Windows, Program Files, the users'
-// profiles, desktops, documents, start menus, application data) or of the
+// profiles, desktops, documents, start menus, application data), of the
 // shell's known folders of the user's and the public files (Downloads, Saved
-// Games, Music, Pictures, Videos, OneDrive...). A folder reached through a
-// link is judged by where it leads as well.
+// Games, Music, Pictures, Videos, OneDrive...) or of the profiles the
+// system's profile list names (every user's, Public, Default, and their
+// parent). A folder reached through a link is judged by where it leads as
+// well.
 bool IsProtectedFolder(const std::wstring& path);
 
 // True when folder equals inner or is one of its ancestors, both in their

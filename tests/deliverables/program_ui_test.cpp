@@ -208,6 +208,7 @@ const std::vector<std::pair<std::wstring, std::vector<std::wstring>>> kSetupWind
 const std::vector<std::pair<std::wstring, std::wstring>> kSetupCodeTexts = {{L"", L"SureToExit"},
                                                                             {L"", L"SureToExitUn"},
                                                                             {L"", L"FailedToInstall"},
+                                                                            {L"", L"FolderRightsFailed"},
                                                                             {L"", L"FailedToUninstall"},
                                                                             {L"", L"DestinationFolderDoesNotExist"},
                                                                             {L"", L"SpaceAvailableIsNotEnough"},

@@ -517,6 +517,29 @@ TEST_F(InstallEn, RefusesAUserFolderWithALauncherLookAlikeAndTheDownloadsFolder)
     DeleteFileW((downloads + L"\\setup notes.txt").c_str());
 }
 
+// Another user's profile, which the shell names to that user alone, is
+// refused like this user's own: the system's profile list names it. (This
+// one is not made yet, as a profile the system makes at the first logon, so
+// nothing else would refuse it: the install would make it and write there.)
+TEST_F(InstallEn, RefusesAnotherUsersProfile)
+{
+    const std::wstring other = L"C:\\users\\kim";
+    RemoveTree(other);
+    const ListedProfile profile(L"S-1-5-21-7-7-7-1042", other);
+    ASSERT_TRUE(profile.Written());
+    DeleteUninstallKey();
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", other));
+    ExpectRefusal(p, w, L"install_en_query_other_profile");
+    CloseAndConfirm(p, w);
+    EXPECT_FALSE(Exists(other)) << "another user's profile was made";
+    EXPECT_FALSE(UninstallKeyExists());
+    RemoveTree(other);
+}
+
 TEST_F(InstallEn, RefusesTooLittleSpace)
 {
     const std::wstring folder = DefaultFolder();
@@ -599,6 +622,39 @@ TEST_F(InstallEn, ARegistrationThatCannotBeWrittenFailsTheInstall)
     EXPECT_FALSE(Exists(Special(CSIDL_COMMON_PROGRAMS) + L"\\" + kEnglish.name));
     EXPECT_EQ(ERROR_SUCCESS, DeleteUninstallKey());
     RemoveTree(folder);
+}
+
+// The install folder gets its access list before anything is written into
+// it; when it cannot be given one (here an earlier install holds an entry
+// the system cannot open), the install fails as any failed install does,
+// the system's code shown, and nothing is written.
+TEST_F(InstallEn, AFolderThatCannotBeGivenItsRightsFailsTheInstall)
+{
+    const std::wstring folder = Cwd() + L"\\install_fixtures\\rights-unopenable\\Orvoesports";
+    const std::map<std::wstring, std::string> before = ReadTree(folder);
+    ASSERT_EQ("old launcher", ReadBytes(folder + L"\\OrvoMain.exe"));
+    UninstallInfo earlier;
+    earlier.uninstallerPath = folder + L"\\OrvoUninstall.exe";
+    earlier.iconPath = folder + L"\\OrvoMain.exe";
+    ASSERT_EQ(ERROR_SUCCESS, WriteUninstallKey(earlier));
+    ProgramDriver p;
+    HWND w = OpenWizard(p, kSetup);
+    ASSERT_TRUE(w);
+    ToOptions(p, w, false);
+    ASSERT_TRUE(TypeInto(p, w, L"edit_location", folder));
+    ASSERT_TRUE(p.Click(w, L"btn_to_install"));
+    HWND q = p.WaitHost(L"queryWindow", kLong);
+    ASSERT_TRUE(q) << "the install went on in a folder without its access list";
+    Element cancel;
+    ASSERT_TRUE(p.Find(q, L"#2", &cancel));
+    EXPECT_FALSE(cancel.visible) << "a failure has OK alone";
+    EXPECT_TRUE(ProgramDriver::Screenshot(q, Shot(L"install_en_query_rights_failed")));
+    ASSERT_TRUE(p.Click(q, L"#1"));
+    DWORD code = 0;
+    ASSERT_TRUE(p.WaitExit(30000, &code)) << "the wizard stays after the failure";
+    EXPECT_NE(0u, code) << "a failed install reports success";
+    EXPECT_EQ(before, ReadTree(folder)) << "something was written into the folder";
+    EXPECT_EQ(ERROR_SUCCESS, DeleteUninstallKey());
 }
 
 // ---- the keyboard alone ----

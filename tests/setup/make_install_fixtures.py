@@ -2,9 +2,10 @@
 """Makes the install wizard tests' archives: one whose header claims far more
 than any disk holds (the space check must refuse it without decoding), one of
 many small files (an install that takes long enough to be interrupted), and
-the sizes test's archive with folders and an empty file.
+the sizes test's archive with folders and an empty file; and an earlier
+install holding an entry the system cannot open, so its rights cannot be set.
   make_install_fixtures.py OUT_DIR"""
-import os, shutil, struct, subprocess, sys, zlib
+import os, shutil, socket, struct, subprocess, sys, zlib
 
 out = sys.argv[1]
 shutil.rmtree(out, ignore_errors=True)
@@ -58,3 +59,17 @@ write(os.path.join(out, "sizes.size"), str(1000 + 256 * 40).encode())
 data = open(os.path.join(out, "sizes.7z"), "rb").read()
 write(os.path.join(out, "sizes-truncated.7z"), data[: len(data) - 20])
 write(os.path.join(out, "garbage.7z"), b"not an archive at all" * 10)
+
+# An earlier install's folder holding, in a folder of its own, an entry that
+# the system cannot open (a Unix socket, which Wine refuses): the install
+# cannot give it its access list.
+unopenable = os.path.join(out, "rights-unopenable", "Orvoesports")
+write(os.path.join(unopenable, "OrvoMain.exe"), b"old launcher")
+os.makedirs(os.path.join(unopenable, "data"))
+cwd = os.getcwd()
+os.chdir(os.path.join(unopenable, "data"))  # a socket's full path may hold 107 bytes at most
+try:
+    with socket.socket(socket.AF_UNIX) as s:
+        s.bind("unopenable")
+finally:
+    os.chdir(cwd)

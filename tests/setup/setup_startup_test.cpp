@@ -56,6 +56,29 @@ TEST(SetupStartup, UninstallerLanguageFollowsTheStoredIndex)
     DeleteUninstallKey();
 }
 
+// Stopping "another setup" stops the setup and the uninstaller, by their
+// image names or a browser's renamed download of them, and nothing else.
+TEST(SetupStartup, SetupProgramsAreToldByTheirWholeName)
+{
+    const struct {
+        const wchar_t* name;
+        bool setup;
+    } cases[] = {
+        {L"OrvoSetup.exe", true},          {L"OrvoUninstall.exe", true},
+        {L"orvosetup.EXE", true},          {L"ORVOUNINSTALL.exe", true},
+        {L"OrvoSetup (1).exe", true},      {L"OrvoSetup(2).exe", true},
+        {L"OrvoUninstall (12).exe", true}, {L"NotOrvoSetupNotes.exe", false},
+        {L"OrvoSetupNotes.exe", false},    {L"MyOrvoSetup.exe", false},
+        {L"OrvoSetup.exe.bak", false},     {L"OrvoSetup", false},
+        {L"OrvoSetup.com", false},         {L"OrvoSetup1.exe", false},
+        {L"OrvoSetup ().exe", false},      {L"OrvoSetup (x).exe", false},
+        {L"OrvoSetup  (1).exe", false},    {L"OrvoSetup (1) .exe", false},
+        {L"OrvoSetup (1)(2).exe", false},  {L"OrvoSetup (1.exe", false},
+        {L"OrvoMain.exe", false},          {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.setup, IsSetupProgramName(c.name)) << Narrow(c.name);
+}
+
 TEST(SetupStartup, NamedIdsAreSortedAndUnique)
 {
     for (int i = 1; i < kNamedIdCount; ++i) {

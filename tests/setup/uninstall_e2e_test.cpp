@@ -261,6 +261,55 @@ TEST_F(UninstallE2E, ASetupNeverRunsBesideAnUninstaller)
     }
 }
 
+// OK to "another setup runs" stops every setup and uninstaller, a browser's
+// renamed downloads of them included, and nothing else: a program whose name
+// merely holds "OrvoSetup" keeps running. The two "setups" here both want
+// the setups' mutex, the second once the first lets go: unless both stop,
+// the start-up waits in vain. The one asking, itself an uninstaller by
+// name, goes on with the mutex.
+TEST_F(UninstallE2E, OkStopsEverySetupAndNothingElse)
+{
+    const std::wstring folder = L"C:\\downloads of setups";
+    MakeFolders(folder);
+    const std::wstring exes[] = {folder + L"\\OrvoSetup (1).exe", folder + L"\\orvosetup(2).exe",
+                                 folder + L"\\NotOrvoSetupNotes.exe"};
+    for (const std::wstring& exe : exes) ASSERT_TRUE(CopyFileW(ORVO_DUMMY_EXE, exe.c_str(), FALSE));
+    ProgramDriver first, second, decoy;
+    ASSERT_TRUE(first.Start(exes[0], L"--setup-mutex"));
+    ASSERT_TRUE(ProgramDriver::WaitFor(
+        [] {
+            HANDLE m = OpenMutexW(SYNCHRONIZE, FALSE, L"Global\\OrvoInstall_Mutxt_Object");
+            if (m) CloseHandle(m);
+            return m != nullptr;
+        },
+        60000));
+    ASSERT_TRUE(second.Start(exes[1], L"--setup-mutex"));
+    ASSERT_TRUE(decoy.Start(exes[2]));
+    const std::wstring own = L"C:\\startup\\asking\\OrvoUninstall.exe";
+    MakeFolders(L"C:\\startup\\asking");
+    ASSERT_TRUE(CopyFileW(kUninstaller, own.c_str(), FALSE));
+    DeleteUninstallKey();
+
+    ProgramDriver p;
+    ASSERT_TRUE(p.Start(own));
+    HWND box = p.WaitMessageBox(kLong);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(L"当前已经有Orvo安装程序在运行中，确定继续安装，取消退出安装", ProgramDriver::MessageBoxText(box));
+    ASSERT_TRUE(ProgramDriver::PressMessageBoxButton(box, IDOK));
+    EXPECT_TRUE(first.WaitExit(30000)) << "a setup still runs";
+    EXPECT_TRUE(second.WaitExit(30000)) << "a renamed download of the setup still runs";
+    HWND w = p.WaitHost(L"unmainWindow", kLong);
+    EXPECT_TRUE(w) << "the start-up did not go on";
+    EXPECT_TRUE(decoy.Running()) << "a program that is no setup was stopped";
+    if (w) {
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        HWND q = p.WaitHost(L"queryWindow", 30000);
+        ASSERT_TRUE(q);
+        ASSERT_TRUE(p.Click(q, L"#1"));
+    }
+    EXPECT_TRUE(p.WaitExit(30000));
+}
+
 // ---- the whole removal ----
 
 TEST_F(UninstallE2E, RemovesTheInstallInEnglish)
@@ -575,7 +624,11 @@ TEST_F(UninstallE2E, RefusesFoldersThatAreNotItsOwnInstall)
         {L"parent holding other files", L"C:\\Shared\\Orvoesports", L"C:\\Shared", 0},
         {L"folder of other files, registered elsewhere", L"C:\\Shared", L"C:\\Shared\\Orvoesports", 1},
         {L"no registration", L"C:\\Shared\\Orvoesports", L"", 1},
+        {L"another user's profile", L"C:\\users\\kim", L"C:\\users\\kim", 1},
     };
+    // Named to no one but its user by the shell; the system's profile list names it.
+    const ListedProfile otherUser(L"S-1-5-21-7-7-7-1042", L"C:\\users\\kim");
+    ASSERT_TRUE(otherUser.Written());
     // Wine links the desktop and the downloads to the Unix home folder unless
     // the prefix has its own: the files of this test must stay in the prefix.
     for (const std::wstring& user : {Special(CSIDL_DESKTOPDIRECTORY), KnownFolder(FOLDERID_Downloads)}) {

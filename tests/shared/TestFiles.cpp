@@ -86,3 +86,20 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id)
     CoTaskMemFree(path);
     return folder;
 }
+
+ListedProfile::ListedProfile(const std::wstring& sid, const std::wstring& folder)
+    : key_(L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + sid)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    written_ = RegSetValueExW(key, L"ProfileImagePath", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                              static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    RegCloseKey(key);
+}
+
+ListedProfile::~ListedProfile()
+{
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str());
+}

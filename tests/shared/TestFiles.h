@@ -1,4 +1,5 @@
-// Files and folders the setup tests make and read back.
+// Files and folders the setup tests make and read back, and the profile
+// list entries that name them.
 #pragma once
 
 #include "support/TestTree.h"
@@ -23,3 +24,19 @@ bool Exists(const std::wstring& path);
 // The shell's known folder id (the user's or the public files); empty when
 // the system does not define it.
 std::wstring KnownFolder(REFKNOWNFOLDERID id);
+
+// Another user's profile at folder, as the system's profile list names it
+// (an entry under HKEY_LOCAL_MACHINE, written by the constructor, removed by
+// the destructor). Written() tells whether the entry could be made.
+class ListedProfile {
+public:
+    ListedProfile(const std::wstring& sid, const std::wstring& folder);
+    ~ListedProfile();
+    ListedProfile(const ListedProfile&) = delete;
+    ListedProfile& operator=(const ListedProfile&) = delete;
+    bool Written() const { return written_; }
+
+private:
+    std::wstring key_;
+    bool written_ = false;
+};

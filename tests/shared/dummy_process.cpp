@@ -8,6 +8,8 @@
 //                          scanner may), until terminated
 //   --stop-own-folder      stops the processes of its own folder and ends
 //                          with 100 + the number it found there
+//   --setup-mutex          as a running setup: owns the setups' mutex (once
+//                          another owner lets go of it), until terminated
 #include "syshelpers/BatchFiles.h"
 #include "syshelpers/Processes.h"
 #include "syshelpers/SafePaths.h"
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
         HoldWithoutSharing(argv[2]);
     }
     if (std::strcmp(mode, "--hold") == 0 && argc > 2) HoldWithoutSharing(argv[2]);
+    if (std::strcmp(mode, "--setup-mutex") == 0)
+        WaitForSingleObject(CreateMutexW(nullptr, FALSE, L"Global\\OrvoInstall_Mutxt_Object"), INFINITE);
     if (std::strcmp(mode, "--stop-own-folder") == 0)
         return 100 + static_cast<int>(StopProcessesInFolder(GetModuleFolder(nullptr), 10000));
     Sleep(INFINITE);

@@ -3,6 +3,7 @@
 #include "syshelpers/BatchFiles.h"
 #include "syshelpers/FolderRights.h"
 #include "syshelpers/Processes.h"
+#include "syshelpers/ProfileFolders.h"
 #include "syshelpers/RegistryEntries.h"
 #include "syshelpers/SafePaths.h"
 #include "syshelpers/Shortcuts.h"
@@ -18,6 +19,7 @@
 #include <shobjidl.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -141,6 +143,142 @@ TEST(SafePaths, TheShellsKnownFoldersAreProtected)
     }
 }
 
+// A key of the test's own, removed with what it holds when the object goes.
+class ScratchKey {
+public:
+    ScratchKey(HKEY root, const std::wstring& path) : root_(root), path_(path)
+    {
+        RegDeleteTreeW(root_, path_.c_str());
+        RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(), nullptr);
+    }
+    ~ScratchKey()
+    {
+        key_.Close();
+        RegDeleteTreeW(root_, path_.c_str());
+    }
+    HKEY Get() const { return key_.Get(); }
+    // Sets a value of the key (subkey empty) or of a subkey, made when missing.
+    bool Set(const std::wstring& subkey, const wchar_t* name, DWORD type, const std::string& bytes)
+    {
+        WUI::RegKey sub;
+        if (RegCreateKeyExW(key_.Get(), subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, sub.Receive(),
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        return RegSetValueExW(sub.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                              static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    }
+
+private:
+    HKEY root_;
+    std::wstring path_;
+    WUI::RegKey key_;
+};
+
+// The bytes of a text value: its characters, and its NUL when terminated.
+std::string TextBytes(const std::wstring& text, bool terminated = true)
+{
+    return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + (terminated ? 1 : 0)) * 2);
+}
+
+// The profile list is data any administrator's tool may have written: only
+// text values of the names that hold profiles are taken, each bounded,
+// before and after its variables are expanded.
+TEST(ProfileFolders, TheListsProfilesAreReadAndMalformedValuesPassedOver)
+{
+    ScratchKey list(HKEY_CURRENT_USER, L"Software\\OrvoTests\\ProfileList");
+    ASSERT_NE(nullptr, list.Get());
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ORVO_PROFILES", L"C:\\Profiles"));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ORVO_LONG", std::wstring(kMaxProfilePath / 2 + 1, L'x').c_str()));
+    const DWORD one = 1;
+    const struct Case {
+        const wchar_t* subkey;  // empty: a value of the list's own key
+        const wchar_t* name;
+        DWORD type;
+        std::string bytes;
+        const wchar_t* read;  // what is read from it; null: passed over
+    } cases[] = {
+        {L"", L"ProfilesDirectory", REG_EXPAND_SZ, TextBytes(L"%ORVO_PROFILES%"), L"C:\\Profiles"},
+        {L"", L"Public", REG_SZ, TextBytes(L"C:\\Profiles\\Public"), L"C:\\Profiles\\Public"},
+        {L"", L"Default", REG_EXPAND_SZ, TextBytes(L"%ORVO_PROFILES%\\Default"), L"C:\\Profiles\\Default"},
+        {L"", L"ProgramData", REG_SZ, TextBytes(L"C:\\ProgramData"), nullptr},
+        {L"S-1-5-21-1-2-3-1001", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"%ORVO_PROFILES%\\kim"),
+         L"C:\\Profiles\\kim"},
+        {L"S-1-5-21-1-2-3-1002", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\Profiles\\lee"), L"C:\\Profiles\\lee"},
+        {L"S-1-5-21-1-2-3-1003.bak", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"C:\\Profiles\\kim.bak"),
+         L"C:\\Profiles\\kim.bak"},
+        {L"S-1-5-21-1-2-3-1004", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\Profiles\\odd", false),
+         L"C:\\Profiles\\odd"},
+        // Malformed: passed over, none of them read past its end.
+        {L"S-1-5-21-1-2-3-2001", L"ProfileImagePath", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4),
+         nullptr},
+        {L"S-1-5-21-1-2-3-2002", L"ProfileImagePath", REG_BINARY, TextBytes(L"C:\\bin"), nullptr},
+        {L"S-1-5-21-1-2-3-2003", L"ProfileImagePath", REG_MULTI_SZ, TextBytes(L"C:\\multi") + std::string(2, '\0'),
+         nullptr},
+        {L"S-1-5-21-1-2-3-2004", L"ProfileImagePath", REG_SZ, TextBytes(L""), nullptr},
+        {L"S-1-5-21-1-2-3-2005", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\Profiles\\half").substr(0, 9), nullptr},
+        {L"S-1-5-21-1-2-3-2006", L"ProfileImagePath", REG_SZ, TextBytes(L"C:\\" + std::wstring(kMaxProfilePath, L'y')),
+         nullptr},
+        {L"S-1-5-21-1-2-3-2007", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"C:\\%ORVO_LONG%%ORVO_LONG%"), nullptr},
+        {L"S-1-5-21-1-2-3-2008", L"Flags", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4), nullptr},
+    };
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(list.Set(c.subkey, c.name, c.type, c.bytes)) << Narrow(c.subkey) << " " << Narrow(c.name);
+        if (c.read) expected.push_back(c.read);
+    }
+    std::vector<std::wstring> read = ReadProfileFolders(list.Get());
+    std::sort(read.begin(), read.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, read);
+    EXPECT_TRUE(ReadProfileFolders(nullptr).empty());
+    SetEnvironmentVariableW(L"ORVO_PROFILES", nullptr);
+    SetEnvironmentVariableW(L"ORVO_LONG", nullptr);
+}
+
+// A machine may list more profiles than anyone reads through: the reading
+// stops at its bound.
+TEST(ProfileFolders, AtMostTheBoundOfProfilesIsRead)
+{
+    ScratchKey list(HKEY_CURRENT_USER, L"Software\\OrvoTests\\ManyProfiles");
+    ASSERT_NE(nullptr, list.Get());
+    for (DWORD i = 0; i <= kMaxProfiles; ++i)
+        ASSERT_TRUE(list.Set(L"S-1-5-21-9-" + std::to_wstring(i), L"ProfileImagePath", REG_SZ,
+                             TextBytes(L"C:\\Profiles\\u" + std::to_wstring(i))));
+    EXPECT_EQ(static_cast<size_t>(kMaxProfiles), ReadProfileFolders(list.Get()).size());
+}
+
+// Another user's profile, which the shell does not name to this user, is
+// protected as this user's own is: every profile the system's list names,
+// and the folders the list itself names for profiles. A folder of its own
+// inside one is not. (The entries are written in this prefix's registry and
+// removed after.)
+TEST(SafePaths, EveryProfileTheSystemListsIsProtected)
+{
+    const wchar_t kList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+    const std::wstring other = L"C:\\orvo-test-profiles\\kim";
+    const std::wstring defaults = L"C:\\orvo-test-profiles\\Default User";
+    EXPECT_FALSE(IsProtectedFolder(other));
+    {
+        ScratchKey entry(HKEY_LOCAL_MACHINE, std::wstring(kList) + L"\\S-1-5-21-7-7-7-4242");
+        ASSERT_TRUE(
+            entry.Set(L"", L"ProfileImagePath", REG_EXPAND_SZ, TextBytes(L"%SystemDrive%\\orvo-test-profiles\\kim")));
+        WUI::RegKey key;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kList, 0, KEY_SET_VALUE, key.Receive()));
+        const std::string bytes = TextBytes(defaults);
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(key.Get(), L"Default", 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size())));
+        EXPECT_TRUE(IsProtectedFolder(other));
+        EXPECT_TRUE(IsProtectedFolder(L"c:/ORVO-TEST-PROFILES/kim/"));
+        EXPECT_TRUE(IsProtectedFolder(L"C:\\orvo-test-profiles"));
+        EXPECT_TRUE(IsProtectedFolder(defaults));
+        EXPECT_FALSE(IsProtectedFolder(other + L"\\Games\\Orvoesports"));
+        EXPECT_FALSE(IsProtectedFolder(L"C:\\orvo-test-profiles\\kim2"));
+        RegDeleteValueW(key.Get(), L"Default");
+    }
+    EXPECT_FALSE(IsProtectedFolder(other)) << "the entry was not removed";
+}
+
 // A 32-bit program on 64-bit Windows is told the 32-bit Program Files for
 // both of its ids; the native one, its Common Files and both system folders
 // must stay protected all the same. CTest runs this in a 64-bit prefix too
@@ -224,107 +362,51 @@ TEST(SafePaths, FileNamePartIsTheTextAfterTheLastSeparator)
 
 // ---- folder rights ----
 
-// One entry of an access list as the system's walk over it gives it.
-struct AceView {
-    BYTE type;
-    BYTE flags;
-    ACCESS_MASK mask;
-    std::wstring sid;
-    bool operator==(const AceView& o) const
-    {
-        return type == o.type && flags == o.flags && mask == o.mask && sid == o.sid;
-    }
-};
-
-std::vector<AceView> Entries(PACL acl)
+// The elevated uninstaller and launcher run from the install folder: only
+// the system and administrators may change it, whatever its parent allows,
+// and what lies inside holds what it inherits from it alone. Wine keeps no
+// access list on disk, so the lists are checked as built.
+TEST(FolderRights, OnlyTheSystemAndAdministratorsMayChangeTheInstallFolder)
 {
-    std::vector<AceView> entries;
-    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
-        void* raw = nullptr;
-        if (!GetAce(acl, i, &raw)) break;
-        const ACE_HEADER* header = static_cast<const ACE_HEADER*>(raw);
-        AceView view = {header->AceType, header->AceFlags, 0, L"?"};
-        // Allowed and denied entries share one layout.
-        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE || header->AceType == ACCESS_DENIED_ACE_TYPE) {
-            const ACCESS_ALLOWED_ACE* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);
-            view.mask = ace->Mask;
-            wchar_t* text = nullptr;
-            if (ConvertSidToStringSidW(const_cast<DWORD*>(&ace->SidStart), &text)) {
-                view.sid = text;
-                LocalFree(text);
-            }
-        }
-        entries.push_back(view);
-    }
-    return entries;
-}
-
-// The access list of a descriptor written in the system's text form; the
-// descriptor, which holds the list, stays with the caller.
-PACL AclOf(const wchar_t* sddl, WUI::LocalMemory<void>* descriptor)
-{
-    PACL acl = nullptr;
-    BOOL present = FALSE, defaulted = FALSE;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor->Receive(), nullptr) ||
-        !GetSecurityDescriptorDacl(descriptor->Get(), &present, &acl, &defaulted) || !present)
-        return nullptr;
-    return acl;
-}
-
-const wchar_t kUsersSid[] = L"S-1-5-32-545";  // BUILTIN\Users, whatever the system's language calls it
-const ACCESS_MASK kModify = 0x1301BF;         // "Modify" of the security page: read, write, run, delete
-
-TEST(FolderRights, UsersGetModifyRightsInheritedByTheFolderContents)
-{
-    const struct Case {
-        const char* what;
+    const struct {
+        RightsOf what;
         const wchar_t* sddl;
     } cases[] = {
-        {"no entry at all", L"D:"},
-        {"a folder under Program Files", L"D:(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)"},
-        {"users may read already", L"D:(A;OICI;FR;;;BU)(A;;FA;;;S-1-5-21-1-2-3-1001)"},
-        {"a denied entry first", L"D:(D;OICI;WD;;;WD)(A;OICIID;FA;;;BA)"},
+        // Owner Administrators; a list of its own (P), not its parent's;
+        // SYSTEM and Administrators full control, Users read and execute,
+        // each passed on to files (OI) and folders (CI).
+        {RightsOf::kInstallFolder, L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"},
+        // The same entries, inherited (ID) and nothing else; a folder passes them on.
+        {RightsOf::kFolderInside, L"O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)"},
+        {RightsOf::kFileInside, L"O:BAD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;0x1200a9;;;BU)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WUI::LocalMemory<void> descriptor;
-        PACL before = AclOf(c.sddl, &descriptor);
-        ASSERT_NE(nullptr, before);
-        WUI::LocalMemory<ACL> after = WithUsersModify(before);
-        ASSERT_NE(nullptr, after.Get());
-        ASSERT_TRUE(IsValidAcl(after.Get()));
-        const std::vector<AceView> entries = Entries(after.Get());
-        ASSERT_EQ(after.Get()->AceCount, entries.size());
-        // An entry of the group's own for the folder and all it holds (Windows
-        // merges it with one the group had; Wine adds it beside that one).
-        int granted = 0;
-        for (const AceView& e : entries) {
-            if (e.sid != kUsersSid || (e.flags & INHERITED_ACE)) continue;
-            ASSERT_EQ(ACCESS_ALLOWED_ACE_TYPE, e.type);
-            EXPECT_EQ(0u, e.mask & (WRITE_DAC | WRITE_OWNER | GENERIC_ALL | FILE_DELETE_CHILD))
-                << "users may change the permissions: " << std::hex << e.mask;
-            const BYTE inheritance = e.flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERIT_ONLY_ACE);
-            if ((e.mask & kModify) == kModify && inheritance == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) ++granted;
-        }
-        EXPECT_EQ(1, granted);
-        // What stood there stays (an entry of the group's own may take in the new rights).
-        for (const AceView& e : Entries(before)) {
-            if (e.sid == kUsersSid && !(e.flags & INHERITED_ACE)) continue;
-            bool kept = false;
-            for (const AceView& a : entries) kept = kept || a == e;
-            EXPECT_TRUE(kept) << Narrow(e.sid) << " " << std::hex << e.mask;
-        }
+    for (const auto& c : cases) {
+        WUI::LocalMemory<void> security = InstallFolderSecurity(c.what);
+        ASSERT_NE(nullptr, security.Get());
+        ASSERT_TRUE(IsValidSecurityDescriptor(security.Get()));
+        wchar_t* text = nullptr;
+        ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            security.Get(), SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr));
+        const std::wstring sddl = text;
+        LocalFree(text);
+        EXPECT_EQ(c.sddl, sddl) << Narrow(sddl);
     }
-    // No list: everyone may do anything already, and nothing is built.
-    EXPECT_EQ(nullptr, WithUsersModify(nullptr).Get());
 }
 
-TEST(FolderRights, GrantingReportsWhetherTheListWasWritten)
+// An earlier install (or a user) may have left files with entries and an
+// owner of their own: each is reset, folders and all they hold, but a link
+// is changed itself, never followed. The fixture's link leads to a folder
+// holding an entry the system cannot open (a Unix socket), as does a
+// folder of the second install: only the walk into the latter meets it.
+TEST(FolderRights, ProtectingResetsEverythingInsideButNeverFollowsALink)
 {
-    const std::wstring folder = FreshFolder(L"rights");
-    ASSERT_TRUE(WriteBytes(folder + L"\\OrvoMain.exe", "MZ"));
-    EXPECT_TRUE(GrantUsersModify(folder));
-    EXPECT_FALSE(GrantUsersModify(folder + L"\\not-there"));
+    const std::wstring fixtures = Cwd() + L"\\fixtures\\";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), ProtectInstallFolder(fixtures + L"rights-earlier"));
+    EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), ProtectInstallFolder(fixtures + L"rights-unopenable"))
+        << "an entry inside that cannot be reset was passed over";
+    const std::wstring fresh = FreshFolder(L"rights");
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), ProtectInstallFolder(fresh));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), ProtectInstallFolder(fresh + L"\\not-there"));
 }
 
 // ---- registry ----
