@@ -1,6 +1,5 @@
 #include "CMainDlg.h"
 
-#include "CmdLine.h"
 #include "FsPath.h"
 #include "core/SApplication.h"
 #include "core/STranslator.h"
@@ -36,10 +35,8 @@ SStringW Number(long long value)
 
 }  // namespace
 
-CMainDlg::CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine)
-    : CProgramWnd(L"LAYOUT:XML_MAINWND"),
-      m_updater(updater),
-      m_commandLine(commandLine ? commandLine : GetCommandLineW())
+CMainDlg::CMainDlg(OrvoClientUpdater& updater, LauncherOptions options)
+    : CProgramWnd(L"LAYOUT:XML_MAINWND"), m_updater(updater), m_options(std::move(options))
 {}
 
 BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -67,12 +64,8 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
 void CMainDlg::OnInitDialog(LPARAM)
 {
     m_updater.SetDialogWindow(m_hWnd);
-    // Read wide: the install folder may lie outside the system code page.
-    CmdLineParse(Utf8FromWide(m_commandLine.c_str()).c_str());
-    const std::string url = CmdLineGetValue("--updateUrl");
-    const std::wstring appPath = WideFromUtf8(CmdLineGetValue("--appPath"));
     // The base address is fetched by the worker: the window shows at once.
-    m_updater.Init(url.c_str(), appPath.c_str());
+    m_updater.Init(m_options.updateUrl.c_str(), m_options.folder.c_str());
 }
 
 void CMainDlg::ShowReports()

@@ -9,14 +9,13 @@
 #include <string>
 
 #include "ClientLaunch.h"
-
+#include "LauncherOptions.h"
 #include "ProgressText.h"
 
 class CMainDlg : public CProgramWnd {
 public:
-    // commandLine: what the window reads "--appPath" and "--updateUrl" from;
-    // null for the process's own.
-    explicit CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine = nullptr);
+    // options: the folder to update and where from.
+    CMainDlg(OrvoClientUpdater& updater, LauncherOptions options);
 
     BOOL ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
@@ -58,7 +57,7 @@ private:
     WUI::SStringW Translated(LPCWSTR key);
 
     OrvoClientUpdater& m_updater;
-    std::wstring m_commandLine;
+    const LauncherOptions m_options;
     std::string m_fileName;
     std::wstring m_clientName = kDefaultClientName;
     SpeedClock m_speedClock;

@@ -4,6 +4,7 @@
 #include "render/SSkinScrollbar.h"
 
 #include "CMainDlg.h"
+#include "LauncherOptions.h"
 #include "base/WinHandles.h"
 #include "syshelpers/ClientMutex.h"
 
@@ -65,14 +66,15 @@ void PrepareLauncherUi(WUI::SApplication& app, WUI::IResProvider* provider)
 
 int LauncherMain(HINSTANCE instance)
 {
-    // The install folder is read as the engine reads it: from the folder above the executable's.
+    // A relative install folder is read from the folder above the executable's.
     EnterParentFolder();
+    LauncherOptions options = ParseLauncherOptions(GetCommandLineW());
     // The running client keeps its files open, and the swap could not move them.
     if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
-        StopClientIn(LauncherInstallFolder(GetCommandLineW()), kClientStopWaitMs);
+        StopClientIn(options.folder, kClientStopWaitMs);
     WUI::SAppStartup startup(instance, PrepareLauncherUi);
     if (!startup.Ok()) return 1;
     InstallLauncherTranslation(startup.App());
-    CMainDlg dialog(OrvoClientUpdater::GetInstance());
+    CMainDlg dialog(OrvoClientUpdater::GetInstance(), std::move(options));
     return startup.RunFirstWindow(dialog);
 }

@@ -26,7 +26,11 @@ std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name);
 // is every look at the worker's board, with the speed shown after it.
 class TestDlg : public CMainDlg {
 public:
-    using CMainDlg::CMainDlg;
+    // commandLine: what the launcher would have been started with; null for
+    // this process's own.
+    explicit TestDlg(OrvoClientUpdater& updater, const wchar_t* commandLine = nullptr)
+        : CMainDlg(updater, ParseLauncherOptions(commandLine ? commandLine : GetCommandLineW()))
+    {}
     std::wstring startedIn;
     int starts = 0;
     struct Report {
