@@ -4,6 +4,9 @@
 #include "render/SSkinScrollbar.h"
 
 #include "CMainDlg.h"
+#include "DailyLog.h"
+#include "Elevation.h"
+#include "LauncherFolders.h"
 #include "LauncherOptions.h"
 #include "base/WinHandles.h"
 #include "syshelpers/ClientMutex.h"
@@ -69,6 +72,7 @@ int LauncherMain(HINSTANCE instance)
     // A relative install folder is read from the folder above the executable's.
     EnterParentFolder();
     LauncherOptions options = ParseLauncherOptions(GetCommandLineW());
+    DailyLog::SetFolders(LauncherLogFolders(options.folder, IsProcessElevated()));
     // The running client keeps its files open, and the swap could not move them.
     if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
         StopClientIn(options.folder, kClientStopWaitMs);

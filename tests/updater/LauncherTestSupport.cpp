@@ -166,10 +166,15 @@ Launcher::~Launcher()
 
 Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl)
 {
-    Launcher launcher;
     const std::wstring exe = folder + L"\\OrvoMain.exe";
     // A launcher already there may be running.
-    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS) return launcher;
+    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS) return Launcher();
+    return StartLauncherFor(exe, folder, updateUrl);
+}
+
+Launcher StartLauncherFor(const std::wstring& exe, const std::wstring& folder, const std::string& updateUrl)
+{
+    Launcher launcher;
     std::wstring commandLine = L"\"" + exe + L"\" --appPath \"" + folder + L"\" --updateUrl " + WideOf(updateUrl);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

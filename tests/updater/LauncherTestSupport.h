@@ -86,6 +86,8 @@ struct Launcher {
 // handed its own handles to would hold one the test knows. An invalid
 // process when it could not start.
 Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl);
+// Starts the launcher exe where it lies, for folder, as StartLauncherIn does.
+Launcher StartLauncherFor(const std::wstring& exe, const std::wstring& folder, const std::string& updateUrl);
 // The launcher's exit code once it ended within ms, else STILL_ACTIVE.
 DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms);
 // True once path is gone, waited for up to ms.

@@ -135,6 +135,30 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
 }
 
+TEST(LauncherProgram, ItsLogGoesToTheInstallFolderWhereverItRunsFrom)
+{
+    // Started from outside the folder it updates, as with "--appPath": the
+    // log goes to that folder's "log", never beside the executable.
+    TestRelease release("e2e_log");
+    FillRelease(release);
+    const std::wstring folder = FullPathOf(WideOf(release.InstallDir()));
+    const std::wstring beside = FullPathOf(ORVO_MAIN_EXE);
+    const std::wstring besideLog = beside.substr(0, beside.find_last_of(L'\\')) + L"\\log";
+    // Nothing is written there, whatever earlier runs left.
+    auto besideBytes = [&] {
+        size_t bytes = 0;
+        for (const std::string& log : FindFiles(Utf8Of(besideLog), "UpdateLog")) bytes += ReadWide(WideOf(log)).size();
+        return bytes;
+    };
+    const size_t before = besideBytes();
+
+    Launcher launcher = StartLauncherFor(ORVO_MAIN_EXE, folder, release.Url("updater.ini"));
+    ASSERT_TRUE(launcher.process.Valid());
+    EXPECT_EQ(ExitCodeWithin(launcher, 90000), 0u);
+    EXPECT_TRUE(WaitForLogLine(folder, "Update success readme.txt", 1000));
+    EXPECT_EQ(besideBytes(), before);
+}
+
 TEST(LauncherProgram, UpdatesAFolderOutsideTheSystemCodePage)
 {
     ASSERT_EQ(GetACP(), 1252u);  // the prefix's: "游戏" has no spelling in it

@@ -11,6 +11,8 @@
 #include "FileHolder.h"
 #include "controls/SProgress.h"
 #include "ClientLaunch.h"
+#include "DailyLog.h"
+#include "LauncherFolders.h"
 #include "ProgressText.h"
 #include "TestRelease.h"
 #include "host/HostTestSupport.h"
@@ -848,6 +850,52 @@ TEST(LauncherRun, AWriteTheFolderRefusesShowsTheSystemsError)
     EXPECT_TRUE(IsWindow(dlg.m_hWnd));
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
     dlg.DestroyWindow();
+}
+
+TEST(LauncherLog, GoesToTheInstallFolderElseToThePlayersOwn)
+{
+    // Drive R: refuses every write, as a folder under Program Files refuses
+    // a player: the player's own folder takes the log then, unless the
+    // launcher has administrator rights, which never write there.
+    const std::wstring player = PlayerDataFolder();
+    ASSERT_FALSE(player.empty());
+    EXPECT_EQ(player.substr(player.size() - 12), L"\\Orvoesports");
+    const std::wstring writable = FullPathOf(L"inst\\launch_log");
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        bool elevated;
+        std::wstring logFolder;  // empty: the line is lost
+    };
+    const Case cases[] = {
+        {"a folder the player may write", writable, false, writable + L"\\log"},
+        {"a folder the player may write, run elevated", writable, true, writable + L"\\log"},
+        {"a folder that refuses the player", L"R:\\Orvoesports", false, player + L"\\log"},
+        {"a folder that refuses the player, run elevated", L"R:\\Orvoesports", true, L""},
+    };
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    wchar_t name[64];
+    _snwprintf(name, 64, L"\\LogPlaceTest%04d-%02d-%02d.txt", t.wYear, t.wMonth, t.wDay);
+    name[63] = 0;
+    for (const Case& c : cases) {
+        RemoveTreeWide(writable);
+        DeleteFileW((player + L"\\log" + name).c_str());
+        DailyLog::SetFolders(LauncherLogFolders(c.folder, c.elevated));
+        {
+            DailyLog log("LogPlaceTest");
+            log.Write(c.what);
+        }
+        DailyLog::SetFolders({});
+        for (const std::wstring& folder : {writable + L"\\log", player + L"\\log"}) {
+            const std::string written = ReadWide(folder + name);
+            if (folder == c.logFolder) EXPECT_NE(written.find(c.what), std::string::npos) << c.what;
+            else EXPECT_TRUE(written.empty()) << c.what << ": " << Utf8Of(folder);
+        }
+    }
+    EXPECT_EQ(ReadWide(L"R:\\Orvoesports\\readme.txt"), "Welcome to Orvo.") << "the read-only drive is missing";
+    DeleteFileW((player + L"\\log" + name).c_str());
+    RemoveTreeWide(writable);
 }
 
 // Today's error log of the engines of this process.
