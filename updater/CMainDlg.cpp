@@ -4,6 +4,7 @@
 #include "core/SApplication.h"
 #include "core/STranslator.h"
 #include "controls/SProgress.h"
+#include "base/WinHandles.h"
 #include "syshelpers/BatchFiles.h"
 
 #include "ClientLaunch.h"
@@ -31,6 +32,13 @@ SStringW Number(long long value)
     _snwprintf(text, 24, L"%lld", value);
     text[23] = 0;
     return SStringW(text);
+}
+
+// True when folder holds a backup that "del.bat" would remove.
+bool HasBackups(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry;
+    return WUI::FindHandle(FindFirstFileW((folder + L"\\*.orvobak").c_str(), &entry)).Valid();
 }
 
 }  // namespace
@@ -193,7 +201,9 @@ void CMainDlg::OnDone()
 
 void CMainDlg::OnClientStarted(const std::wstring& folder)
 {
-    WriteDelBatAndRun(folder);
+    // Only where a backup was left (one another program held): a launcher
+    // the folder refuses could not write it, and an up-to-date run needs none.
+    if (HasBackups(folder)) WriteDelBatAndRun(folder);
     // The worker, which still holds the folder, ends with the process.
     ExitProcess(0);
 }

@@ -29,8 +29,9 @@ public:
     static const DWORD kProgressRepaintMs = 250;
 
 protected:
-    // The client runs from folder: "del.bat" removes the backups once the
-    // launcher has gone, and the launcher ends.
+    // The client runs from folder: "del.bat" removes the backups left there
+    // once the launcher has gone (none is written when there are none), and
+    // the launcher ends.
     virtual void OnClientStarted(const std::wstring& folder);
     // The worker's figures, taken off its board to be shown now.
     virtual ProgressBoard::Figures TakeFigures();

@@ -72,13 +72,18 @@ int LauncherMain(HINSTANCE instance)
     // A relative install folder is read from the folder above the executable's.
     EnterParentFolder();
     LauncherOptions options = ParseLauncherOptions(GetCommandLineW());
-    DailyLog::SetFolders(LauncherLogFolders(options.folder, IsProcessElevated()));
+    const bool elevated = IsProcessElevated();
+    DailyLog::SetFolders(LauncherLogFolders(options.folder, elevated));
+    OrvoClientUpdater& updater = OrvoClientUpdater::GetInstance();
+    // The player may not write the install folder: a run with nothing to
+    // change must not need to.
+    if (!elevated) updater.SetPlayerFolder(PlayerDataFolder());
     // The running client keeps its files open, and the swap could not move them.
     if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
         StopClientIn(options.folder, kClientStopWaitMs);
     WUI::SAppStartup startup(instance, PrepareLauncherUi);
     if (!startup.Ok()) return 1;
     InstallLauncherTranslation(startup.App());
-    CMainDlg dialog(OrvoClientUpdater::GetInstance(), std::move(options));
+    CMainDlg dialog(updater, std::move(options));
     return startup.RunFirstWindow(dialog);
 }

@@ -173,6 +173,9 @@ TEST(LauncherProgram, UpdatesAFolderOutsideTheSystemCodePage)
     Launcher launcher = StartLauncher(folder, release);
     ASSERT_TRUE(launcher.process.Valid());
     EXPECT_EQ(ExitCodeWithin(launcher, 90000), 0u);
+    // The run removed every backup itself: "del.bat" would have nothing to
+    // do (written, it would still wait a second before it ran).
+    EXPECT_FALSE(ExistsWide(folder + L"\\del.bat"));
     const std::string record = WaitForClientRecord(folder, 20000);
     EXPECT_NE(record.find("cwd=" + Utf8Of(folder) + "\n"), std::string::npos) << record;
     EXPECT_TRUE(ReadWide(folder + L"\\data\\maps.pak") == std::string(1500000, 'm'));
@@ -180,7 +183,6 @@ TEST(LauncherProgram, UpdatesAFolderOutsideTheSystemCodePage)
     EXPECT_FALSE(ExistsWide(leftover));
     EXPECT_FALSE(ExistsWide(folder + L"\\updater.txt"));
     EXPECT_TRUE(ExistsWide(folder + L"\\log"));
-    EXPECT_TRUE(WaitGone(folder + L"\\del.bat", 30000));
 }
 
 TEST(LauncherProgram, AFailedUpdateKeepsTheWindowAndNeverStartsTheClient)

@@ -898,6 +898,35 @@ TEST(LauncherLog, GoesToTheInstallFolderElseToThePlayersOwn)
     RemoveTreeWide(writable);
 }
 
+TEST(LauncherRun, AnUpToDateFolderThePlayerMayNotWriteStartsTheClient)
+{
+    // A player's launcher on a folder under Program Files, with nothing to
+    // change: it writes nothing there (the manifest is kept in the player's
+    // own folder) and starts the client without asking for anything.
+    LauncherApp app;
+    TestRelease release("launch_readonly_current");
+    release.AddFile("readme.txt", "Welcome to Orvo.");
+    release.AddFile("Client.exe", StandInClientBytes());
+    release.AddFile("version.txt", "Client.exe:4.0.0");
+    release.SetManifest(release.ManifestFor({"readme.txt", "Client.exe"}));
+    const std::wstring folder = L"R:\\Orvoesports";
+    ASSERT_TRUE(ReadWide(folder + L"\\Client.exe") == StandInClientBytes()) << "the read-only drive is missing";
+    const std::wstring player = FullPathOf(L"inst\\launch_player");
+    RemoveTreeWide(player);
+    OrvoClientUpdater updater;
+    updater.SetPlayerFolder(player);
+    TestDlg dlg(updater, CommandLineFor(release, folder).c_str());
+    ASSERT_TRUE(Open(dlg, true));
+    hosttest::PumpUntil([&] { return dlg.starts > 0 || updater.WaitForWorker(0); }, 60000);
+    EXPECT_EQ(dlg.starts, 1) << Utf8Of(TextOf(dlg, L"server_status"));
+    EXPECT_TRUE(dlg.startedIn == folder) << Utf8Of(dlg.startedIn);
+    EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新完成");
+    EXPECT_TRUE(FindFiles(Utf8Of(player), "updater.txt").empty());
+    EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
+    dlg.DestroyWindow();
+    RemoveTreeWide(player);
+}
+
 // Today's error log of the engines of this process.
 std::string TodayErrorLog()
 {
