@@ -64,6 +64,7 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         return TRUE;
     case kMsgReports: Schedule(); return TRUE;
     case kMsgReportsReady: ShowReports(); return TRUE;
+    case kMsgCopyEnded: OnCopyEnded(); return TRUE;
     default: break;
     }
     return CProgramWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
@@ -173,6 +174,10 @@ void CMainDlg::OnVersion(const char* text)
 
 void CMainDlg::OnError(const char* text, int code)
 {
+    if (DecideEnd(false, DWORD(code)) == RunEnd::AskForRights) {
+        AskForRights();
+        return;
+    }
     if (!FindChildByName(L"server_status")) return;
     SetText(L"server_status",
             Translated(L"updateError") + L":" + FromSystem(text, kErrorMaxBytes) + L"_" + Number(code));
@@ -185,9 +190,57 @@ void CMainDlg::ShowError(const std::wstring& what, DWORD code)
     SetText(L"server_status", Translated(L"updateError") + L":" + shown);
 }
 
+RunEnd CMainDlg::DecideEnd(bool done, DWORD error) const
+{
+    RunOutcome outcome;
+    outcome.done = done;
+    outcome.error = error;
+    outcome.elevated = RunsElevated();
+    outcome.elevatedCopy = m_options.elevatedCopy;
+    outcome.asked = m_askedForRights;
+    return DecideRunEnd(outcome);
+}
+
+void CMainDlg::AskForRights()
+{
+    m_askedForRights = true;
+    // The copy takes the folder's turn, which the worker gives up as it ends.
+    m_updater.WaitForWorker(kStopWaitMs);
+    m_updater.Log("the install folder refused the update: asking for a copy with administrator rights");
+    const DWORD error = StartElevatedCopy();
+    if (error) {
+        ShowError(L"", error);
+        return;
+    }
+    SetText(L"server_status", Translated(L"UpdateWaiting"));
+}
+
+DWORD CMainDlg::StartElevatedCopy()
+{
+    return m_copy.Start(m_hWnd, ExecutablePathW(), ElevatedCopyParameters(GetCommandLineW()), kMsgCopyEnded);
+}
+
+void CMainDlg::OnCopyEnded()
+{
+    m_updater.Log("the copy with administrator rights has ended: checking the folder again");
+    SetText(L"server_status", Translated(L"Updateing"));
+    m_updater.Init(m_options.updateUrl.c_str(), m_options.folder.c_str());
+}
+
+void CMainDlg::EndElevatedCopy()
+{
+    // No client and no "del.bat": they would run with administrator rights.
+    ExitProcess(0);
+}
+
 void CMainDlg::OnDone()
 {
     SetText(L"server_status", Translated(L"UpdateComplete"));
+    if (DecideEnd(true, 0) == RunEnd::EndCopy) {
+        m_updater.ReleaseFolder();
+        EndElevatedCopy();
+        return;
+    }
     const std::wstring folder = m_updater.GetInstallFolderW();
     // Never a path, and never the launcher itself (it would start itself
     // for ever).

@@ -8,7 +8,7 @@
 std::wstring PlayerDataFolder()
 {
     wchar_t* path = nullptr;
-    const HRESULT hr = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    const HRESULT hr = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &path);
     std::wstring folder = SUCCEEDED(hr) && path && *path ? std::wstring(path) + L"\\Orvoesports" : std::wstring();
     CoTaskMemFree(path);
     return folder;

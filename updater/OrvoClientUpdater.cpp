@@ -288,7 +288,8 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const char* appPath)
 
 bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
 {
-    if (m_worker.Valid()) return false;  // one worker per run
+    if (!WaitForWorker(0)) return false;  // one worker at a time
+    if (m_folderReleased.Valid()) ResetEvent(m_folderReleased.Get());
     const std::wstring folder = appPath && *appPath ? std::wstring(appPath) : ExecutableFolderW();
     const std::string utf8 = Utf8FromWide(folder.c_str());
     if (utf8.empty() || !FormatBounded(m_installFolder, sizeof m_installFolder, "%s", utf8.c_str())) {

@@ -65,8 +65,11 @@ public:
     void SetPlayerFolder(const std::wstring& folder) { m_playerFolder = folder; }
     // Starts the worker for appPath (empty: the executable's folder), which
     // first fetches the base address from updateUrl (empty: the built-in
-    // one), so the caller's window is never held up by the server. False,
-    // with the error posted, when the worker could not be started.
+    // one), so the caller's window is never held up by the server. Once a
+    // run has ended, a new one may start (the launcher checks again after
+    // its copy with administrator rights). False, with the error posted,
+    // when the worker could not be started; false, posting nothing, while
+    // one runs.
     bool Init(const char* updateUrl, const wchar_t* appPath);
     // As above with appPath in the system code page.
     bool Init(const char* updateUrl, const char* appPath);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <regex>
 
 #include "TestRelease.h"
@@ -17,48 +16,6 @@ namespace {
 Launcher StartLauncher(const std::wstring& folder, const TestRelease& release)
 {
     return StartLauncherIn(ORVO_MAIN_EXE, folder, release.Url("updater.ini"));
-}
-
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND w, LPARAM p)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(p);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    RECT rc;
-    if (owner != search->processId || !IsWindowVisible(w) || !GetWindowRect(w, &rc) || rc.right - rc.left != 719)
-        return TRUE;
-    search->found = w;
-    return FALSE;
-}
-
-// The launcher's visible 719-wide top-level window, waited for up to ms.
-HWND WaitForWindow(DWORD processId, DWORD ms)
-{
-    WindowSearch search = {processId, nullptr};
-    const DWORD start = GetTickCount();
-    do {
-        EnumWindows(MatchWindow, LPARAM(&search));
-        if (search.found) return search.found;
-        Sleep(100);
-    } while (GetTickCount() - start < ms);
-    return nullptr;
-}
-
-// True once done says so, asked every 50 ms for up to ms (nothing of this
-// process's own is pumped: the launchers are other processes).
-bool WaitUntil(const std::function<bool()>& done, DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start >= ms) return false;
-        Sleep(50);
-    }
-    return true;
 }
 
 // True once a line of the launcher's logs in folder holds text, waited for up to ms.
@@ -106,7 +63,7 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
 
     Launcher launcher = StartLauncher(folder, release);
     ASSERT_TRUE(launcher.process.Valid());
-    HWND window = WaitForWindow(launcher.id, 60000);
+    HWND window = WaitForLauncherWindow(launcher.id, 60000);
     ASSERT_NE(window, nullptr);
     // While the big file comes: notice, version, counter, progress and speed.
     Sleep(2500);
@@ -194,7 +151,7 @@ TEST(LauncherProgram, AFailedUpdateKeepsTheWindowAndNeverStartsTheClient)
 
     Launcher launcher = StartLauncher(folder, release);
     ASSERT_TRUE(launcher.process.Valid());
-    HWND window = WaitForWindow(launcher.id, 60000);
+    HWND window = WaitForLauncherWindow(launcher.id, 60000);
     ASSERT_NE(window, nullptr);
     // Three tries of the file, then the error; the launcher waits for the player.
     ASSERT_TRUE(WaitUntil([&] { return release.CountRequests("readme.txt") >= 3; }, 60000));
@@ -307,7 +264,7 @@ TEST(LauncherProgram, ASecondLauncherOnTheFolderWaitsItsTurn)
     ASSERT_TRUE(WaitUntil([&] { return first.CountRequests("slow.pak") > 0; }, 90000));
     Launcher two = StartLauncher(folder, second);
     ASSERT_TRUE(two.process.Valid());
-    HWND window = WaitForWindow(two.id, 60000);
+    HWND window = WaitForLauncherWindow(two.id, 60000);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitForLogLine(folder, "waiting for another update", 60000));
     EXPECT_TRUE(second.Requests().empty());  // its server not asked yet

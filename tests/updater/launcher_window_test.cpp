@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "CMainDlg.h"
 #include "FileHolder.h"
@@ -52,12 +53,30 @@ public:
         return handled;
     }
 
+    // The road to administrator rights without the system: whether this
+    // launcher has them, and what starting its copy does.
+    bool elevated = true;
+    DWORD copyResult = 0;            // non-zero: the start fails with it
+    std::function<void()> copyDoes;  // what the copy does before it ends
+    int copies = 0;
+    int copyEnds = 0;
+
 protected:
     void OnClientStarted(const std::wstring& folder) override
     {
         startedIn = folder;
         ++starts;
     }
+    bool RunsElevated() const override { return elevated; }
+    DWORD StartElevatedCopy() override
+    {
+        ++copies;
+        if (copyResult) return copyResult;
+        if (copyDoes) copyDoes();
+        PostMessageW(m_hWnd, kMsgCopyEnded, 0, 0);
+        return 0;
+    }
+    void EndElevatedCopy() override { ++copyEnds; }
     ProgressBoard::Figures TakeFigures() override
     {
         reports.push_back({GetTickCount(), CMainDlg::TakeFigures(), {}});
@@ -924,6 +943,80 @@ TEST(LauncherRun, AnUpToDateFolderThePlayerMayNotWriteStartsTheClient)
     EXPECT_TRUE(FindFiles(Utf8Of(player), "updater.txt").empty());
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
     dlg.DestroyWindow();
+    RemoveTreeWide(player);
+}
+
+TEST(LauncherRun, AFolderThatRefusesThePlayerIsUpdatedByOneCopyWithAdministratorRights)
+{
+    // R: refuses every write, as Program Files refuses a player. A player's
+    // launcher asks once for a copy of itself with administrator rights,
+    // waits for it to end, checks again and starts the client itself, with
+    // the player's rights; it never asks twice, and the copy never asks.
+    LauncherApp app;
+    const std::wstring folder = L"R:\\Orvoesports";
+    ASSERT_TRUE(ReadWide(folder + L"\\Client.exe") == StandInClientBytes()) << "the read-only drive is missing";
+    const std::wstring player = FullPathOf(L"inst\\launch_rights_player");
+    const std::wstring denied = L"更新失败:readme.txt_5";
+    struct Case {
+        const char* what;
+        bool elevated;
+        bool elevatedCopy;
+        bool current;      // the folder is up to date from the start
+        DWORD copyResult;  // starting the copy fails so
+        bool copyUpdates;  // the copy brings the folder up to date
+        int copies;
+        int runs;
+        int starts;
+        int copyEnds;
+        std::wstring status;
+    };
+    const Case cases[] = {
+        {"an up-to-date folder", false, false, true, 0, false, 0, 1, 1, 0, L"更新完成"},
+        {"a copy that updated the folder", false, false, false, 0, true, 1, 2, 1, 0, L"更新完成"},
+        {"a copy that could not", false, false, false, 0, false, 1, 2, 0, 0, denied},
+        {"a refused prompt", false, false, false, ERROR_CANCELLED, false, 1, 1, 0, 0, L"更新失败:1223"},
+        {"a launcher with administrator rights", true, false, false, 0, false, 0, 1, 0, 0,
+         L"更新失败:Updater Get updater.txt fail_5"},
+        {"the copy, denied", true, true, false, 0, false, 0, 1, 0, 0, L"更新失败:Updater Get updater.txt fail_5"},
+        {"the copy, not given the rights", false, true, false, 0, false, 0, 1, 0, 0, denied},
+        // (Not elevated here: R: would refuse the manifest to a copy with the rights.)
+        {"the copy on an up-to-date folder", false, true, true, 0, false, 0, 1, 0, 1, L"更新完成"},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("launch_rights");
+        release.AddFile("Client.exe", StandInClientBytes());
+        release.AddFile("version.txt", "Client.exe:4.0.0");
+        auto serve = [&](const std::string& readme) {
+            release.AddFile("readme.txt", readme);
+            release.SetManifest(release.ManifestFor({"readme.txt", "Client.exe"}));
+        };
+        serve(c.current ? "Welcome to Orvo." : "Welcome to season 4.");
+        RemoveTreeWide(player);
+        OrvoClientUpdater updater;
+        // As the launcher does: only without administrator rights.
+        if (!c.elevated) updater.SetPlayerFolder(player);
+        std::wstring commandLine = CommandLineFor(release, folder);
+        if (c.elevatedCopy) commandLine += L" --elevatedCopy";
+        TestDlg dlg(updater, commandLine.c_str());
+        dlg.elevated = c.elevated;
+        dlg.copyResult = c.copyResult;
+        if (c.copyUpdates) dlg.copyDoes = [&] { serve("Welcome to Orvo."); };
+        ASSERT_TRUE(Open(dlg, true)) << c.what;
+        hosttest::PumpUntil(
+            [&] {
+                return dlg.starts + dlg.copyEnds > 0 ||
+                       (TextOf(dlg, L"server_status").rfind(L"更新失败", 0) == 0 && updater.WaitForWorker(0));
+            },
+            60000);
+        hosttest::Pump(500);  // no second request comes late
+        EXPECT_EQ(TextOf(dlg, L"server_status"), c.status) << c.what;
+        EXPECT_EQ(dlg.copies, c.copies) << c.what;
+        EXPECT_EQ(release.CountRequests("updater.ini"), c.runs) << c.what;
+        EXPECT_EQ(dlg.starts, c.starts) << c.what;
+        EXPECT_EQ(dlg.copyEnds, c.copyEnds) << c.what;
+        EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.") << c.what;
+        dlg.DestroyWindow();
+    }
     RemoveTreeWide(player);
 }
 
