@@ -1,6 +1,7 @@
-// The launcher's progress window: it hands the command line to the update
-// engine, shows what the worker reports (notice, file, counter, progress,
-// speed, version, errors) and, once the update is done, starts the client.
+// The launcher's progress window: it hands the folder and address read from
+// the command line to the update engine, shows what the worker reports
+// (notice, file, counter, progress, speed, version, errors) and, once the
+// update is done, starts the client.
 // When the install folder refuses the update, it has a copy of the launcher
 // with administrator rights do it, once, and then checks again (Elevation.h).
 #pragma once

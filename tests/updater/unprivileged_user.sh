@@ -18,6 +18,8 @@
 #     ends the user's Wine processes, removes its prefix and the user, when
 #     setup made it.
 set -euo pipefail
+# useradd, userdel and runuser live in the system folders a caller's PATH may lack.
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin${PATH:+:$PATH}
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$(cd "$here/../../tools" && pwd)
 user=orvoplayer
