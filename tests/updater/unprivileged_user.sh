@@ -74,6 +74,9 @@ run)
 cleanup)
   if [ -d "$dir/prefix" ]; then
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null || true
+    # Debian's Wine server names its socket folder in /tmp in the prefix.
+    server=$(cat "$dir/prefix/wineserver" 2>/dev/null || true)
+    case $server in wine-?*) [ "${server#*/}" = "$server" ] && rm -rf "/tmp/$server" ;; esac
     rm -rf "$dir/prefix" "$dir/Xauthority"
   fi
   if [ -f "$dir/.made-user" ]; then
