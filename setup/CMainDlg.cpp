@@ -1,6 +1,7 @@
 #include "CMainDlg.h"
 
 #include "CQueryDlg.h"
+#include "DesktopShellLaunch.h"
 #include "InstallFolder.h"
 #include "InstallSpace.h"
 #include "engine/InstallWorker.h"
@@ -327,17 +328,9 @@ LSTATUS CMainDlg::WriteUninstallInfo()
 void CMainDlg::RunClientIfChecked()
 {
     if (!IsBoxChecked(L"check_run_right_now")) return;
-    const std::wstring launcher = Launcher(folder_);
-    std::wstring commandLine = L"\"" + launcher + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOW;
-    PROCESS_INFORMATION process = {};
-    if (CreateProcessW(launcher.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
-                       &startup, &process)) {
-        WUI::UniqueHandle thread(process.hThread), launched(process.hProcess);
-    }
+    // With the rights of the user who started the setup, never the setup's
+    // own: the launcher asks for more only when an update needs them.
+    StartAsDesktopUser(Launcher(folder_), folder_);
 }
 
 void CMainDlg::StopWorker()

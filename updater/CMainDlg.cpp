@@ -1,10 +1,10 @@
 #include "CMainDlg.h"
 
-#include "CmdLine.h"
 #include "FsPath.h"
 #include "core/SApplication.h"
 #include "core/STranslator.h"
 #include "controls/SProgress.h"
+#include "base/WinHandles.h"
 #include "syshelpers/BatchFiles.h"
 
 #include "ClientLaunch.h"
@@ -34,12 +34,17 @@ SStringW Number(long long value)
     return SStringW(text);
 }
 
+// True when folder holds a backup that "del.bat" would remove.
+bool HasBackups(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry;
+    return WUI::FindHandle(FindFirstFileW((folder + L"\\*.orvobak").c_str(), &entry)).Valid();
+}
+
 }  // namespace
 
-CMainDlg::CMainDlg(OrvoClientUpdater& updater, const wchar_t* commandLine)
-    : CProgramWnd(L"LAYOUT:XML_MAINWND"),
-      m_updater(updater),
-      m_commandLine(commandLine ? commandLine : GetCommandLineW())
+CMainDlg::CMainDlg(OrvoClientUpdater& updater, LauncherOptions options)
+    : CProgramWnd(L"LAYOUT:XML_MAINWND"), m_updater(updater), m_options(std::move(options))
 {}
 
 BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -59,6 +64,7 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         return TRUE;
     case kMsgReports: Schedule(); return TRUE;
     case kMsgReportsReady: ShowReports(); return TRUE;
+    case kMsgCopyEnded: OnCopyEnded(); return TRUE;
     default: break;
     }
     return CProgramWnd::ProcessWindowMessage(hWnd, msg, wParam, lParam, result, mapId);
@@ -67,12 +73,8 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
 void CMainDlg::OnInitDialog(LPARAM)
 {
     m_updater.SetDialogWindow(m_hWnd);
-    // Read wide: the install folder may lie outside the system code page.
-    CmdLineParse(Utf8FromWide(m_commandLine.c_str()).c_str());
-    const std::string url = CmdLineGetValue("--updateUrl");
-    const std::wstring appPath = WideFromUtf8(CmdLineGetValue("--appPath"));
     // The base address is fetched by the worker: the window shows at once.
-    m_updater.Init(url.c_str(), appPath.c_str());
+    m_updater.Init(m_options.updateUrl.c_str(), m_options.folder.c_str());
 }
 
 void CMainDlg::ShowReports()
@@ -173,6 +175,10 @@ void CMainDlg::OnVersion(const char* text)
 
 void CMainDlg::OnError(const char* text, int code)
 {
+    if (DecideEnd(false, DWORD(code)) == RunEnd::AskForRights) {
+        AskForRights();
+        return;
+    }
     if (!FindChildByName(L"server_status")) return;
     SetText(L"server_status",
             Translated(L"updateError") + L":" + FromSystem(text, kErrorMaxBytes) + L"_" + Number(code));
@@ -185,9 +191,57 @@ void CMainDlg::ShowError(const std::wstring& what, DWORD code)
     SetText(L"server_status", Translated(L"updateError") + L":" + shown);
 }
 
+RunEnd CMainDlg::DecideEnd(bool done, DWORD error) const
+{
+    RunOutcome outcome;
+    outcome.done = done;
+    outcome.error = error;
+    outcome.elevated = RunsElevated();
+    outcome.elevatedCopy = m_options.elevatedCopy;
+    outcome.asked = m_askedForRights;
+    return DecideRunEnd(outcome);
+}
+
+void CMainDlg::AskForRights()
+{
+    m_askedForRights = true;
+    // The copy takes the folder's turn, which the worker gives up as it ends.
+    m_updater.WaitForWorker(kStopWaitMs);
+    m_updater.Log("the install folder refused the update: asking for a copy with administrator rights");
+    const DWORD error = StartElevatedCopy();
+    if (error) {
+        ShowError(L"", error);
+        return;
+    }
+    SetText(L"server_status", Translated(L"UpdateWaiting"));
+}
+
+DWORD CMainDlg::StartElevatedCopy()
+{
+    return m_copy.Start(m_hWnd, ExecutablePathW(), ElevatedCopyParameters(GetCommandLineW()), kMsgCopyEnded);
+}
+
+void CMainDlg::OnCopyEnded()
+{
+    m_updater.Log("the copy with administrator rights has ended: checking the folder again");
+    SetText(L"server_status", Translated(L"Updateing"));
+    m_updater.Init(m_options.updateUrl.c_str(), m_options.folder.c_str());
+}
+
+void CMainDlg::EndElevatedCopy()
+{
+    // No client and no "del.bat": they would run with administrator rights.
+    ExitProcess(0);
+}
+
 void CMainDlg::OnDone()
 {
     SetText(L"server_status", Translated(L"UpdateComplete"));
+    if (DecideEnd(true, 0) == RunEnd::EndCopy) {
+        m_updater.ReleaseFolder();
+        EndElevatedCopy();
+        return;
+    }
     const std::wstring folder = m_updater.GetInstallFolderW();
     // Never a path, and never the launcher itself (it would start itself
     // for ever).
@@ -201,7 +255,9 @@ void CMainDlg::OnDone()
 
 void CMainDlg::OnClientStarted(const std::wstring& folder)
 {
-    WriteDelBatAndRun(folder);
+    // Only where a backup was left (one another program held): a launcher
+    // the folder refuses could not write it, and an up-to-date run needs none.
+    if (HasBackups(folder)) WriteDelBatAndRun(folder);
     // The worker, which still holds the folder, ends with the process.
     ExitProcess(0);
 }

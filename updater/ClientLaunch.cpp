@@ -3,8 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "CmdLine.h"
-#include "FsPath.h"
 #include "syshelpers/Processes.h"
 #include "base/WinHandles.h"
 
@@ -65,13 +63,6 @@ DWORD StartClient(const std::wstring& folder, const std::wstring& name)
         return GetLastError();
     WUI::UniqueHandle ownProcess(process.hProcess), ownThread(process.hThread);
     return 0;
-}
-
-std::wstring LauncherInstallFolder(const wchar_t* commandLine)
-{
-    CmdLineParse(Utf8FromWide(commandLine).c_str());
-    const std::wstring appPath = WideFromUtf8(CmdLineGetValue("--appPath"));
-    return appPath.empty() ? ExecutableFolderW() : FsFullPath(appPath);
 }
 
 bool IsLauncherImage(const std::wstring& image)

@@ -33,11 +33,6 @@ std::wstring LauncherFileName();
 // the system error.
 DWORD StartClient(const std::wstring& folder, const std::wstring& name);
 
-// The folder the launcher updates: "--appPath" of commandLine as a full
-// path (a relative one from the current folder), else the executable's
-// folder; empty when neither can be had.
-std::wstring LauncherInstallFolder(const wchar_t* commandLine);
-
 // True for the image path of a launcher: an executable named as the
 // launcher's own ("OrvoMain.exe"), or as the running one (letter case
 // ignored).

@@ -19,7 +19,45 @@ void Echo(const char* text, size_t length)
     if (out && out != INVALID_HANDLE_VALUE) WriteFile(out, text, DWORD(length), &written, nullptr);
 }
 
+struct LogFolders {
+    std::mutex lock;
+    std::vector<std::wstring> folders;
+};
+
+LogFolders& Folders()
+{
+    static LogFolders folders;
+    return folders;
+}
+
+std::vector<std::wstring> CurrentFolders()
+{
+    LogFolders& all = Folders();
+    std::lock_guard<std::mutex> hold(all.lock);
+    if (!all.folders.empty()) return all.folders;
+    // The executable's folder may lie outside the system code page.
+    const std::wstring folder = ExecutableFolderW();
+    if (folder.empty()) return {};
+    return {folder + L"\\log"};
+}
+
+// The folder and its parent, as the player's own log folder may need.
+void MakeFolder(const std::wstring& folder)
+{
+    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() != ERROR_PATH_NOT_FOUND) return;
+    const size_t cut = folder.find_last_of(L'\\');
+    if (cut != std::wstring::npos) CreateDirectoryW(folder.substr(0, cut).c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+}
+
 }  // namespace
+
+void DailyLog::SetFolders(std::vector<std::wstring> folders)
+{
+    LogFolders& all = Folders();
+    std::lock_guard<std::mutex> hold(all.lock);
+    all.folders = std::move(folders);
+}
 
 DailyLog::~DailyLog()
 {
@@ -32,17 +70,17 @@ bool DailyLog::Open(int year, int month, int day)
     if (m_file && date == m_date) return true;
     if (m_file) fclose(m_file);
     m_file = nullptr;
-    // The executable's folder may lie outside the system code page.
-    const std::wstring folder = ExecutableFolderW();
-    if (folder.empty()) return false;
-    const std::wstring logFolder = folder + L"\\log";
     char name[64];
     snprintf(name, sizeof name, "\\%s%04d-%02d-%02d.txt", m_tag, year, month, day);
-    const std::string path = Utf8FromWide(logFolder.c_str()) + name;
-    CreateDirectoryW(logFolder.c_str(), nullptr);
-    Echo((path + "\n").c_str(), path.size() + 1);
-    // Kept open for the day: opening it for every line slows a large update.
-    m_file = FsOpen(path.c_str(), L"a");
+    for (const std::wstring& folder : CurrentFolders()) {
+        MakeFolder(folder);
+        const std::string path = Utf8FromWide(folder.c_str()) + name;
+        // Kept open for the day: opening it for every line slows a large update.
+        m_file = FsOpen(path.c_str(), L"a");
+        if (!m_file) continue;
+        Echo((path + "\n").c_str(), path.size() + 1);
+        break;
+    }
     m_date = date;
     return m_file != nullptr;
 }

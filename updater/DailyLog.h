@@ -1,9 +1,11 @@
-// One log file a day in the folder "log" beside the executable:
-// "<folder>\<tag>YYYY-MM-DD.txt", each line "hh:mm:ss - message".
+// One log file a day, "<folder>\<tag>YYYY-MM-DD.txt", each line
+// "hh:mm:ss - message", in the first of the process's log folders where the
+// day's file opens.
 #pragma once
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class DailyLog {
 public:
@@ -12,9 +14,15 @@ public:
     DailyLog(const DailyLog&) = delete;
     DailyLog& operator=(const DailyLog&) = delete;
 
+    // The folders every log of this process tries, in this order, when it
+    // opens a day's file; each is made (with its parent) when missing. Until
+    // set, or set empty: the folder "log" beside the executable. A log
+    // already open for the day stays where it is.
+    static void SetFolders(std::vector<std::wstring> folders);
+
     // Appends one line (cut at 1023 bytes) and echoes it to standard output.
-    // A file that cannot be opened loses the line. Safe from any thread: the
-    // lines of several come whole, one after another.
+    // A file that cannot be opened in any folder loses the line. Safe from
+    // any thread: the lines of several come whole, one after another.
     void Write(const char* message);
 
 private:

@@ -4,6 +4,10 @@
 #include "render/SSkinScrollbar.h"
 
 #include "CMainDlg.h"
+#include "DailyLog.h"
+#include "Elevation.h"
+#include "LauncherFolders.h"
+#include "LauncherOptions.h"
 #include "base/WinHandles.h"
 #include "syshelpers/ClientMutex.h"
 
@@ -65,14 +69,21 @@ void PrepareLauncherUi(WUI::SApplication& app, WUI::IResProvider* provider)
 
 int LauncherMain(HINSTANCE instance)
 {
-    // The install folder is read as the engine reads it: from the folder above the executable's.
+    // A relative install folder is read from the folder above the executable's.
     EnterParentFolder();
+    LauncherOptions options = ParseLauncherOptions(GetCommandLineW());
+    const bool elevated = IsProcessElevated();
+    DailyLog::SetFolders(LauncherLogFolders(options.folder, elevated));
+    OrvoClientUpdater& updater = OrvoClientUpdater::GetInstance();
+    // The player may not write the install folder: a run with nothing to
+    // change must not need to.
+    if (!elevated) updater.SetPlayerFolder(PlayerDataFolder());
     // The running client keeps its files open, and the swap could not move them.
     if (WUI::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kClientMutexName)).Valid())
-        StopClientIn(LauncherInstallFolder(GetCommandLineW()), kClientStopWaitMs);
+        StopClientIn(options.folder, kClientStopWaitMs);
     WUI::SAppStartup startup(instance, PrepareLauncherUi);
     if (!startup.Ok()) return 1;
     InstallLauncherTranslation(startup.App());
-    CMainDlg dialog(OrvoClientUpdater::GetInstance());
+    CMainDlg dialog(updater, std::move(options));
     return startup.RunFirstWindow(dialog);
 }

@@ -289,7 +289,8 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const char* appPath)
 
 bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
 {
-    if (m_worker.Valid()) return false;  // one worker per run
+    if (!WaitForWorker(0)) return false;  // one worker at a time
+    if (m_folderReleased.Valid()) ResetEvent(m_folderReleased.Get());
     const std::wstring folder = appPath && *appPath ? std::wstring(appPath) : ExecutableFolderW();
     const std::string utf8 = Utf8FromWide(folder.c_str());
     if (utf8.empty() || !FormatBounded(m_installFolder, sizeof m_installFolder, "%s", utf8.c_str())) {
@@ -297,6 +298,8 @@ bool OrvoClientUpdater::Init(const char* updateUrl, const wchar_t* appPath)
         PostError("Updater init error", utf8.empty() ? ERROR_BAD_PATHNAME : ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
+    m_manifestFolder =
+        m_playerFolder.empty() ? utf8 : Utf8FromWide((m_playerFolder + L"\\" + FolderKey(folder)).c_str());
     if (!CNBTCPClient::Init(m_timeoutSeconds)) {
         int error = StoreLastError();
         LogError("OrvoClientUpdater init fail %d", error);
@@ -415,7 +418,13 @@ bool OrvoClientUpdater::UpdateFolder()
     // not wait for a server that may not answer.
     if (!RestoreOrphanedBackups(m_installFolder) || !FetchBaseAddress()) return false;
     std::string base = m_baseAddress;
-    const long long manifest = HTTPGetFile((base + "/updater.txt").c_str(), m_installFolder, nullptr, nullptr, 1);
+    if (!m_playerFolder.empty()) {
+        // Made when missing; when it cannot be, the manifest's fetch says why.
+        FsCreateFolder(Utf8FromWide(m_playerFolder.c_str()).c_str());
+        FsCreateFolder(m_manifestFolder.c_str());
+    }
+    const long long manifest =
+        HTTPGetFile((base + "/updater.txt").c_str(), m_manifestFolder.c_str(), nullptr, nullptr, 1);
     if (manifest < 0) {
         if (!IsAborted()) PostError("Updater Get updater.txt fail", FailureCode(manifest));
         return false;
@@ -449,7 +458,7 @@ bool OrvoClientUpdater::UpdateFolder()
         return false;
     }
     DeleteBackupFiles(m_installFolder);
-    RemoveUpdaterTxt(m_installFolder);
+    RemoveUpdaterTxt(m_manifestFolder.c_str());
     PostDone();
     return true;
 }
@@ -505,8 +514,8 @@ int OrvoClientUpdater::RefuseLine(int number, const ManifestLine& line, const ch
 int OrvoClientUpdater::UpdateFiles()
 {
     char manifestPath[kPathSize];
-    if (!FormatBounded(manifestPath, sizeof manifestPath, "%s/updater.txt", m_installFolder))
-        return ManifestUnreadable(m_installFolder, ERROR_FILENAME_EXCED_RANGE);
+    if (!FormatBounded(manifestPath, sizeof manifestPath, "%s/updater.txt", m_manifestFolder.c_str()))
+        return ManifestUnreadable(m_manifestFolder.c_str(), ERROR_FILENAME_EXCED_RANGE);
     FILE* manifest = FsOpen(manifestPath, L"rb");
     if (!manifest) {
         const DWORD error = GetLastError();

@@ -58,10 +58,20 @@ public:
     ReportQueue& Reports() { return m_reports; }
     // Time-out of every send and receive, 6 seconds unless set before Init.
     void SetTimeout(int seconds) { m_timeoutSeconds = seconds; }
+    // A folder of the player's own: a run keeps the manifest below it, in a
+    // folder named by the install folder's key (FolderKey), so that a run
+    // with nothing to change writes nothing in the install folder. Empty
+    // (the default, and for a launcher with administrator rights, which
+    // never writes where the player's programs could): in the install
+    // folder. Set before Init.
+    void SetPlayerFolder(const std::wstring& folder) { m_playerFolder = folder; }
     // Starts the worker for appPath (empty: the executable's folder), which
     // first fetches the base address from updateUrl (empty: the built-in
-    // one), so the caller's window is never held up by the server. False,
-    // with the error posted, when the worker could not be started.
+    // one), so the caller's window is never held up by the server. Once a
+    // run has ended, a new one may start (the launcher checks again after
+    // its copy with administrator rights). False, with the error posted,
+    // when the worker could not be started; false, posting nothing, while
+    // one runs.
     bool Init(const char* updateUrl, const wchar_t* appPath);
     // As above with appPath in the system code page.
     bool Init(const char* updateUrl, const char* appPath);
@@ -219,6 +229,8 @@ private:
     bool Post(UINT message);
 
     char m_installFolder[kPathSize] = {};
+    std::wstring m_playerFolder;
+    std::string m_manifestFolder;  // UTF-8: where "updater.txt" is kept
     char m_baseAddress[512] = {};
     HWND m_dialog = nullptr;
     std::string m_updateUrl;

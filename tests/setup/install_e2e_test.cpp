@@ -400,6 +400,12 @@ protected:
         const std::string cwd = ReadBytes(folder + L"\\launched.txt");
         EXPECT_TRUE(SameFile(folder, std::wstring(reinterpret_cast<const wchar_t*>(cwd.data()), cwd.size() / 2)))
             << "started elsewhere than its folder";
+        // By the user's desktop shell, which Wine offers: never with the setup's rights.
+        const std::string starter = ReadBytes(folder + L"\\launched_by.txt");
+        EXPECT_EQ(0,
+                  _wcsicmp(L"explorer.exe",
+                           std::wstring(reinterpret_cast<const wchar_t*>(starter.data()), starter.size() / 2).c_str()))
+            << "not started by the desktop shell";
     }
 
     // Waits for the question box, then answers it by keys (each of them in

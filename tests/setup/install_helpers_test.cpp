@@ -1,6 +1,7 @@
 // The install wizard's helpers on their own: the space an archive needs,
 // read from its header alone; the space of a folder's own volume; and the
 // checks a typed folder must pass before anything is written.
+#include "DesktopShellLaunch.h"
 #include "InstallFolder.h"
 #include "InstallSpace.h"
 #include "shared/TestFiles.h"
@@ -232,6 +233,55 @@ TEST(InstallFolder, OnlyNewEmptyOrEarlierInstallFoldersAreTaken)
     EXPECT_FALSE(IsEarlierInstall(root + L"\\empty", kClientItems));
     EXPECT_EQ(ERROR_SUCCESS, DeleteUninstallKey());
     EXPECT_FALSE(IsEarlierInstall(root + L"\\registered", kClientItems));
+}
+
+// What the launch marker in folder wrote (UTF-16), waited for up to 30 s.
+std::wstring MarkerRecord(const std::wstring& folder, const wchar_t* name)
+{
+    const std::wstring path = folder + L"\\" + name;
+    for (int i = 0; i < 300 && !Exists(folder + L"\\launched.txt"); ++i) Sleep(100);
+    const std::string bytes = ReadBytes(path);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
+TEST(DesktopShellLaunch, RunNowGoesThroughTheUsersShellElseStartsItself)
+{
+    // Wine's desktop shell offers the road: the launcher is then its child,
+    // with the rights of the user the shell runs for. Where no shell can be
+    // asked, the setup starts it itself, as before.
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_NE(0u, GetModuleFileNameW(nullptr, self, MAX_PATH));
+    const std::wstring selfName = std::wstring(self).substr(std::wstring(self).find_last_of(L'\\') + 1);
+    struct Case {
+        const char* what;
+        ShellStart shell;
+        bool program;  // the program is there
+        LaunchRoad road;
+        std::wstring starter;
+    };
+    const Case cases[] = {
+        {"the desktop shell", StartThroughDesktopShell, true, LaunchRoad::Shell, L"explorer.exe"},
+        {"no shell to ask", [](const std::wstring&, const std::wstring&) { return E_FAIL; }, true, LaunchRoad::Direct,
+         selfName},
+        {"no program to start", [](const std::wstring&, const std::wstring&) { return E_FAIL; }, false,
+         LaunchRoad::Failed, L""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::wstring folder = Cwd() + L"\\launch_road_" + std::to_wstring(++n);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        DeleteFileW((folder + L"\\launched.txt").c_str());
+        DeleteFileW((folder + L"\\launched_by.txt").c_str());
+        const std::wstring exe = folder + L"\\OrvoMain.exe";
+        DeleteFileW(exe.c_str());
+        if (c.program) {
+            ASSERT_TRUE(CopyFileW(L"orvo_launch_marker.exe", exe.c_str(), FALSE)) << c.what;
+        }
+        EXPECT_EQ(int(StartAsDesktopUser(exe, folder, c.shell)), int(c.road)) << c.what;
+        if (!c.program) continue;
+        EXPECT_EQ(folder, MarkerRecord(folder, L"launched.txt")) << c.what;
+        EXPECT_EQ(0, _wcsicmp(c.starter.c_str(), MarkerRecord(folder, L"launched_by.txt").c_str())) << c.what;
+    }
 }
 
 }  // namespace

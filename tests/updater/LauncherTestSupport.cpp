@@ -166,16 +166,25 @@ Launcher::~Launcher()
 
 Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl)
 {
-    Launcher launcher;
     const std::wstring exe = folder + L"\\OrvoMain.exe";
     // A launcher already there may be running.
-    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS) return launcher;
+    if (!CopyFileW(launcherExe, exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS) return Launcher();
+    return StartLauncherFor(exe, folder, updateUrl);
+}
+
+Launcher StartLauncherFor(const std::wstring& exe, const std::wstring& folder, const std::string& updateUrl,
+                          HANDLE token)
+{
+    Launcher launcher;
     std::wstring commandLine = L"\"" + exe + L"\" --appPath \"" + folder + L"\" --updateUrl " + WideOf(updateUrl);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
-        return launcher;
+    const BOOL started = token ? CreateProcessAsUserW(token, exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                                      nullptr, nullptr, &startup, &info)
+                               : CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                                nullptr, &startup, &info);
+    if (!started) return launcher;
     CloseHandle(info.hThread);
     launcher.process.Reset(info.hProcess);
     launcher.id = info.dwProcessId;
@@ -188,6 +197,54 @@ DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms)
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(launcher.process.Get(), &code);
     return code;
+}
+
+namespace {
+
+struct WindowSearch {
+    const std::function<bool(DWORD)>& whose;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND w, LPARAM p)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    RECT rc;
+    if (!search->whose(owner) || !IsWindowVisible(w) || !GetWindowRect(w, &rc) || rc.right - rc.left != 719)
+        return TRUE;
+    search->found = w;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND WaitForLauncherWindow(const std::function<bool(DWORD processId)>& whose, DWORD ms)
+{
+    WindowSearch search = {whose, nullptr};
+    const DWORD start = GetTickCount();
+    do {
+        EnumWindows(MatchWindow, LPARAM(&search));
+        if (search.found) return search.found;
+        Sleep(100);
+    } while (GetTickCount() - start < ms);
+    return nullptr;
+}
+
+HWND WaitForLauncherWindow(DWORD processId, DWORD ms)
+{
+    return WaitForLauncherWindow([processId](DWORD id) { return id == processId; }, ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start >= ms) return false;
+        Sleep(50);
+    }
+    return true;
 }
 
 bool WaitGone(const std::wstring& path, DWORD ms)

@@ -4,6 +4,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,7 +87,19 @@ struct Launcher {
 // handed its own handles to would hold one the test knows. An invalid
 // process when it could not start.
 Launcher StartLauncherIn(const wchar_t* launcherExe, const std::wstring& folder, const std::string& updateUrl);
+// Starts the launcher exe where it lies, for folder, as StartLauncherIn does;
+// with token, under that token (CreateProcessAsUser).
+Launcher StartLauncherFor(const std::wstring& exe, const std::wstring& folder, const std::string& updateUrl,
+                          HANDLE token = nullptr);
 // The launcher's exit code once it ended within ms, else STILL_ACTIVE.
 DWORD ExitCodeWithin(const Launcher& launcher, DWORD ms);
+// A launcher's visible top-level window (719 pixels wide) of a process whose
+// id whose accepts, waited for up to ms; null when none came.
+HWND WaitForLauncherWindow(const std::function<bool(DWORD processId)>& whose, DWORD ms);
+// The same for the process processId.
+HWND WaitForLauncherWindow(DWORD processId, DWORD ms);
+// True once done says so, asked every 50 ms for up to ms (nothing of this
+// process's own is pumped: the launchers are other processes).
+bool WaitUntil(const std::function<bool()>& done, DWORD ms);
 // True once path is gone, waited for up to ms.
 bool WaitGone(const std::wstring& path, DWORD ms);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "CmdLine.h"
+#include "FsPath.h"
+#include "LauncherOptions.h"
 #include "TestRelease.h"
 
 TEST(CmdLine, ReadsValues)
@@ -206,5 +208,39 @@ TEST(CmdLine, AddedOptionsKeepTheBounds)
     EXPECT_FALSE(CmdLineAddOption("--longer", std::string(4096, 'v').c_str()));
     EXPECT_FALSE(CmdLineSetOption(std::string(4096, 'n').c_str(), "v"));
     EXPECT_EQ(CmdLineGetArgCount(), 3);
+    CmdLineFree();
+}
+
+TEST(LauncherOptions, AreReadOnceIntoAValue)
+{
+    wchar_t cwd[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, cwd), 0u);
+    const std::wstring here = cwd;
+    const std::wstring exeFolder = ExecutableFolderW();
+    ASSERT_FALSE(exeFolder.empty());
+    struct Case {
+        const wchar_t* text;
+        std::wstring folder;
+        const char* updateUrl;
+        bool elevatedCopy;
+    };
+    const Case cases[] = {
+        {L"OrvoMain.exe", exeFolder, "", false},
+        {L"\"C:\\Orvo\\OrvoMain.exe\" --appPath \"C:\\My Games\\Orvo\" --updateUrl http://h/u.ini",
+         L"C:\\My Games\\Orvo", "http://h/u.ini", false},
+        // A relative folder is taken from the current one, at once.
+        {L"OrvoMain.exe --appPath sub\\game", here + L"\\sub\\game", "", false},
+        {L"OrvoMain.exe --appPath --elevatedCopy", exeFolder, "", true},
+        {L"OrvoMain.exe --appPath D:\\游戏 --ELEVATEDCOPY --updateUrl u", L"D:\\游戏", "u", true},
+        // The marker is an argument of its own, never a value's part.
+        {L"OrvoMain.exe --appPath \"D:\\x --elevatedCopy\"", L"D:\\x --elevatedCopy", "", false},
+    };
+    for (const Case& c : cases) {
+        const LauncherOptions options = ParseLauncherOptions(c.text);
+        EXPECT_TRUE(options.folder == c.folder)
+            << Utf8FromWide(c.text) << " -> " << Utf8FromWide(options.folder.c_str());
+        EXPECT_EQ(options.updateUrl, c.updateUrl) << Utf8FromWide(c.text);
+        EXPECT_EQ(options.elevatedCopy, c.elevatedCopy) << Utf8FromWide(c.text);
+    }
     CmdLineFree();
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <regex>
 
 #include "TestRelease.h"
@@ -17,48 +16,6 @@ namespace {
 Launcher StartLauncher(const std::wstring& folder, const TestRelease& release)
 {
     return StartLauncherIn(ORVO_MAIN_EXE, folder, release.Url("updater.ini"));
-}
-
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND w, LPARAM p)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(p);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    RECT rc;
-    if (owner != search->processId || !IsWindowVisible(w) || !GetWindowRect(w, &rc) || rc.right - rc.left != 719)
-        return TRUE;
-    search->found = w;
-    return FALSE;
-}
-
-// The launcher's visible 719-wide top-level window, waited for up to ms.
-HWND WaitForWindow(DWORD processId, DWORD ms)
-{
-    WindowSearch search = {processId, nullptr};
-    const DWORD start = GetTickCount();
-    do {
-        EnumWindows(MatchWindow, LPARAM(&search));
-        if (search.found) return search.found;
-        Sleep(100);
-    } while (GetTickCount() - start < ms);
-    return nullptr;
-}
-
-// True once done says so, asked every 50 ms for up to ms (nothing of this
-// process's own is pumped: the launchers are other processes).
-bool WaitUntil(const std::function<bool()>& done, DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start >= ms) return false;
-        Sleep(50);
-    }
-    return true;
 }
 
 // True once a line of the launcher's logs in folder holds text, waited for up to ms.
@@ -106,7 +63,7 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
 
     Launcher launcher = StartLauncher(folder, release);
     ASSERT_TRUE(launcher.process.Valid());
-    HWND window = WaitForWindow(launcher.id, 60000);
+    HWND window = WaitForLauncherWindow(launcher.id, 60000);
     ASSERT_NE(window, nullptr);
     // While the big file comes: notice, version, counter, progress and speed.
     Sleep(2500);
@@ -135,6 +92,30 @@ TEST(LauncherProgram, UpdatesStartsTheClientExitsAndDelBatRemovesTheBackups)
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
 }
 
+TEST(LauncherProgram, ItsLogGoesToTheInstallFolderWhereverItRunsFrom)
+{
+    // Started from outside the folder it updates, as with "--appPath": the
+    // log goes to that folder's "log", never beside the executable.
+    TestRelease release("e2e_log");
+    FillRelease(release);
+    const std::wstring folder = FullPathOf(WideOf(release.InstallDir()));
+    const std::wstring beside = FullPathOf(ORVO_MAIN_EXE);
+    const std::wstring besideLog = beside.substr(0, beside.find_last_of(L'\\')) + L"\\log";
+    // Nothing is written there, whatever earlier runs left.
+    auto besideBytes = [&] {
+        size_t bytes = 0;
+        for (const std::string& log : FindFiles(Utf8Of(besideLog), "UpdateLog")) bytes += ReadWide(WideOf(log)).size();
+        return bytes;
+    };
+    const size_t before = besideBytes();
+
+    Launcher launcher = StartLauncherFor(ORVO_MAIN_EXE, folder, release.Url("updater.ini"));
+    ASSERT_TRUE(launcher.process.Valid());
+    EXPECT_EQ(ExitCodeWithin(launcher, 90000), 0u);
+    EXPECT_TRUE(WaitForLogLine(folder, "Update success readme.txt", 1000));
+    EXPECT_EQ(besideBytes(), before);
+}
+
 TEST(LauncherProgram, UpdatesAFolderOutsideTheSystemCodePage)
 {
     ASSERT_EQ(GetACP(), 1252u);  // the prefix's: "游戏" has no spelling in it
@@ -149,6 +130,9 @@ TEST(LauncherProgram, UpdatesAFolderOutsideTheSystemCodePage)
     Launcher launcher = StartLauncher(folder, release);
     ASSERT_TRUE(launcher.process.Valid());
     EXPECT_EQ(ExitCodeWithin(launcher, 90000), 0u);
+    // The run removed every backup itself: "del.bat" would have nothing to
+    // do (written, it would still wait a second before it ran).
+    EXPECT_FALSE(ExistsWide(folder + L"\\del.bat"));
     const std::string record = WaitForClientRecord(folder, 20000);
     EXPECT_NE(record.find("cwd=" + Utf8Of(folder) + "\n"), std::string::npos) << record;
     EXPECT_TRUE(ReadWide(folder + L"\\data\\maps.pak") == std::string(1500000, 'm'));
@@ -156,7 +140,6 @@ TEST(LauncherProgram, UpdatesAFolderOutsideTheSystemCodePage)
     EXPECT_FALSE(ExistsWide(leftover));
     EXPECT_FALSE(ExistsWide(folder + L"\\updater.txt"));
     EXPECT_TRUE(ExistsWide(folder + L"\\log"));
-    EXPECT_TRUE(WaitGone(folder + L"\\del.bat", 30000));
 }
 
 TEST(LauncherProgram, AFailedUpdateKeepsTheWindowAndNeverStartsTheClient)
@@ -168,7 +151,7 @@ TEST(LauncherProgram, AFailedUpdateKeepsTheWindowAndNeverStartsTheClient)
 
     Launcher launcher = StartLauncher(folder, release);
     ASSERT_TRUE(launcher.process.Valid());
-    HWND window = WaitForWindow(launcher.id, 60000);
+    HWND window = WaitForLauncherWindow(launcher.id, 60000);
     ASSERT_NE(window, nullptr);
     // Three tries of the file, then the error; the launcher waits for the player.
     ASSERT_TRUE(WaitUntil([&] { return release.CountRequests("readme.txt") >= 3; }, 60000));
@@ -281,7 +264,7 @@ TEST(LauncherProgram, ASecondLauncherOnTheFolderWaitsItsTurn)
     ASSERT_TRUE(WaitUntil([&] { return first.CountRequests("slow.pak") > 0; }, 90000));
     Launcher two = StartLauncher(folder, second);
     ASSERT_TRUE(two.process.Valid());
-    HWND window = WaitForWindow(two.id, 60000);
+    HWND window = WaitForLauncherWindow(two.id, 60000);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitForLogLine(folder, "waiting for another update", 60000));
     EXPECT_TRUE(second.Requests().empty());  // its server not asked yet

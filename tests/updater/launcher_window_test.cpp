@@ -8,11 +8,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "CMainDlg.h"
 #include "FileHolder.h"
 #include "controls/SProgress.h"
 #include "ClientLaunch.h"
+#include "DailyLog.h"
+#include "LauncherFolders.h"
 #include "ProgressText.h"
 #include "TestRelease.h"
 #include "host/HostTestSupport.h"
@@ -28,7 +31,11 @@ std::wstring TextOf(WUI::SHostWnd& host, LPCWSTR name);
 // is every look at the worker's board, with the speed shown after it.
 class TestDlg : public CMainDlg {
 public:
-    using CMainDlg::CMainDlg;
+    // commandLine: what the launcher would have been started with; null for
+    // this process's own.
+    explicit TestDlg(OrvoClientUpdater& updater, const wchar_t* commandLine = nullptr)
+        : CMainDlg(updater, ParseLauncherOptions(commandLine ? commandLine : GetCommandLineW()))
+    {}
     std::wstring startedIn;
     int starts = 0;
     struct Report {
@@ -48,12 +55,30 @@ public:
         return handled;
     }
 
+    // The road to administrator rights without the system: whether this
+    // launcher has them, and what starting its copy does.
+    bool elevated = true;
+    DWORD copyResult = 0;            // non-zero: the start fails with it
+    std::function<void()> copyDoes;  // what the copy does before it ends
+    int copies = 0;
+    int copyEnds = 0;
+
 protected:
     void OnClientStarted(const std::wstring& folder) override
     {
         startedIn = folder;
         ++starts;
     }
+    bool RunsElevated() const override { return elevated; }
+    DWORD StartElevatedCopy() override
+    {
+        ++copies;
+        if (copyResult) return copyResult;
+        if (copyDoes) copyDoes();
+        PostMessageW(m_hWnd, kMsgCopyEnded, 0, 0);
+        return 0;
+    }
+    void EndElevatedCopy() override { ++copyEnds; }
     ProgressBoard::Figures TakeFigures() override
     {
         reports.push_back({GetTickCount(), CMainDlg::TakeFigures(), {}});
@@ -913,6 +938,155 @@ TEST(LauncherRun, AWriteTheFolderRefusesShowsTheSystemsError)
     EXPECT_TRUE(IsWindow(dlg.m_hWnd));
     EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
     dlg.DestroyWindow();
+}
+
+TEST(LauncherLog, GoesToTheInstallFolderElseToThePlayersOwn)
+{
+    // Drive R: refuses every write, as a folder under Program Files refuses
+    // a player: the player's own folder takes the log then, unless the
+    // launcher has administrator rights, which never write there.
+    const std::wstring player = PlayerDataFolder();
+    ASSERT_FALSE(player.empty());
+    EXPECT_EQ(player.substr(player.size() - 12), L"\\Orvoesports");
+    const std::wstring writable = FullPathOf(L"inst\\launch_log");
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        bool elevated;
+        std::wstring logFolder;  // empty: the line is lost
+    };
+    const Case cases[] = {
+        {"a folder the player may write", writable, false, writable + L"\\log"},
+        {"a folder the player may write, run elevated", writable, true, writable + L"\\log"},
+        {"a folder that refuses the player", L"R:\\Orvoesports", false, player + L"\\log"},
+        {"a folder that refuses the player, run elevated", L"R:\\Orvoesports", true, L""},
+    };
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    wchar_t name[64];
+    _snwprintf(name, 64, L"\\LogPlaceTest%04d-%02d-%02d.txt", t.wYear, t.wMonth, t.wDay);
+    name[63] = 0;
+    for (const Case& c : cases) {
+        RemoveTreeWide(writable);
+        DeleteFileW((player + L"\\log" + name).c_str());
+        DailyLog::SetFolders(LauncherLogFolders(c.folder, c.elevated));
+        {
+            DailyLog log("LogPlaceTest");
+            log.Write(c.what);
+        }
+        DailyLog::SetFolders({});
+        for (const std::wstring& folder : {writable + L"\\log", player + L"\\log"}) {
+            const std::string written = ReadWide(folder + name);
+            if (folder == c.logFolder) EXPECT_NE(written.find(c.what), std::string::npos) << c.what;
+            else EXPECT_TRUE(written.empty()) << c.what << ": " << Utf8Of(folder);
+        }
+    }
+    EXPECT_EQ(ReadWide(L"R:\\Orvoesports\\readme.txt"), "Welcome to Orvo.") << "the read-only drive is missing";
+    DeleteFileW((player + L"\\log" + name).c_str());
+    RemoveTreeWide(writable);
+}
+
+TEST(LauncherRun, AnUpToDateFolderThePlayerMayNotWriteStartsTheClient)
+{
+    // A player's launcher on a folder under Program Files, with nothing to
+    // change: it writes nothing there (the manifest is kept in the player's
+    // own folder) and starts the client without asking for anything.
+    LauncherApp app;
+    TestRelease release("launch_readonly_current");
+    release.AddFile("readme.txt", "Welcome to Orvo.");
+    release.AddFile("Client.exe", StandInClientBytes());
+    release.AddFile("version.txt", "Client.exe:4.0.0");
+    release.SetManifest(release.ManifestFor({"readme.txt", "Client.exe"}));
+    const std::wstring folder = L"R:\\Orvoesports";
+    ASSERT_TRUE(ReadWide(folder + L"\\Client.exe") == StandInClientBytes()) << "the read-only drive is missing";
+    const std::wstring player = FullPathOf(L"inst\\launch_player");
+    RemoveTreeWide(player);
+    OrvoClientUpdater updater;
+    updater.SetPlayerFolder(player);
+    TestDlg dlg(updater, CommandLineFor(release, folder).c_str());
+    ASSERT_TRUE(Open(dlg, true));
+    hosttest::PumpUntil([&] { return dlg.starts > 0 || updater.WaitForWorker(0); }, 60000);
+    EXPECT_EQ(dlg.starts, 1) << Utf8Of(TextOf(dlg, L"server_status"));
+    EXPECT_TRUE(dlg.startedIn == folder) << Utf8Of(dlg.startedIn);
+    EXPECT_EQ(TextOf(dlg, L"server_status"), L"更新完成");
+    EXPECT_TRUE(FindFiles(Utf8Of(player), "updater.txt").empty());
+    EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.");
+    dlg.DestroyWindow();
+    RemoveTreeWide(player);
+}
+
+TEST(LauncherRun, AFolderThatRefusesThePlayerIsUpdatedByOneCopyWithAdministratorRights)
+{
+    // R: refuses every write, as Program Files refuses a player. A player's
+    // launcher asks once for a copy of itself with administrator rights,
+    // waits for it to end, checks again and starts the client itself, with
+    // the player's rights; it never asks twice, and the copy never asks.
+    LauncherApp app;
+    const std::wstring folder = L"R:\\Orvoesports";
+    ASSERT_TRUE(ReadWide(folder + L"\\Client.exe") == StandInClientBytes()) << "the read-only drive is missing";
+    const std::wstring player = FullPathOf(L"inst\\launch_rights_player");
+    const std::wstring denied = L"更新失败:readme.txt_5";
+    struct Case {
+        const char* what;
+        bool elevated;
+        bool elevatedCopy;
+        bool current;      // the folder is up to date from the start
+        DWORD copyResult;  // starting the copy fails so
+        bool copyUpdates;  // the copy brings the folder up to date
+        int copies;
+        int runs;
+        int starts;
+        int copyEnds;
+        std::wstring status;
+    };
+    const Case cases[] = {
+        {"an up-to-date folder", false, false, true, 0, false, 0, 1, 1, 0, L"更新完成"},
+        {"a copy that updated the folder", false, false, false, 0, true, 1, 2, 1, 0, L"更新完成"},
+        {"a copy that could not", false, false, false, 0, false, 1, 2, 0, 0, denied},
+        {"a refused prompt", false, false, false, ERROR_CANCELLED, false, 1, 1, 0, 0, L"更新失败:1223"},
+        {"a launcher with administrator rights", true, false, false, 0, false, 0, 1, 0, 0,
+         L"更新失败:Updater Get updater.txt fail_5"},
+        {"the copy, denied", true, true, false, 0, false, 0, 1, 0, 0, L"更新失败:Updater Get updater.txt fail_5"},
+        {"the copy, not given the rights", false, true, false, 0, false, 0, 1, 0, 0, denied},
+        // (Not elevated here: R: would refuse the manifest to a copy with the rights.)
+        {"the copy on an up-to-date folder", false, true, true, 0, false, 0, 1, 0, 1, L"更新完成"},
+    };
+    for (const Case& c : cases) {
+        TestRelease release("launch_rights");
+        release.AddFile("Client.exe", StandInClientBytes());
+        release.AddFile("version.txt", "Client.exe:4.0.0");
+        auto serve = [&](const std::string& readme) {
+            release.AddFile("readme.txt", readme);
+            release.SetManifest(release.ManifestFor({"readme.txt", "Client.exe"}));
+        };
+        serve(c.current ? "Welcome to Orvo." : "Welcome to season 4.");
+        RemoveTreeWide(player);
+        OrvoClientUpdater updater;
+        // As the launcher does: only without administrator rights.
+        if (!c.elevated) updater.SetPlayerFolder(player);
+        std::wstring commandLine = CommandLineFor(release, folder);
+        if (c.elevatedCopy) commandLine += L" --elevatedCopy";
+        TestDlg dlg(updater, commandLine.c_str());
+        dlg.elevated = c.elevated;
+        dlg.copyResult = c.copyResult;
+        if (c.copyUpdates) dlg.copyDoes = [&] { serve("Welcome to Orvo."); };
+        ASSERT_TRUE(Open(dlg, true)) << c.what;
+        hosttest::PumpUntil(
+            [&] {
+                return dlg.starts + dlg.copyEnds > 0 ||
+                       (TextOf(dlg, L"server_status").rfind(L"更新失败", 0) == 0 && updater.WaitForWorker(0));
+            },
+            60000);
+        hosttest::Pump(500);  // no second request comes late
+        EXPECT_EQ(TextOf(dlg, L"server_status"), c.status) << c.what;
+        EXPECT_EQ(dlg.copies, c.copies) << c.what;
+        EXPECT_EQ(release.CountRequests("updater.ini"), c.runs) << c.what;
+        EXPECT_EQ(dlg.starts, c.starts) << c.what;
+        EXPECT_EQ(dlg.copyEnds, c.copyEnds) << c.what;
+        EXPECT_EQ(ReadWide(folder + L"\\readme.txt"), "Welcome to Orvo.") << c.what;
+        dlg.DestroyWindow();
+    }
+    RemoveTreeWide(player);
 }
 
 // Today's error log of the engines of this process.

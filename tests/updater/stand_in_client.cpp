@@ -1,6 +1,7 @@
 // Stands in for the game client: records that it started, in which folder,
 // and whether a handle the starter made inheritable came along, into
-// "client_started.txt" beside itself. The handle is an event: signalling it
+// "client_started.txt" beside itself (or into the file ORVO_CLIENT_RECORD
+// names, for a folder it may not write). The handle is an event: signalling it
 // tells the starter, which can wait on it, that this process really holds it.
 //   stand_in_client --running FILE   the client as it runs: holds its mutex
 //                                    "Fraymark" and FILE without sharing
@@ -41,6 +42,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (n == 0 || n >= 1024 || !GetCurrentDirectoryW(1024, cwd)) return 1;
     std::wstring record(self, n);
     record = record.substr(0, record.find_last_of(L'\\')) + L"\\client_started.txt";
+    wchar_t named[1024] = {};
+    DWORD named_length = GetEnvironmentVariableW(L"ORVO_CLIENT_RECORD", named, 1024);
+    if (named_length > 0 && named_length < 1024) record = named;
     // The starter names one of its inheritable handles here.
     int inherited = 0;
     wchar_t probe[32] = {};

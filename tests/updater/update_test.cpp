@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "OrvoClientUpdater.h"  // winsock2.h before windows.h
+
+#include <sddl.h>
+
 #include "FileHolder.h"
 #include "FolderLock.h"
 #include "FsPath.h"
@@ -1388,7 +1391,8 @@ TEST(Update, EverySpellingOfAFolderHasOneLock)
     std::wstring upper = full;
     CharUpperBuffW(&upper[0], DWORD(upper.size()));
     const std::wstring name = FolderLockName(full);
-    EXPECT_EQ(name.rfind(L"Local\\", 0), 0u);
+    // Launchers of every user logged on take turns.
+    EXPECT_EQ(name.rfind(L"Global\\", 0), 0u);
     EXPECT_LE(name.size(), size_t(MAX_PATH));
     struct Case {
         std::wstring spelling;
@@ -1411,6 +1415,68 @@ TEST(Update, EverySpellingOfAFolderHasOneLock)
     const std::wstring deep = L"inst/lock_name/" + std::wstring(300, L'd');
     EXPECT_LE(FolderLockName(deep).size(), size_t(MAX_PATH));
     EXPECT_NE(FolderLockName(deep), FolderLockName(deep + L"e"));
+}
+
+// The descriptor as SDDL text (owner, group and access list).
+std::wstring SddlOf(const SECURITY_DESCRIPTOR* descriptor)
+{
+    WUI::LocalMemory<wchar_t> text;
+    if (!descriptor || !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+                           const_cast<SECURITY_DESCRIPTOR*>(descriptor), SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                           text.Receive(), nullptr))
+        return L"<none>";
+    return text.Get();
+}
+
+TEST(Update, TheFolderLockLetsEveryUserWaitItsTurn)
+{
+    // SYSTEM and the Administrators do anything with it; any signed-in
+    // user may only wait on it and let go of it.
+    FolderLockSecurity security;
+    ASSERT_NE(security.Attributes(), nullptr);
+    EXPECT_EQ(Utf8FromWide(SddlOf(security.Descriptor()).c_str()),
+              "D:(A;;0x1f0001;;;SY)(A;;0x1f0001;;;BA)(A;;0x100001;;;AU)");
+
+    // A lock another user's launcher made first grants this one no more
+    // than that: it opens, waits its turn and lets go all the same. One
+    // whose list grants nothing is refused, with the system's code.
+    struct Case {
+        const char* what;
+        const wchar_t* sddl;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"made by another user's launcher", L"D:(A;;0x100001;;;AU)", true},
+        {"made to keep launchers out", L"D:(A;;0x1f0001;;;SY)", false},
+    };
+    for (const Case& c : cases) {
+        const std::wstring folder = FsFullPath("inst/lock_users");
+        WUI::LocalMemory<void> descriptor;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.sddl, SDDL_REVISION_1, descriptor.Receive(),
+                                                                         nullptr));
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor.Get(), FALSE};
+        WUI::UniqueHandle first(CreateMutexW(&attributes, FALSE, FolderLockName(folder).c_str()));
+        ASSERT_TRUE(first.Valid()) << c.what;
+        {
+            CFolderLock lock;
+            const bool opened = lock.Open(folder);
+            const DWORD error = GetLastError();
+            EXPECT_EQ(opened, c.opens) << c.what << ": " << error;
+            if (!c.opens) {
+                EXPECT_EQ(error, DWORD(ERROR_ACCESS_DENIED)) << c.what;
+                continue;
+            }
+            EXPECT_TRUE(lock.Take(0)) << c.what;
+            std::thread other([&] { EXPECT_EQ(WaitForSingleObject(first.Get(), 0), DWORD(WAIT_TIMEOUT)) << c.what; });
+            other.join();
+        }
+        // Let go when the lock went.
+        std::thread other([&] {
+            EXPECT_EQ(WaitForSingleObject(first.Get(), 0), DWORD(WAIT_OBJECT_0)) << c.what;
+            ReleaseMutex(first.Get());
+        });
+        other.join();
+    }
 }
 
 TEST(Update, ARunWaitsItsTurnForTheFolder)
