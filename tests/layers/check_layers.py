@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails on any include, link line or resource script's file name of the tree
-that runs upward or sideways.
+that runs upward or sideways, and on any circle of includes.
 
 The framework's libraries stand in one line, each using only those below it:
 base < render < core < controls < itemviews. What both programs share
@@ -8,6 +8,12 @@ base < render < core < controls < itemviews. What both programs share
 and the shared folder, and not each other. A test folder tests/X uses what X
 may use, X itself, the test pieces of the tests of what X may use and
 tests/support.
+
+A header and its source are one unit (a class and its code): units of the
+programs and the shared folder that include each other, however many steps
+round, make a circle, which lets neither be read, built or tested without the
+other. (The framework's core is one web by design: its element, host and
+application classes know each other.)
 
 Usage: check_layers.py SOURCE_DIR
 Prints each offending line as path:line: what and exits 1; exits 0 when none.
@@ -143,15 +149,70 @@ def read_lines(root, rel):
         return f.read().split("\n")
 
 
-def check_includes(tree, rel, lines):
+def check_includes(tree, rel, lines, graph):
+    """Also records in graph each include between two units of the tree."""
     for number, line in enumerate(lines, 1):
         m = INCLUDE.match(line)
         if not m:
             continue
         used = tree.resolve(rel, m.group(1))
+        if used and unit(used) != unit(rel) and in_circle_check(rel) and in_circle_check(used):
+            graph.setdefault(unit(rel), set()).add(unit(used))
         why = used and may_use(rel, used)
         if why:
             yield "%s:%d: %s" % (rel, number, why)
+
+
+def in_circle_check(rel):
+    """Whether rel is code of a program or of the shared folder."""
+    return code_folder(rel) in PROGRAMS + [SHARED]
+
+
+def unit(rel):
+    """A header and its source: the path without its extension."""
+    return os.path.splitext(rel)[0]
+
+
+def circles(graph):
+    """Each group of units that include each other round a loop, sorted
+    (strongly connected components of more than one unit)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(start):
+        # Iterative, so that a long chain of includes cannot exhaust the stack.
+        work = [(start, iter(sorted(graph.get(start, ()))))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is None:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    group = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        group.append(member)
+                        if member == node:
+                            break
+                    if len(group) > 1:
+                        found.append(sorted(group))
+            elif child not in index:
+                index[child] = low[child] = len(index)
+                stack.append(child)
+                on_stack.add(child)
+                work.append((child, iter(sorted(graph.get(child, ())))))
+            elif child in on_stack:
+                low[node] = min(low[node], index[child])
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return sorted(found)
 
 
 def check_cmake_includes(tree, rel, lines):
@@ -226,18 +287,19 @@ def main(argv):
         return 2
     tree = Tree(os.path.abspath(argv[1]))
     targets = defined_targets(tree)
-    problems, checked = [], 0
+    problems, checked, graph = [], 0, {}
     for rel in tree.files():
         lines = read_lines(tree.root, rel)
         if rel.endswith(SOURCE_SUFFIXES):
             checked += 1
-            problems.extend(check_includes(tree, rel, lines))
+            problems.extend(check_includes(tree, rel, lines, graph))
             if rel.endswith(".rc"):
                 problems.extend(check_resource_names(tree, rel, lines))
         elif rel.endswith(("CMakeLists.txt", ".cmake")):
             checked += 1
             problems.extend(check_cmake_includes(tree, rel, lines))
             problems.extend(check_links(tree, rel, lines, targets))
+    problems.extend("include circle: " + " -> ".join(group + group[:1]) for group in circles(graph))
     for p in problems:
         print(p)
     print("%d files read, %d lines run against the layers" % (checked, len(problems)))

@@ -117,6 +117,37 @@ class LayerCheckTest(unittest.TestCase):
                 if refused:
                     self.assertIn(planted + ":", out)
 
+    def test_include_circles(self):
+        # (what, {file: text}, refused)
+        cases = [
+            ("a writer and a client that include each other",
+             {"updater/Writer.h": "", "updater/Writer.cpp": '#include "Client.h"',
+              "updater/Client.h": '#include "Writer.h"', "updater/Client.cpp": '#include "Client.h"'}, True),
+            ("three units round a loop",
+             {"setup/A.h": '#include "B.h"', "setup/B.cpp": '#include "C.h"', "setup/C.cpp": '#include "A.h"',
+              "setup/B.h": "", "setup/C.h": ""}, True),
+            ("both on a helper beside them",
+             {"updater/Writer.cpp": '#include "Files.h"', "updater/Client.cpp": '#include "Files.h"\n#include "Writer.h"',
+              "updater/Writer.h": "", "updater/Files.h": "", "updater/Client.h": ""}, False),
+            ("a source and its own header",
+             {"shared/X.h": "", "shared/X.cpp": '#include "X.h"'}, False),
+        ]
+        for what, files, refused in cases:
+            with self.subTest(what):
+                with tempfile.TemporaryDirectory() as root:
+                    for rel in HEADERS:
+                        path = os.path.join(root, rel)
+                        os.makedirs(os.path.dirname(path), exist_ok=True)
+                        open(path, "w").close()
+                    for rel, text in files.items():
+                        with open(os.path.join(root, rel), "w") as f:
+                            f.write(text + "\n")
+                    out = io.StringIO()
+                    with contextlib.redirect_stdout(out):
+                        code = check_layers.main(["check_layers.py", root])
+                    self.assertEqual(code, 1 if refused else 0, out.getvalue())
+                    self.assertEqual("include circle" in out.getvalue(), refused, out.getvalue())
+
     def test_an_empty_tree_fails(self):
         with tempfile.TemporaryDirectory() as root:
             with contextlib.redirect_stdout(io.StringIO()):
