@@ -369,11 +369,12 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
         {0, 0, L"1%", 100, 100},    {3LL << 30, 1LL << 30, L"34%", 3 << 29, 1 << 29},
         {4000, 0, L"1%", 4000, 0},  {4000, 1200, L"31%", 4000, 1200},
     };
-    DWORD fileStart = 0;
+    DWORD fileStart = 0, lastSent = 0;
     for (const auto& c : progress) {
         if (c.received == 1200) Sleep(600);  // a speed worth showing: 1200 KB in about 0.6 s
-        else fileStart = GetTickCount();
-        board.SetProgress(c.total, c.received, GetTickCount());
+        lastSent = GetTickCount();
+        if (c.received != 1200) fileStart = lastSent;
+        board.SetProgress(c.total, c.received, lastSent);
         auto* bar = WUI::sobj_cast<WUI::SProgress>(dlg.FindChildByName(L"progress"));
         ASSERT_NE(bar, nullptr);
         int lo = -1, hi = -1;
@@ -390,7 +391,9 @@ TEST(LauncherWindow, ShowsWhatTheWorkerPostsInChinese)
     ASSERT_EQ(speed.substr(speed.size() - 4), L"KB/s");
     const int kbps = _wtoi(speed.c_str() + wcslen(L"bin/game.dll:"));
     const DWORD took = GetTickCount() - fileStart;
-    EXPECT_LE(kbps, int(1200 * 1000 / 600) + 1);
+    // Over the ticks the board was given, which may come short of the sleep.
+    const DWORD sent = lastSent - fileStart;
+    EXPECT_LE(kbps, int(1200 * 1000 / (sent ? sent : 1)) + 1) << sent;
     EXPECT_GE(kbps, int(1200 * 1000 / took) - 1) << took;
 
     Tell(dlg, updater, Report::kNotice, "Season 3 opens on Friday.\r\nNew maps: Harbour, Canyon.");
