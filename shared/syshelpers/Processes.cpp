@@ -7,43 +7,21 @@
 
 #include <vector>
 
-bool KillProcessesByName(const std::wstring& text)
+namespace {
+
+// Calls visit with each process of a snapshot but the calling one, until it
+// returns false. False when no snapshot could be taken.
+bool ForEachOtherProcess(const std::function<bool(const PROCESSENTRY32W&)>& visit)
 {
-    // An empty text would match the first process of the system.
-    if (text.empty()) return false;
     WUI::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.Valid()) return false;
     const DWORD self = GetCurrentProcessId();
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self) continue;
-        if (std::wstring(entry.szExeFile).find(text) == std::wstring::npos) continue;
-        KillProcessById(entry.th32ProcessID);
-        return true;
-    }
-    return false;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
+        if (entry.th32ProcessID != self && !visit(entry)) break;
+    return true;
 }
-
-size_t StopProcessesNamed(const std::function<bool(const std::wstring& imageName)>& isStopped)
-{
-    WUI::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.Valid()) return 0;
-    const DWORD self = GetCurrentProcessId();
-    size_t stopped = 0;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self || entry.th32ProcessID == 0 || !isStopped(entry.szExeFile)) continue;
-        WUI::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        if (!process.Valid()) continue;
-        TerminateProcess(process.Get(), 0);
-        ++stopped;
-    }
-    return stopped;
-}
-
-namespace {
 
 // The full path of the process's executable; empty when it cannot be read.
 std::wstring ImagePath(HANDLE process)
@@ -60,29 +38,55 @@ std::wstring ImagePath(HANDLE process)
 
 }  // namespace
 
+bool KillProcessesByName(const std::wstring& text)
+{
+    // An empty text would match the first process of the system.
+    if (text.empty()) return false;
+    bool found = false;
+    ForEachOtherProcess([&](const PROCESSENTRY32W& entry) {
+        if (std::wstring(entry.szExeFile).find(text) == std::wstring::npos) return true;
+        KillProcessById(entry.th32ProcessID);
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+size_t StopProcessesNamed(const std::function<bool(const std::wstring& imageName)>& isStopped)
+{
+    size_t stopped = 0;
+    ForEachOtherProcess([&](const PROCESSENTRY32W& entry) {
+        if (entry.th32ProcessID == 0 || !isStopped(entry.szExeFile)) return true;
+        WUI::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        if (!process.Valid()) return true;
+        TerminateProcess(process.Get(), 0);
+        ++stopped;
+        return true;
+    });
+    return stopped;
+}
+
 size_t StopProcessesInFolder(const std::wstring& folder, DWORD waitMs,
                              const std::function<bool(const std::wstring& image)>& spare)
 {
     const std::wstring root = NormalizeFolder(folder);
     if (root.empty() || IsProtectedFolder(root)) return 0;
-    WUI::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.Valid()) return 0;
-    const DWORD self = GetCurrentProcessId();
     std::vector<WUI::UniqueHandle> stopped;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
+    // No snapshot: nothing is stopped.
+    ForEachOtherProcess([&](const PROCESSENTRY32W& entry) {
+        if (entry.th32ProcessID == 0) return true;
         WUI::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
                                               FALSE, entry.th32ProcessID));
-        if (!process.Valid()) continue;
+        if (!process.Valid()) return true;
         const std::wstring image = ImagePath(process.Get());
         const size_t slash = image.find_last_of(L"\\/");
-        if (slash == std::wstring::npos || !IsSameOrAncestor(root, NormalizeFolder(image.substr(0, slash)))) continue;
-        if (spare && spare(image)) continue;
+        if (slash == std::wstring::npos || !IsSameOrAncestor(root, NormalizeFolder(image.substr(0, slash))))
+            return true;
+        if (spare && spare(image)) return true;
         TerminateProcess(process.Get(), 0);
         stopped.push_back(std::move(process));
-    }
+        return true;
+    });
     const DWORD start = GetTickCount();
     for (const WUI::UniqueHandle& process : stopped) {
         const DWORD spent = GetTickCount() - start;
