@@ -7,14 +7,10 @@
 
 #include "FsPath.h"
 
-namespace {
-
 bool FileExists(const char* path)
 {
     return FsAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
-
-}  // namespace
 
 bool FormatBounded(char* out, size_t size, const char* format, ...)
 {

@@ -14,6 +14,9 @@ const size_t kPathSize = 256;
 bool FormatBounded(char* out, size_t size, const char* format, ...)
     __attribute__((format(__MINGW_PRINTF_FORMAT, 3, 4)));
 
+// True when something (a file or a folder) is at path.
+bool FileExists(const char* path);
+
 // Deletes a file, clearing its read-only mark first (a backup keeps the mark
 // of the file it was renamed from). True when there was none; false when the
 // file is still there.

@@ -34,11 +34,6 @@ const DWORD kPollMs = 100;
 // a second.
 const DWORD kCleanUpBatchLifeMs = 30000;
 
-bool FileExists(const char* path)
-{
-    return FsAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool EndsWithNoCase(const char* text, const char* suffix)
 {
     size_t n = strlen(text), m = strlen(suffix);

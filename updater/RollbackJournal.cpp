@@ -3,6 +3,7 @@
 #include "base/WinHandles.h"
 
 #include "FsPath.h"
+#include "LocalFiles.h"
 #include "ManifestLine.h"
 #include "SwapBackups.h"
 
@@ -79,7 +80,7 @@ CRollbackJournal::CRollbackJournal(const std::string& installFolder)
 
 bool CRollbackJournal::Exists() const
 {
-    return FsAttributes(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return FileExists(m_path.c_str());
 }
 
 bool CRollbackJournal::Write(const std::vector<RollbackEntry>& entries) const

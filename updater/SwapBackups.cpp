@@ -22,7 +22,7 @@ bool IsNumber(const std::string& text)
 
 DWORD PutBackOnce(const std::string& target, const std::string& backup)
 {
-    if (!backup.empty() && FsAttributes(backup.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
+    if (!backup.empty() && !FileExists(backup.c_str())) return 0;
     if (!RemoveFile(target.c_str())) return GetLastError();
     if (backup.empty() || FsMove(backup.c_str(), target.c_str(), 0)) return 0;
     return GetLastError();
